@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+// Strict UTF-8 reading for every text file the program reads: a byte
+// sequence that is not UTF-8 is an error naming the file and the offset,
+// never a silent replacement; a byte-order mark stays in the text as U+FEFF.
+class Utf8Error : public std::runtime_error {
+public:
+    Utf8Error(const QString &file, unsigned char byte, qint64 offset);
+    QString file;
+    unsigned char byte;
+    qint64 offset;
+};
+
+class FileReadError : public std::runtime_error {
+public:
+    FileReadError(const QString &file, const QString &reason);
+    QString file;
+};
+
+namespace textfile {
+
+// Offset of the first byte that does not belong to well-formed UTF-8, or -1.
+qint64 find_invalid_utf8(const QByteArray &bytes);
+
+// Decodes well-formed UTF-8; throws Utf8Error (naming `name`) otherwise.
+QString decode_utf8_strict(const QByteArray &bytes, const QString &name);
+
+// Reads a whole file as strict UTF-8. Throws FileReadError or Utf8Error.
+QString read_text(const QString &path);
+
+// Splits text into lines: CR LF, a lone CR and LF each end a line; every
+// line that had an end keeps it as one line feed. A last line without an
+// end has none; an empty text gives no lines.
+QStringList split_lines(const QString &text);
+
+// read_text followed by split_lines.
+QStringList read_lines(const QString &path);
+
+} // namespace textfile

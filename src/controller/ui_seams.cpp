@@ -1,0 +1,139 @@
+#include "ui_seams.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QQueue>
+
+namespace ui {
+
+namespace {
+struct Script {
+    bool on = false;
+    QQueue<QMessageBox::StandardButton> answers;
+    QQueue<QString> names;
+    QQueue<bool> prints;
+    QQueue<QColor> colors;
+    QQueue<QPair<QFont, bool>> fonts;
+    QList<ShownMessage> shown;
+    QStringList asked;
+};
+
+Script &script()
+{
+    static Script s;
+    return s;
+}
+
+QString next_name(const QString &caption)
+{
+    Script &s = script();
+    s.asked.append(caption);
+    return s.names.isEmpty() ? QString() : s.names.dequeue();
+}
+} // namespace
+
+QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                    const QString &text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton default_button)
+{
+    Script &s = script();
+    if (s.on) {
+        s.shown.append({icon, title, text});
+        if (!s.answers.isEmpty())
+            return s.answers.dequeue();
+        if (default_button != QMessageBox::NoButton)
+            return default_button;
+        for (int b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1)
+            if (buttons & b)
+                return QMessageBox::StandardButton(b);
+        return QMessageBox::Ok;
+    }
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (default_button != QMessageBox::NoButton)
+        box.setDefaultButton(default_button);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+QString open_file_name(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    if (script().on)
+        return next_name(caption);
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString save_file_name(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    if (script().on)
+        return next_name(caption);
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString existing_directory(QWidget *parent, const QString &caption, const QString &dir)
+{
+    if (script().on)
+        return next_name(caption);
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+bool print_dialog(QPrinter *printer, QWidget *parent)
+{
+    Script &s = script();
+    if (s.on) {
+        s.asked.append(QStringLiteral("Print"));
+        return s.prints.isEmpty() ? false : s.prints.dequeue();
+    }
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QColor color(const QColor &initial, QWidget *parent, const QString &title)
+{
+    Script &s = script();
+    if (s.on) {
+        s.asked.append(title);
+        return s.colors.isEmpty() ? QColor() : s.colors.dequeue();
+    }
+    return QColorDialog::getColor(initial, parent, title);
+}
+
+bool font(QFont *chosen, const QFont &initial, QWidget *parent, const QString &title)
+{
+    Script &s = script();
+    if (s.on) {
+        s.asked.append(title);
+        if (s.fonts.isEmpty())
+            return false;
+        const auto next = s.fonts.dequeue();
+        if (next.second)
+            *chosen = next.first;
+        return next.second;
+    }
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, parent, title);
+    if (ok)
+        *chosen = f;
+    return ok;
+}
+
+void set_scripted(bool on) { script().on = on; }
+bool scripted() { return script().on; }
+void push_answer(QMessageBox::StandardButton answer) { script().answers.enqueue(answer); }
+void push_file_name(const QString &name) { script().names.enqueue(name); }
+void push_print_answer(bool accept) { script().prints.enqueue(accept); }
+void push_color(const QColor &c) { script().colors.enqueue(c); }
+void push_font(const QFont &f, bool accept) { script().fonts.enqueue({f, accept}); }
+QList<ShownMessage> &shown_messages() { return script().shown; }
+QStringList &asked_dialogs() { return script().asked; }
+
+void reset()
+{
+    const bool on = script().on;
+    script() = Script();
+    script().on = on;
+}
+
+} // namespace ui

@@ -1,0 +1,58 @@
+#include "main_window.h"
+
+#include "paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+const char kStyleSheet[] =
+    "QToolTip { background-color: lightyellow; text-align: center }\n"
+    "QPushButton { border: 1px solid #D3D3D3; border-radius: 5px; padding-top: 5px; "
+    "padding-bottom: 5px; background-color: white; color: black; }\n"
+    "QPushButton:hover { background-color: #D3D3D3; }\n"
+    "QPushButton:pressed { background-color: #A9A9A9; border: 1px solid black; border-style: inset; }\n"
+    "QMessageBox QPushButton { padding-left: 5px; padding-right: 5px; }\n";
+
+QString program_folder(const char *argv0)
+{
+    // /proc/self/exe names the program itself, whatever the folder it was
+    // started from; argv[0] is the fallback.
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    if (self.exists())
+        return QFileInfo(self.symLinkTarget()).absolutePath();
+    return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
+}
+
+} // namespace
+
+QString application_style_sheet()
+{
+    return QString::fromLatin1(kStyleSheet);
+}
+
+int lemtaro_main(int argc, char **argv)
+{
+    QDir::setCurrent(program_folder(argc > 0 ? argv[0] : ""));
+    QApplication app(argc, argv);
+#ifdef Q_OS_MACOS
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+#endif
+    app.setStyleSheet(application_style_sheet());
+    app.setWindowIcon(QIcon(paths::resource_path(QStringLiteral("icons/ear--plus.png"))));
+    try {
+        MainWindow main_window;
+        main_window.show();
+        return app.exec();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Lemtaro could not start: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// Every test program starts with this: a private working folder (settings
+// file and result files land there), QStandardPaths' test folders (the log),
+// and message boxes and file dialogs answered from a script.
+#include "ui_seams.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestEnv {
+public:
+    TestEnv()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        ui::set_scripted(true);
+        ui::reset();
+        m_old = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+    }
+    ~TestEnv() { QDir::setCurrent(m_old); }
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_old;
+};
+
+inline QByteArray read_all(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+inline void write_all(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
