@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+// The CHAT rules that every analysis shares: the clean-up of one tier line,
+// the joining of continuation lines, the language code of a transcript, the
+// check of the forms' number fields, the token rules and the standard
+// deviation of the results. Nothing here needs a widget, and everything may
+// be called from several runs at once.
+namespace chat {
+
+// ---- Clean-up of one tier line -------------------------------------------
+
+// Reduces one tier line to its words: drops replacement, retracing and
+// repetition codes, nonwords and events, bracketed codes, the terminator,
+// media bullets, pauses, parentheses and special-form markers, then trims the
+// white space and collapses every run of it into one blank. The tier prefix
+// stays ("*CHI: ..."); the result has no line feed. `lang` is the language
+// code of the transcript: exactly "eng" selects the English rule for
+// angle-bracket groups. With `use_postcodes`, a word followed by a
+// replacement "[: ...]" gives way to the replacement's words.
+QString normalize_line(const QString &line, const QString &lang, bool use_postcodes = false);
+
+// ---- Lines of a text ------------------------------------------------------
+
+// A text that begins with a continuation line (a first line that starts with
+// a TAB): there is no line for it to continue.
+class ContinuationLineError : public std::runtime_error {
+public:
+    ContinuationLineError();
+};
+
+// Joins the continuation lines: a line that begins with a TAB is appended to
+// the line before it (after that line's own end, if it has one) with its
+// first TAB turned into a blank. Works on the lines of a file (each ending
+// with "\n") and on those of the Input tab (no ends) alike. Throws
+// ContinuationLineError when the first line begins with a TAB.
+QStringList normalize_lines(const QStringList &lines);
+
+// The lines of a transcript's text as the run hands them to a form: split as
+// textfile::split_lines does (CR LF, CR and LF each end a line, kept as one
+// "\n"), then joined.
+QStringList file_lines(const QString &text);
+
+// The lines of the Input tab's plain text: split at every "\n" (no line ends;
+// a text ending with "\n" gives a last, empty line; an empty text gives one
+// empty line), then joined.
+QStringList input_lines(const QString &plain_text);
+
+// The language code of the text: from the first line that begins with
+// "@Languages" in any letter case (later lines are not looked at), the
+// letters a-z of either case after the colon that follows the word directly
+// and optional white space, as written. std::nullopt when that line has no
+// such letters or no line begins with "@Languages": keep the current code.
+std::optional<QString> language_code(const QStringList &lines);
+
+// ---- Number fields of the forms --------------------------------------------
+
+// True for an empty or all-white-space text, and for a whole number: optional
+// white space, an optional "+" or "-", decimal digits (of any script) with
+// single underscores allowed between two digits, optional white space.
+// Numbers of any size are accepted.
+bool validate_input(const QString &text);
+
+// The value of a field: std::nullopt when the text is blank or not a whole
+// number (validate_input false); otherwise the number, saturated into the
+// range of qint64 (a value above the largest qint64 gives the largest, below
+// the smallest the smallest).
+std::optional<qint64> input_value(const QString &text);
+
+// ---- Token and tier rules ---------------------------------------------------
+
+// A token that begins with 0, &, *, -, $ or + is not counted.
+extern const QString NON_WORD_PAT; // "0|&|\*|\-|\$|\+", matched at a token's start
+bool is_non_word(const QString &token); // false for an empty token
+
+// The unintelligible-word markers, compared with a whole token.
+extern const QStringList UNINT_WORDS; // "xxx", "yyy", "www"
+bool is_unint_word(const QString &token);
+
+// Searched anywhere in a main line as read (before clean-up).
+extern const QString UNINT_PAT; // "xxx|yyy|www"
+bool has_unint(const QString &raw_line);
+
+// Communicator tokens, compared with a whole token.
+extern const QStringList CO_MORS;  // "co|hm", "co|oh", "co|uh", "co|ah", "co|rah"
+extern const QStringList CO_WORDS; // "hm", "oh", "uh", "ah", "rah"
+
+// The pattern of the counted tier line, matched at the start of a line as
+// read: "%" + sub_tier + ":\s*" when sub_tier differs from main_tier (as
+// text), else "\*" + main_tier + ":\s*". main_tier is a speaker code, itself
+// a regular expression ("CHI", "(MOT|FAT|TAR|GRF|GRM|CAR)", "...").
+QString make_tier_pat(const QString &main_tier, const QString &sub_tier);
+
+// ---- Standard deviation -----------------------------------------------------
+
+// The sample standard deviation of the values, from exact sums: only the
+// final square root is rounded to a double. 0.0 for fewer than two values;
+// nan when a value is not finite.
+double sample_stdev(const QList<double> &values);
+
+// The spread of a list of results: the sample standard deviation rounded
+// half-to-even to 3 decimals, or std::nullopt for fewer than two values
+// (printed as the integer 0).
+std::optional<double> stdev_rounded(const QList<double> &values);
+
+// The spread as printed: "0" for fewer than two values, otherwise the
+// rounded value in shortest round-trip form (3, 3, 3 -> "0.0";
+// 2, 4 -> "1.414").
+QString stdev_text(const QList<double> &values);
+
+// ---- Lengths ----------------------------------------------------------------
+
+// The number of characters (code points) of a text: a surrogate pair counts
+// once. Word and line lengths are counted with it.
+qsizetype code_points(const QString &text);
+
+} // namespace chat
