@@ -1,0 +1,159 @@
+#include "mlu_count.h"
+
+#include "chat_rules.h"
+#include "numfmt.h"
+#include "pyregex.h"
+
+#include <algorithm>
+
+namespace mlu {
+
+namespace {
+
+// Suffix codes that add one morpheme to the piece that carries them (at most
+// one extra per piece).
+const QStringList &suffix_codes()
+{
+    static const QStringList codes = {
+        QStringLiteral("-PAST"), QStringLiteral("-PASTP"), QStringLiteral("-PRESP"),
+        QStringLiteral("-PL"),   QStringLiteral("-3S"),    QStringLiteral("-CP"),
+        QStringLiteral("-SP"),   QStringLiteral("-POSS"),
+    };
+    return codes;
+}
+
+bool has_suffix_code(const QString &piece)
+{
+    for (const QString &code : suffix_codes())
+        if (piece.contains(code))
+            return true;
+    return false;
+}
+
+bool is_left_out(const QString &piece)
+{
+    return piece.isEmpty() || chat::is_non_word(piece) || chat::CO_MORS.contains(piece)
+        || chat::CO_WORDS.contains(piece) || chat::is_unint_word(piece);
+}
+
+// The count of one counted line: clean it, take its label off, split it at
+// blanks and tildes, and count the pieces that are words.
+qint64 count_line(const QString &line, const PyRegex &tier_re, const QString &lang)
+{
+    const QString text = tier_re.sub(QString(), chat::normalize_line(line, lang, false));
+    qint64 count = 0;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && text[i] != QLatin1Char(' ') && text[i] != QLatin1Char('~'))
+            continue;
+        const QString piece = pystr::strip(text.mid(start, i - start));
+        start = i + 1;
+        if (is_left_out(piece))
+            continue;
+        count += has_suffix_code(piece) ? 2 : 1;
+    }
+    return count;
+}
+
+// The five longest counts, in reading order: a longer count takes the place
+// of the first of the shortest ones; an equal one does not enter.
+void keep_top5(QList<qint64> &tops, qint64 count)
+{
+    if (tops.size() >= 5) {
+        const auto smallest = std::min_element(tops.begin(), tops.end());
+        if (count > *smallest) {
+            tops.erase(smallest);
+            tops.append(count);
+        }
+    } else {
+        tops.append(count);
+    }
+}
+
+} // namespace
+
+QString MluOptions::unit() const
+{
+    return sub_tier == main_tier ? QStringLiteral("Words") : QStringLiteral("Morphemes");
+}
+
+MluCounts calc_mlu(const QStringList &lines, const MluOptions &opts, const QString &lang)
+{
+    const PyRegex speaker_re(QStringLiteral("\\*") + opts.main_tier);
+    const PyRegex tier_re(chat::make_tier_pat(opts.main_tier, opts.sub_tier));
+
+    MluCounts result;
+    QList<qint64> tops;
+    bool in_tier = false;
+    qint64 utt_num = 0;
+
+    for (const QString &line : lines) {
+        if (speaker_re.matches_at_start(line)) {
+            ++utt_num;
+            if (opts.ignore_unint && chat::has_unint(line)) {
+                in_tier = false;
+                continue;
+            }
+            if (utt_num <= opts.skip) {
+                in_tier = false;
+                continue;
+            }
+            // Computed wide: skip may be any 64-bit value.
+            if (static_cast<__int128>(utt_num) - opts.skip > opts.max_utts)
+                break;
+            in_tier = true;
+        } else if (line.startsWith(QLatin1Char('*'))) {
+            in_tier = false;
+            continue;
+        }
+
+        if (!in_tier || !tier_re.matches_at_start(line))
+            continue;
+        const qint64 count = count_line(line, tier_re, lang);
+        if (count <= 0)
+            continue;
+        if (opts.top5) {
+            keep_top5(tops, count);
+        } else {
+            ++result.num_utts;
+            result.num_morphs += count;
+            result.counts.append(count);
+        }
+    }
+
+    if (opts.top5 && !tops.isEmpty()) {
+        result.num_utts = tops.size();
+        result.num_morphs = 0;
+        for (qint64 c : tops)
+            result.num_morphs += c;
+        result.counts = tops;
+    }
+    return result;
+}
+
+QString mlu_result(const QString &file, const MluCounts &counts, const MluOptions &opts)
+{
+    const QString unit = opts.unit();
+    if (counts.num_utts <= 0)
+        return file + QStringLiteral("\nUtterances: 0, ") + unit
+            + QStringLiteral(": 0, MLU: 0, Std dev: 0\n");
+
+    QList<double> values;
+    values.reserve(counts.counts.size());
+    for (qint64 c : counts.counts)
+        values.append(double(c));
+    const double mean = double(counts.num_morphs) / double(counts.num_utts);
+    return file + QStringLiteral("\nUtterances: ") + QString::number(counts.num_utts)
+        + QStringLiteral(", ") + unit + QStringLiteral(": ") + QString::number(counts.num_morphs)
+        + QStringLiteral(", MLU: ") + numfmt::round_str(mean, 3)
+        + QStringLiteral(", Std dev: ") + chat::stdev_text(values) + QStringLiteral("\n");
+}
+
+QString mlu_text(const QStringList &lines, const QString &file, const MluOptions &opts,
+                 const QString &lang)
+{
+    return mlu_result(file, calc_mlu(lines, opts, lang), opts);
+}
+
+} // namespace mlu

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The count behind the mean length of utterance, free of widgets: the form
+// hands it the lines of one transcript and the options of its run, and
+// prints what it gives back. Everything here may run in several runs at once.
+namespace mlu {
+
+struct MluOptions {
+    // Speaker code, itself a regular expression ("CHI", "(MOT|FAT|...)", "...").
+    QString main_tier = QStringLiteral("CHI");
+    // Counted tier: "mor" counts morphemes on the %mor tier; the speaker code
+    // itself counts the words of the main line.
+    QString sub_tier = QStringLiteral("mor");
+    // Leading main lines of the speaker passed over, and main lines read at
+    // most after them (negative values are allowed).
+    qint64 skip = 0;
+    qint64 max_utts = 999999;
+    // Drop every utterance whose main line holds xxx, yyy or www.
+    bool ignore_unint = true;
+    // Keep only the five longest utterances.
+    bool top5 = false;
+
+    // "Words" when the main line itself is counted, else "Morphemes".
+    QString unit() const;
+};
+
+struct MluCounts {
+    qint64 num_morphs = 0;
+    qint64 num_utts = 0;
+    // The per-utterance counts that feed the spread (the five kept ones with
+    // top5).
+    QList<qint64> counts;
+};
+
+// Counts one transcript. `lines` are its lines in order with continuation
+// lines joined (a line may end with "\n"); `lang` is the transcript's
+// language code, for the line clean-up.
+MluCounts calc_mlu(const QStringList &lines, const MluOptions &opts, const QString &lang);
+
+// The result text of one input: the source name, the result line and a
+// closing line feed ("<file>\nUtterances: 3, Morphemes: 9, MLU: 3.0, Std dev: 1.0\n").
+QString mlu_result(const QString &file, const MluCounts &counts, const MluOptions &opts);
+
+// calc_mlu followed by mlu_result.
+QString mlu_text(const QStringList &lines, const QString &file, const MluOptions &opts,
+                 const QString &lang);
+
+} // namespace mlu

@@ -1,0 +1,274 @@
+// The MLU count on small transcripts, without widgets.
+#include "chat_rules.h"
+#include "mlu_count.h"
+#include "test_env.h"
+
+#include <QtTest>
+
+#include <limits>
+
+Q_DECLARE_METATYPE(mlu::MluOptions)
+
+namespace {
+
+QString cha(const QString &body, const QString &lang = QStringLiteral("eng"))
+{
+    return QStringLiteral("@UTF8\n@Begin\n@Languages:\t") + lang
+        + QStringLiteral("\n@Participants:\tCHI Target_Child, MOT Mother\n") + body
+        + QStringLiteral("@End\n");
+}
+
+// A main line of `who` with n words.
+QString utt(int n, const QString &who = QStringLiteral("CHI"))
+{
+    QStringList w;
+    for (int i = 0; i < n; ++i)
+        w << QStringLiteral("w%1").arg(i);
+    return QStringLiteral("*") + who + QStringLiteral(":\t") + w.join(' ') + QStringLiteral(" .\n");
+}
+
+QString utts(const QList<int> &lengths)
+{
+    QString s;
+    for (int n : lengths)
+        s += utt(n);
+    return s;
+}
+
+QString repeat(int times, int n)
+{
+    QString s;
+    for (int i = 0; i < times; ++i)
+        s += utt(n);
+    return s;
+}
+
+mlu::MluOptions morph() { return {}; }
+mlu::MluOptions words(const QString &who = QStringLiteral("CHI"))
+{
+    mlu::MluOptions o;
+    o.main_tier = who;
+    o.sub_tier = who;
+    return o;
+}
+mlu::MluOptions with(mlu::MluOptions o, qint64 skip, qint64 max_utts)
+{
+    o.skip = skip;
+    o.max_utts = max_utts;
+    return o;
+}
+mlu::MluOptions keep_unint(mlu::MluOptions o)
+{
+    o.ignore_unint = false;
+    return o;
+}
+mlu::MluOptions top5(mlu::MluOptions o)
+{
+    o.top5 = true;
+    return o;
+}
+
+const QString THREE = QStringLiteral(
+    "*CHI:\tmore cookie .\n%mor:\tqn|more n|cookie .\n"
+    "*MOT:\there you go .\n%mor:\tadv|here pro|you v|go .\n"
+    "*CHI:\tI want it .\n%mor:\tpro|I v|want pro|it .\n"
+    "%gra:\t1|2|SUBJ 2|0|ROOT 3|2|OBJ\n"
+    "*CHI:\tthe dog runs fast .\n%com:\tpoints at the dog\n"
+    "%mor:\tdet|the n|dog v|run adv|fast .\n");
+
+const QString UNINT = QStringLiteral(
+    "*CHI:\tmore cookie .\n%mor:\tqn|more n|cookie .\n"
+    "*CHI:\txxx cookie .\n%mor:\txxx n|cookie .\n"
+    "*CHI:\tI want it .\n%mor:\tpro|I v|want pro|it .\n");
+
+} // namespace
+
+class TestMluCount : public QObject {
+    Q_OBJECT
+private slots:
+    void counts_data();
+    void counts();
+    void defaults();
+};
+
+void TestMluCount::counts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<mlu::MluOptions>("opts");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("expected");
+
+    const QString eng = QStringLiteral("eng");
+    // Worked examples.
+    QTest::newRow("morphemes 2 3 4") << cha(THREE) << morph() << eng
+        << "Utterances: 3, Morphemes: 9, MLU: 3.0, Std dev: 1.0";
+    QTest::newRow("words 2 3 4") << cha(THREE) << words() << eng
+        << "Utterances: 3, Words: 9, MLU: 3.0, Std dev: 1.0";
+    QTest::newRow("no utterance, morphemes") << cha(utt(3, "MOT")) << morph() << eng
+        << "Utterances: 0, Morphemes: 0, MLU: 0, Std dev: 0";
+    QTest::newRow("no utterance, words") << cha(utt(3, "MOT")) << words() << eng
+        << "Utterances: 0, Words: 0, MLU: 0, Std dev: 0";
+    QTest::newRow("one of five") << cha(utt(5)) << words() << eng
+        << "Utterances: 1, Words: 5, MLU: 5.0, Std dev: 0";
+    QTest::newRow("two of two") << cha(utts({2, 2})) << words() << eng
+        << "Utterances: 2, Words: 4, MLU: 2.0, Std dev: 0.0";
+    QTest::newRow("one and two") << cha(utts({1, 2})) << words() << eng
+        << "Utterances: 2, Words: 3, MLU: 1.5, Std dev: 0.707";
+    // Ties to even on the double quotient.
+    QTest::newRow("17 over 16") << cha(repeat(15, 1) + utt(2)) << words() << eng
+        << "Utterances: 16, Words: 17, MLU: 1.062, Std dev: 0.25";
+    QTest::newRow("81 over 80") << cha(repeat(79, 1) + utt(2)) << words() << eng
+        << "Utterances: 80, Words: 81, MLU: 1.012, Std dev: 0.112";
+    QTest::newRow("83 over 80") << cha(repeat(77, 1) + repeat(3, 2)) << words() << eng
+        << "Utterances: 80, Words: 83, MLU: 1.038, Std dev: 0.191";
+
+    // Morpheme pieces: -PL adds one, a tilde splits, &PAST adds nothing,
+    // several codes add one; lower-case codes add nothing.
+    QTest::newRow("suffix codes")
+        << cha("*CHI:\tdogs it's went cookies' .\n"
+               "%mor:\tn|dog-PL pro|it~v|be&3S v|go&PAST n|cookie-PL-POSS .\n"
+               "*CHI:\teaten dogs cats .\n%mor:\tv|eat-PASTP n|dog-pl n|cat-PL-3S .\n")
+        << morph() << eng << "Utterances: 2, Morphemes: 12, MLU: 6.0, Std dev: 1.414";
+    // Communicators, omissions, fillers and markers never count.
+    QTest::newRow("left-out pieces")
+        << cha("*CHI:\thm oh &-uh 0is xxx yyy www go .\n"
+               "%mor:\tco|hm co|oh co|uh co|ah co|rah hm uh 0v|be xxx v|go .\n")
+        << keep_unint(morph()) << eng << "Utterances: 1, Morphemes: 1, MLU: 1.0, Std dev: 0";
+    QTest::newRow("left-out words")
+        << cha("*CHI:\thm oh uh ah rah &-uh 0is +< xxx go ~ the~dog .\n") << keep_unint(words())
+        << eng << "Utterances: 1, Words: 3, MLU: 3.0, Std dev: 0";
+    QTest::newRow("empty after clean-up")
+        << cha("*CHI:\t[+ bch] .\n*CHI:\thm &-uh 0is .\n*CHI:\t.\n" + utt(2)) << words() << eng
+        << "Utterances: 1, Words: 2, MLU: 2.0, Std dev: 0";
+
+    // Unintelligible utterances.
+    QTest::newRow("xxx utterance dropped") << cha(UNINT) << morph() << eng
+        << "Utterances: 2, Morphemes: 5, MLU: 2.5, Std dev: 0.707";
+    QTest::newRow("dropped one keeps its number") << cha(UNINT) << with(morph(), 2, 999999)
+        << eng << "Utterances: 1, Morphemes: 3, MLU: 3.0, Std dev: 0";
+    QTest::newRow("xxx utterance used") << cha(UNINT) << keep_unint(morph()) << eng
+        << "Utterances: 3, Morphemes: 6, MLU: 2.0, Std dev: 1.0";
+    QTest::newRow("xxx alone, words") << cha("*CHI:\txxx .\n" + utt(1)) << keep_unint(words())
+        << eng << "Utterances: 1, Words: 1, MLU: 1.0, Std dev: 0";
+    QTest::newRow("xxx inside a word drops") << cha("*CHI:\txxxs go .\n" + utt(1)) << words()
+        << eng << "Utterances: 1, Words: 1, MLU: 1.0, Std dev: 0";
+    QTest::newRow("xxxs is a word when used")
+        << cha("*CHI:\txxxs go .\n" + utt(1)) << keep_unint(words()) << eng
+        << "Utterances: 2, Words: 3, MLU: 1.5, Std dev: 0.707";
+
+    // Five longest.
+    QTest::newRow("top5") << cha(utts({1, 7, 3, 7, 2, 9, 4})) << top5(words()) << eng
+        << "Utterances: 5, Words: 30, MLU: 6.0, Std dev: 2.449";
+    QTest::newRow("top5, fewer than five") << cha(utts({2, 3})) << top5(words()) << eng
+        << "Utterances: 2, Words: 5, MLU: 2.5, Std dev: 0.707";
+    QTest::newRow("top5, equal to the smallest stays out")
+        << cha(utts({1, 2, 2, 2, 2, 1, 3})) << top5(words()) << eng
+        << "Utterances: 5, Words: 11, MLU: 2.2, Std dev: 0.447";
+    QTest::newRow("top5, none") << cha(utt(2, "MOT")) << top5(words()) << eng
+        << "Utterances: 0, Words: 0, MLU: 0, Std dev: 0";
+
+    // Skip first and Read a maximum of.
+    const QString six = cha(utts({1, 2, 3, 4, 5, 6}));
+    QTest::newRow("skip 2 max 3") << six << with(words(), 2, 3) << eng
+        << "Utterances: 3, Words: 12, MLU: 4.0, Std dev: 1.0";
+    QTest::newRow("max 0") << six << with(words(), 0, 0) << eng
+        << "Utterances: 0, Words: 0, MLU: 0, Std dev: 0";
+    QTest::newRow("skip -2 max 3") << six << with(words(), -2, 3) << eng
+        << "Utterances: 1, Words: 1, MLU: 1.0, Std dev: 0";
+    QTest::newRow("skip past the end") << six << with(words(), 6, 999999) << eng
+        << "Utterances: 0, Words: 0, MLU: 0, Std dev: 0";
+    const qint64 huge = std::numeric_limits<qint64>::max();
+    QTest::newRow("huge maximum") << six << with(words(), 0, huge) << eng
+        << "Utterances: 6, Words: 21, MLU: 3.5, Std dev: 1.871";
+    // The last line read is skip + maximum = -1: none.
+    QTest::newRow("huge negative skip") << six << with(words(), -huge - 1, huge) << eng
+        << "Utterances: 0, Words: 0, MLU: 0, Std dev: 0";
+    // Skipped lines that give no count still take their number.
+    QTest::newRow("numbering counts empty lines")
+        << cha("*CHI:\t0 .\n" + utts({2, 3})) << with(words(), 1, 1) << eng
+        << "Utterances: 1, Words: 2, MLU: 2.0, Std dev: 0";
+
+    // Speakers.
+    const QString mixed = cha(utt(2) + utt(3, "MOT") + utt(4, "FAT") + utt(1, "GRM") + utt(5, "INV"));
+    QTest::newRow("all speakers") << mixed << words("...") << eng
+        << "Utterances: 5, Words: 15, MLU: 3.0, Std dev: 1.581";
+    QTest::newRow("caregiver") << mixed << words("(MOT|FAT|TAR|GRF|GRM|CAR)") << eng
+        << "Utterances: 3, Words: 8, MLU: 2.667, Std dev: 1.528";
+    QTest::newRow("investigator") << mixed << words("INV") << eng
+        << "Utterances: 1, Words: 5, MLU: 5.0, Std dev: 0";
+    const QString mor_after_mot = cha(
+        "*CHI:\tmore .\n*MOT:\tmore juice .\n%mor:\tqn|more n|juice .\n");
+    QTest::newRow("other speaker closes the block") << mor_after_mot << morph() << eng
+        << "Utterances: 0, Morphemes: 0, MLU: 0, Std dev: 0";
+    mlu::MluOptions all_mor = morph();
+    all_mor.main_tier = QStringLiteral("...");
+    QTest::newRow("all keeps the block open") << mor_after_mot << all_mor << eng
+        << "Utterances: 1, Morphemes: 2, MLU: 2.0, Std dev: 0";
+    QTest::newRow("speaker code is a prefix")
+        << cha("*CHIX:\ta b c .\n%mor:\tn|a n|b n|c .\n") << morph() << eng
+        << "Utterances: 1, Morphemes: 3, MLU: 3.0, Std dev: 0";
+    QTest::newRow("prefix speaker has no counted main line")
+        << cha("*CHIX:\ta b c .\n") << words() << eng
+        << "Utterances: 0, Words: 0, MLU: 0, Std dev: 0";
+    // Every %mor line of an open block is an utterance of its own; headers
+    // and other tiers in between keep the block open.
+    QTest::newRow("two mor lines")
+        << cha("*CHI:\ta b .\n%gra:\t1|2|X\n@Comment:\tx\n%mor:\tn|a n|b .\n%mor:\tn|c .\n")
+        << morph() << eng << "Utterances: 2, Morphemes: 3, MLU: 1.5, Std dev: 0.707";
+    QTest::newRow("dependent tiers never count in words mode")
+        << cha("*CHI:\ta b .\n%mor:\tn|a n|b n|c .\n%pho:\tx y z\n") << words() << eng
+        << "Utterances: 1, Words: 2, MLU: 2.0, Std dev: 0";
+    QTest::newRow("continuation line")
+        << cha("*CHI:\tI want\n\tthe cookie .\n%mor:\tpro|I v|want\n\tdet|the n|cookie-PL .\n")
+        << morph() << eng << "Utterances: 1, Morphemes: 5, MLU: 5.0, Std dev: 0";
+
+    // English and French clean-up.
+    const QString retrace = QStringLiteral(
+        "*CHI:\t<the dog> [?] runs .\n*CHI:\tI want [/] I want a cookie .\n");
+    QTest::newRow("english") << cha(retrace) << words() << eng
+        << "Utterances: 2, Words: 7, MLU: 3.5, Std dev: 3.536";
+    QTest::newRow("french") << cha(retrace, "fra") << words() << QStringLiteral("fra")
+        << "Utterances: 2, Words: 8, MLU: 4.0, Std dev: 1.414";
+    QTest::newRow("codes in brackets")
+        << cha("*CHI:\tgonna [: going to] go (.) baby@b &=laughs (be)cause \x15" "123_456\x15 .\n")
+        << words() << eng << "Utterances: 1, Words: 4, MLU: 4.0, Std dev: 0";
+}
+
+void TestMluCount::counts()
+{
+    TestEnv env;
+    QFETCH(QString, text);
+    QFETCH(mlu::MluOptions, opts);
+    QFETCH(QString, lang);
+    QFETCH(QString, expected);
+
+    // Lines of a transcript keep their line feed; lines of the Input tab have
+    // none. Both give the same result.
+    const QString want = QStringLiteral("t.cha\n") + expected + QStringLiteral("\n");
+    QCOMPARE(mlu::mlu_text(chat::file_lines(text), QStringLiteral("t.cha"), opts, lang), want);
+    QString plain = text;
+    plain.chop(1);
+    QCOMPARE(mlu::mlu_text(chat::input_lines(plain), QStringLiteral("t.cha"), opts, lang), want);
+}
+
+void TestMluCount::defaults()
+{
+    TestEnv env;
+    const mlu::MluOptions o;
+    QCOMPARE(o.main_tier, QStringLiteral("CHI"));
+    QCOMPARE(o.sub_tier, QStringLiteral("mor"));
+    QCOMPARE(o.skip, qint64(0));
+    QCOMPARE(o.max_utts, qint64(999999));
+    QVERIFY(o.ignore_unint);
+    QVERIFY(!o.top5);
+    QCOMPARE(o.unit(), QStringLiteral("Morphemes"));
+    QCOMPARE(words().unit(), QStringLiteral("Words"));
+
+    const mlu::MluCounts c = mlu::calc_mlu(chat::file_lines(cha(THREE)), o, QStringLiteral("eng"));
+    QCOMPARE(c.num_utts, qint64(3));
+    QCOMPARE(c.num_morphs, qint64(9));
+    QCOMPARE(c.counts, (QList<qint64>{2, 3, 4}));
+}
+
+QTEST_GUILESS_MAIN(TestMluCount)
+#include "tst_mlu_count.moc"
