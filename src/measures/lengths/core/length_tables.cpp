@@ -1,0 +1,245 @@
+#include "length_tables.h"
+
+#include "chat_rules.h"
+#include "numfmt.h"
+#include "pyregex.h"
+
+namespace lengths {
+
+namespace {
+
+constexpr qsizetype WIDTH = 6;
+
+QString rjust(const QString &text, qsizetype width)
+{
+    return text.size() >= width ? text : QString(width - text.size(), u' ') + text;
+}
+
+qint64 capped(qint64 length, const std::optional<qint64> &max_in_force)
+{
+    return max_in_force && length > *max_in_force ? *max_in_force + 1 : length;
+}
+
+} // namespace
+
+LengthTable::Counts &LengthTable::entry(const QString &code)
+{
+    auto it = m_index.constFind(code);
+    if (it != m_index.constEnd())
+        return m_entries[*it].second;
+    m_index.insert(code, m_entries.size());
+    m_entries.emplace_back(code, Counts{});
+    return m_entries.back().second;
+}
+
+LengthTable::Counts LengthTable::counts(const QString &code) const
+{
+    auto it = m_index.constFind(code);
+    return it == m_index.constEnd() ? Counts{} : m_entries[*it].second;
+}
+
+std::optional<qint64> maximum_in_force(std::optional<qint64> maximum)
+{
+    if (maximum && *maximum > 0)
+        return maximum;
+    return std::nullopt;
+}
+
+QString filter_words(const QString &line, bool unint)
+{
+    if (unint)
+        return line;
+    QStringList kept;
+    for (const QString &piece : pystr::split(line))
+        if (!chat::is_unint_word(piece))
+            kept.append(piece);
+    return kept.join(u' ');
+}
+
+QString main_line_speaker(const QString &line)
+{
+    static const PyRegex main_line(QStringLiteral("\\*([A-Z]+):"));
+    const PyMatch m = main_line.match(line);
+    return m ? m.group(1) : QString();
+}
+
+QStringList main_line_words(const QString &line, const QString &speaker, const QString &lang, bool unint)
+{
+    // Every "*" + speaker + ":" followed by one white-space character goes
+    // (the code is capitals only: a plain text search does it).
+    const QString label = u'*' + speaker + u':';
+    QString rest;
+    rest.reserve(line.size());
+    for (qsizetype i = 0; i < line.size();) {
+        if (line.at(i) == u'*' && i + label.size() < line.size() && QStringView(line).sliced(i).startsWith(label)
+            && pystr::is_space(line.at(i + label.size()))) {
+            i += label.size() + 1;
+            continue;
+        }
+        rest.append(line.at(i));
+        ++i;
+    }
+    // A label with no blank after it ("*CHI:" alone) is no word either.
+    if (rest.startsWith(label))
+        rest.remove(0, label.size());
+    QString words = filter_words(chat::normalize_line(rest, lang), unint);
+    // A terminator that the clean-up leaves because nothing stands before it.
+    if (words == u"." || words == u"?" || words == u"!")
+        words.clear();
+    QStringList pieces;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i] == u' ' || words[i] == u'_') {
+            pieces.append(words.mid(from, i - from));
+            from = i + 1;
+        }
+    }
+    pieces.append(words.mid(from));
+    return pieces;
+}
+
+LengthTable word_lengths(const QStringList &lines, const QString &lang, std::optional<qint64> maximum, bool unint)
+{
+    const std::optional<qint64> max = maximum_in_force(maximum);
+    LengthTable table;
+    for (const QString &line : lines) {
+        const QString speaker = main_line_speaker(line);
+        if (speaker.isNull())
+            continue;
+        LengthTable::Counts &counts = table.entry(speaker);
+        for (const QString &word : main_line_words(line, speaker, lang, unint)) {
+            const qint64 length = capped(chat::code_points(word), max);
+            if (length != 0)
+                ++counts[length];
+        }
+    }
+    return table;
+}
+
+LengthTable utt_lengths(const QStringList &lines, const QString &lang, std::optional<qint64> maximum, bool unint)
+{
+    const std::optional<qint64> max = maximum_in_force(maximum);
+    LengthTable table;
+    for (const QString &line : lines) {
+        const QString speaker = main_line_speaker(line);
+        if (speaker.isNull())
+            continue;
+        LengthTable::Counts &counts = table.entry(speaker);
+        ++counts[capped(main_line_words(line, speaker, lang, unint).size(), max)];
+    }
+    return table;
+}
+
+namespace {
+
+// Runs of main lines of one speaker; `size_of` gives a line's share of its
+// turn. Other lines neither add to a turn nor end it.
+template <class SizeOf>
+LengthTable turn_lengths(const QStringList &lines, std::optional<qint64> maximum, SizeOf size_of)
+{
+    const std::optional<qint64> max = maximum_in_force(maximum);
+    LengthTable table;
+    QString cur_tier;
+    qint64 leng = 0;
+    for (const QString &line : lines) {
+        const QString speaker = main_line_speaker(line);
+        if (speaker.isNull())
+            continue;
+        table.entry(speaker);
+        const qint64 size = size_of(line, speaker);
+        if (speaker == cur_tier) {
+            leng += size;
+            continue;
+        }
+        if (!cur_tier.isEmpty())
+            table.count(cur_tier, capped(leng, max));
+        cur_tier = speaker;
+        leng = size;
+    }
+    if (!cur_tier.isEmpty())
+        table.count(cur_tier, capped(leng, max));
+    return table;
+}
+
+} // namespace
+
+LengthTable turn_lengths_utts(const QStringList &lines, std::optional<qint64> maximum)
+{
+    return turn_lengths(lines, maximum, [](const QString &, const QString &) { return qint64(1); });
+}
+
+LengthTable turn_lengths_words(const QStringList &lines, const QString &lang, std::optional<qint64> maximum,
+                               bool unint)
+{
+    return turn_lengths(lines, maximum, [&](const QString &line, const QString &speaker) {
+        return qint64(main_line_words(line, speaker, lang, unint).size());
+    });
+}
+
+QStringList output_tiers(const LengthTable &table, std::optional<qint64> maximum,
+                         const std::optional<QString> &do_tier)
+{
+    const std::optional<qint64> max = maximum_in_force(maximum);
+    qint64 maxim = 0;
+    for (const auto &[code, counts] : table.entries())
+        if (!counts.empty())
+            maxim = std::max(maxim, counts.rbegin()->first);
+
+    QString header = QStringLiteral("lengths:");
+    for (qint64 length = 1; length <= maxim; ++length) {
+        QString label = QString::number(length);
+        if (max && length - 1 == *max)
+            label += u'+';
+        header += rjust(label, WIDTH);
+    }
+    header += QStringLiteral("  Mean");
+
+    QStringList out{header};
+    for (const auto &[code, counts] : table.entries()) {
+        if (counts.empty() || (do_tier && code != *do_tier))
+            continue;
+        QString row = u'*' + code + QStringLiteral("    ");
+        qint64 total = 0;
+        qint64 weighted = 0;
+        for (qint64 length = 1; length <= maxim; ++length) {
+            auto it = counts.find(length);
+            const qint64 n = it == counts.end() ? 0 : it->second;
+            row += rjust(QString::number(n), WIDTH);
+            total += n;
+            weighted += length * n;
+        }
+        // Lengths start at 1, so a row with an entry always has counts.
+        const QString mean = total == 0 ? QStringLiteral("0.0")
+                                        : numfmt::round_str(double(weighted) / double(total), 2);
+        row += rjust(mean, WIDTH);
+        out.append(row);
+    }
+    return out;
+}
+
+QStringList calc_lengths(const QStringList &lines, const QString &file, const LengthsOptions &opts,
+                         const QString &lang)
+{
+    QStringList out;
+    const LengthTable wl_tiers = word_lengths(lines, lang, opts.maximum, false);
+    out.append(QStringLiteral("Words by length in characters"));
+    out += output_tiers(wl_tiers, opts.maximum, opts.do_tier);
+
+    out.append(QStringLiteral("Utterances by length in words"));
+    const LengthTable ul_tiers = utt_lengths(lines, lang, opts.maximum, opts.unint);
+    out += output_tiers(ul_tiers, opts.maximum, opts.do_tier);
+
+    out.append(QStringLiteral("Turns by length in utterances"));
+    const LengthTable tlu_tiers = turn_lengths_utts(lines, opts.maximum);
+    out += output_tiers(tlu_tiers, opts.maximum, opts.do_tier);
+
+    out.append(QStringLiteral("Turns by length in words"));
+    const LengthTable tlw_tiers = turn_lengths_words(lines, lang, opts.maximum, opts.unint);
+    out.append(file);
+    out += output_tiers(tlw_tiers, opts.maximum, opts.do_tier);
+
+    out.append(QStringLiteral("\n"));
+    return out;
+}
+
+} // namespace lengths

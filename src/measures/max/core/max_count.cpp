@@ -1,0 +1,278 @@
+#include "max_count.h"
+
+#include "chat_rules.h"
+#include "multi_key_dict.h"
+#include "one_morph_fr.h"
+#include "pyregex.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace maxcount {
+
+namespace {
+
+// The N longest items seen so far. Candidates are offered in input order; when
+// the store is full a candidate must be strictly longer than the shortest kept
+// length to get in, and it then takes the place of every text of that length.
+class TopN {
+public:
+    TopN(qint64 top, bool dups) : m_top(top), m_dups(dups) {}
+
+    void offer(int length, const QString &text)
+    {
+        if (!m_dups && m_kept.contains(text))
+            return;
+        const qint64 stored = m_store.size();
+        if (m_top >= 1 && stored == m_top && length > m_store.data().begin()->first) {
+            const int shortest = m_store.data().begin()->first;
+            for (const QString &gone : m_store.data().begin()->second)
+                forget(gone);
+            m_store.remove(shortest);
+            keep(length, text);
+        } else if (stored < m_top) {
+            keep(length, text);
+        }
+    }
+
+    Tops result() const { return m_store.data(); }
+
+private:
+    void keep(int length, const QString &text)
+    {
+        m_store.add(length, text);
+        if (!m_dups)
+            ++m_kept[text];
+    }
+    void forget(const QString &text)
+    {
+        if (m_dups)
+            return;
+        auto it = m_kept.find(text);
+        if (it != m_kept.end() && --it.value() == 0)
+            m_kept.erase(it);
+    }
+
+    MultiKeyDict m_store;
+    // How often each text is stored: the duplicate test without a walk
+    // through the whole store.
+    QHash<QString, int> m_kept;
+    qint64 m_top;
+    bool m_dups;
+};
+
+// Pieces of `text` between the separator characters, empty pieces included
+// (as a split at a one-character class gives them).
+QStringList split_at(const QString &text, QStringView separators)
+{
+    QStringList out;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (separators.contains(text[i])) {
+            out.append(text.mid(from, i - from));
+            from = i + 1;
+        }
+    }
+    out.append(text.mid(from));
+    return out;
+}
+
+const QSet<QString> &one_morpheme_set()
+{
+    static const QSet<QString> set = [] {
+        const QStringList &forms = one_morpheme_conjugations();
+        return QSet<QString>(forms.begin(), forms.end());
+    }();
+    return set;
+}
+
+// The surface pieces of a cleaned French main line, for the verb rule: split
+// at apostrophes, blanks and underscores; pieces that begin with a non-word
+// character or a full stop are left out, and the elided j, c, d, m are
+// written out.
+QStringList french_surface_pieces(const QString &main_line)
+{
+    QStringList out;
+    const QString line = pystr::split(main_line).join(u' ');
+    for (QString piece : split_at(line, u"' _")) {
+        if (chat::is_non_word(piece) || piece.startsWith(u'.'))
+            continue;
+        if (piece == u"j")
+            piece = QStringLiteral("je");
+        else if (piece == u"c")
+            piece = QStringLiteral("ce");
+        else if (piece == u"d")
+            piece = QStringLiteral("de");
+        else if (piece == u"m")
+            piece = QStringLiteral("me");
+        out.append(piece);
+    }
+    return out;
+}
+
+bool is_communicator(const QString &piece)
+{
+    return chat::CO_MORS.contains(piece) || chat::CO_WORDS.contains(piece);
+}
+
+} // namespace
+
+Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_tier, bool bywords,
+             bool ignore_utts, bool ignore_words, qint64 top, bool dups, qint64 minim)
+{
+    const PyRegex speaker(QStringLiteral("\\*") + main_tier);
+    const PyRegex prefix(QStringLiteral("\\*") + main_tier + QStringLiteral(":\\s+"));
+    const PyRegex tier_pat(chat::make_tier_pat(main_tier, bywords ? main_tier : QStringLiteral("mor")));
+    const bool french = !bywords && lang == u"fra";
+    // Pieces of a counted line: words of the main line, or morphemes of the
+    // %mor line (English splits off suffixes at hyphens too).
+    const QStringView mor_separators = lang == u"eng" ? QStringView(u" ~-") : QStringView(u" ~");
+
+    TopN tops(top, dups);
+    bool in_tier = false;
+    QString main_line;
+    qint64 mor_count = 0;
+    QStringList pseudo_morphs;
+
+    for (const QString &line : lines) {
+        // The speaker's main line opens an utterance.
+        if (speaker.match(line)) {
+            mor_count = 0;
+            pseudo_morphs.clear();
+            if (ignore_utts && chat::has_unint(line)) {
+                in_tier = false;
+                continue;
+            }
+            in_tier = true;
+            main_line = chat::normalize_line(prefix.sub(QString(), pystr::strip(line)), lang);
+            if (french)
+                pseudo_morphs = french_surface_pieces(main_line);
+        }
+
+        // The counted line: the main line itself, or each %mor line of it.
+        if (in_tier && tier_pat.match(line)) {
+            mor_count = 0;
+            QString rest = tier_pat.sub(QString(), chat::normalize_line(line, lang));
+            if (rest.startsWith(u'\t'))
+                rest.remove(0, 1);
+            rest = pystr::strip(rest);
+            const QStringList pieces = bywords ? pystr::split(rest) : split_at(rest, mor_separators);
+            qint64 token_count = 0;
+            for (const QString &raw : pieces) {
+                const QString piece = pystr::strip(raw);
+                // A stripped piece matches "\s*,\s*$" only when it is a lone comma.
+                if (piece.isEmpty() || chat::is_non_word(piece) || piece == u"," || is_communicator(piece)
+                    || piece == u"cm|cm" || (ignore_words && chat::is_unint_word(piece)))
+                    continue;
+                ++token_count;
+                // A French verb that is no infinitive counts two morphemes,
+                // unless the surface word in the same place is a one-morpheme
+                // form.
+                const bool two = french && piece.startsWith(u"verb") && !piece.contains(u"Inf")
+                                 && pseudo_morphs.size() >= token_count
+                                 && !one_morpheme_set().contains(pseudo_morphs.at(token_count - 1));
+                mor_count += two ? 2 : 1;
+            }
+            if (mor_count >= minim)
+                tops.offer(int(mor_count), main_line);
+        }
+
+        // Another speaker's main line ends the utterance.
+        if (line.startsWith(u'*') && !speaker.match(line)) {
+            in_tier = false;
+            mor_count = 0;
+        }
+    }
+    return tops.result();
+}
+
+Tops max_word(const QStringList &lines, const QString &lang, const QString &main_tier, qint64 top,
+              bool ignore_words, bool dups)
+{
+    const PyRegex tier_pat(chat::make_tier_pat(main_tier, main_tier));
+    TopN tops(top, dups);
+    for (const QString &line : lines) {
+        if (!tier_pat.match(line))
+            continue;
+        const QString cleaned = pystr::strip(chat::normalize_line(line, lang));
+        for (const QString &raw : split_at(cleaned, u" ")) {
+            const QString piece = pystr::strip(raw);
+            // The speaker prefix left by the clean-up goes with the non-words.
+            if (chat::is_non_word(piece) || is_communicator(piece)
+                || (ignore_words && chat::is_unint_word(piece)))
+                continue;
+            const qsizetype length = chat::code_points(piece);
+            if (length == 0)
+                continue;
+            tops.offer(int(length), piece);
+        }
+    }
+    return tops.result();
+}
+
+QString integer_text(const QString &field_text, const QString &blank)
+{
+    if (!chat::input_value(field_text))
+        return blank;
+    const QString s = pystr::strip(field_text);
+    bool negative = false;
+    QString digits;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char32_t cp = s[i].unicode();
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(s[i], s[i + 1]);
+            ++i;
+        }
+        if (cp == U'-')
+            negative = true;
+        const int d = QChar::digitValue(cp);
+        if (d >= 0 && (d != 0 || !digits.isEmpty()))
+            digits.append(QChar(u'0' + d));
+    }
+    if (digits.isEmpty())
+        return QStringLiteral("0");
+    return negative ? QStringLiteral("-") + digits : digits;
+}
+
+void set_top(MaxOptions &opts, const QString &field_text)
+{
+    opts.top = chat::input_value(field_text).value_or(1);
+    opts.top_text = integer_text(field_text);
+}
+
+void set_minim(MaxOptions &opts, const QString &field_text)
+{
+    opts.minim = chat::input_value(field_text).value_or(1);
+}
+
+QStringList item_lines(const Tops &tops, const QString &unit)
+{
+    QStringList out;
+    for (const auto &[length, texts] : tops) {
+        const QString tail = QStringLiteral("\" (") + QString::number(length) + u' ' + unit + u')';
+        for (const QString &text : texts)
+            out.append(u'"' + text + tail);
+    }
+    return out;
+}
+
+QStringList calc_max(const QStringList &lines, const QString &file, const MaxOptions &opts,
+                     const QString &lang)
+{
+    QStringList out{file};
+    if (opts.utterances) {
+        const QString unit = opts.bywords ? QStringLiteral("word") : QStringLiteral("morpheme");
+        const Tops tops = max_utt(lines, lang, opts.main_tier, opts.bywords, opts.ignore_utts, opts.ignore_words,
+                                  opts.top, opts.dups, opts.minim);
+        out.append(QStringLiteral("Top ") + opts.top_text + QStringLiteral(" utterances by ") + unit
+                   + QStringLiteral(" count:"));
+        out += item_lines(tops, unit + u's');
+    } else {
+        const Tops tops = max_word(lines, lang, opts.main_tier, opts.top, opts.ignore_words, opts.dups);
+        out.append(QStringLiteral("Longest ") + opts.top_text + QStringLiteral(" words by character count:"));
+        out += item_lines(tops, QStringLiteral("characters"));
+    }
+    return out;
+}
+
+} // namespace maxcount

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+// The searches of the maximums form: the longest utterances of a speaker
+// (in main-line words or in %mor morphemes) or the speaker's longest words
+// (in characters). Nothing here needs a widget; every function may be called
+// from several runs at once.
+namespace maxcount {
+
+// Length -> the texts kept with that length, in the order they were kept.
+using Tops = std::map<int, QStringList>;
+
+// The longest utterances of the speaker `main_tier` (a regular expression for
+// the speaker code, used after "\*") among `lines` (as a run hands them to a
+// form). `lang` is the transcript's language code: "eng" splits %mor pieces at
+// hyphens too, "fra" switches on the French verb rule of the morpheme measure.
+//   bywords      measure in main-line words (else in %mor morphemes)
+//   ignore_utts  drop an utterance whose main line holds xxx, yyy or www
+//   ignore_words do not count the tokens xxx, yyy and www
+//   top          number of texts kept (nothing is kept when it is below 1)
+//   dups         a text already kept may be kept again
+//   minim        least length kept
+Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_tier = QStringLiteral("CHI"),
+             bool bywords = true, bool ignore_utts = true, bool ignore_words = true, qint64 top = 1,
+             bool dups = true, qint64 minim = 1);
+
+// The longest words (in characters, code points) of the speaker's main lines.
+Tops max_word(const QStringList &lines, const QString &lang, const QString &main_tier = QStringLiteral("CHI"),
+              qint64 top = 1, bool ignore_words = true, bool dups = true);
+
+// The options of one run of the form.
+struct MaxOptions {
+    QString main_tier = QStringLiteral("CHI"); // speaker code (a regular expression)
+    bool utterances = true;  // longest utterances, else longest words
+    bool bywords = true;     // utterances measured in words, else in morphemes
+    bool ignore_utts = true;
+    bool ignore_words = true;
+    qint64 top = 1;
+    QString top_text = QStringLiteral("1"); // `top` as the heading prints it
+    qint64 minim = 1;
+    bool dups = false;
+};
+
+// The options that the fields' texts give: blank means 1; a number too large
+// for qint64 is saturated for counting, while the heading keeps its exact
+// digits. Texts that validate_input refuses also give 1 (the form checks its
+// fields before a run).
+void set_top(MaxOptions &opts, const QString &field_text);
+void set_minim(MaxOptions &opts, const QString &field_text);
+
+// The whole number that a field's text spells, printed as a plain decimal
+// integer (no sign for a positive number, no leading zeros, no grouping):
+// " +0_12 " gives "12". `blank` for a blank text or one that is no number.
+QString integer_text(const QString &field_text, const QString &blank = QStringLiteral("1"));
+
+// The result lines of one input: the source name, the heading and one line
+// per kept item, shortest first.
+QStringList calc_max(const QStringList &lines, const QString &file, const MaxOptions &opts,
+                     const QString &lang);
+
+// The item lines of a search's result: "\"text\" (length unit)".
+QStringList item_lines(const Tops &tops, const QString &unit);
+
+} // namespace maxcount
