@@ -1,0 +1,354 @@
+#include "pyregex.h"
+
+#include "test_env.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The white-space set that "\s" stands for.
+bool expected_space(char32_t c)
+{
+    static const char32_t singles[] = {0x20, 0x85, 0xa0, 0x1680, 0x2028, 0x2029, 0x202f, 0x205f, 0x3000};
+    if ((c >= 0x9 && c <= 0xd) || (c >= 0x1c && c <= 0x1f) || (c >= 0x2000 && c <= 0x200a))
+        return true;
+    for (char32_t s : singles)
+        if (c == s)
+            return true;
+    return false;
+}
+
+QString cp(char32_t c)
+{
+    // Built by hand: fromUcs4 would drop a leading U+FEFF.
+    if (c < 0x10000)
+        return QString(QChar(char16_t(c)));
+    return QString::fromUcs4(&c, 1);
+}
+
+QString show_match(const PyMatch &m)
+{
+    if (!m)
+        return QStringLiteral("none");
+    return QStringLiteral("%1,%2:%3").arg(m.start()).arg(m.end()).arg(m.group());
+}
+
+void row(const char *name, const char *op, const char16_t *pattern, bool icase, const char16_t *text,
+         const char16_t *arg, int pos, const char16_t *expected)
+{
+    QTest::newRow(name) << QString(op) << QString::fromUtf16(pattern) << icase << QString::fromUtf16(text)
+                        << QString::fromUtf16(arg) << pos << QString::fromUtf16(expected);
+}
+
+} // namespace
+
+class TestPyRegex : public QObject {
+    Q_OBJECT
+private slots:
+    // Each case's expected result is what the reference semantics give.
+    void semantics_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("icase");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("arg");
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<QString>("expected");
+        row("space class", "sub", u"\\s", false, u"a \x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000b\u200b\ufeff\u180e_c", u"_", 0, u"a_______b\u200b\ufeff\u180e_c");
+        row("non-space", "sub", u"\\S", false, u"a \x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000b\u200b\ufeff\u180e_c", u"_", 0, u"_ \x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000______");
+        row("negated space in class", "sub", u"[^\\s]+", false, u"a \x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000b\u200b\ufeff\u180e_c", u"#", 0, u"# \x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000#");
+        row("space and digit class", "sub", u"[\\s\\d]", false, u"a \x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000b\u200b\ufeff\u180e_c1\u0663", u"_", 0, u"a_______b\u200b\ufeff\u180e_c__");
+        row("non-space in class", "sub", u"[\\S]", false, u"a \x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000b\u200b\ufeff\u180e_c", u"#", 0, u"# \x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000######");
+        row("negated non-space", "sub", u"[^\\S]", false, u"a \x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000b\u200b\ufeff\u180e_c", u"#", 0, u"a#######b\u200b\ufeff\u180e_c");
+        row("negated space and letter", "sub", u"[^\\sa]", false, u"a \x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000b\u200b\ufeff\u180e_c", u"#", 0, u"a \x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000######");
+        row("non-space or blank", "sub", u"[\\S ]+", false, u"a \x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000b\u200b\ufeff\u180e_c", u"#", 0, u"#\x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000#");
+        row("not blank nor non-space", "sub", u"[^\\S ]", false, u"a \x09" u"\x0a" u"\x1c" u"\x85" u"\u00a0\u3000b\u200b\ufeff\u180e_c", u"#", 0, u"a ######b\u200b\ufeff\u180e_c");
+        row("dot skips line feed", "findall", u"a.b", false, u"a\x0a" u"b a\x0d" u"b a\x09" u"b a\u2028b", u"", 0, u"a\x0d" u"b|a\x09" u"b|a\u2028b");
+        row("dollar before final line feed", "search", u"a$", false, u"xa\x0a" u"", u"", 0, u"1,2:a");
+        row("dollar not before two line feeds", "search", u"a$", false, u"xa\x0a" u"\x0a" u"", u"", 0, u"none");
+        row("dollar not before carriage return", "search", u"a$", false, u"xa\x0d" u"", u"", 0, u"none");
+        row("dollar inside text", "search", u"a$", false, u"a\x0a" u"b", u"", 0, u"none");
+        row("Z is the very end", "search", u"a\\Z", false, u"xa\x0a" u"", u"", 0, u"none");
+        row("caret at start only", "findall", u"^\\w", false, u"ab\x0a" u"cd", u"", 0, u"a");
+        row("match anchored at start", "match", u"a|ab", false, u"abc", u"", 0, u"0,1:a");
+        row("match does not search", "match", u"b", false, u"ab", u"", 0, u"none");
+        row("match at offset", "match", u"b", false, u"ab", u"", 1, u"1,2:b");
+        row("search from offset", "search", u"a", false, u"aXa", u"", 1, u"2,3:a");
+        row("caret not at offset", "search", u"^a", false, u"ba", u"", 1, u"none");
+        row("lookbehind sees before offset", "match", u"(?<=b)a", false, u"ba", u"", 1, u"1,2:a");
+        row("fullmatch tries alternatives", "fullmatch", u"a|ab", false, u"ab", u"", 0, u"0,2:ab");
+        row("fullmatch needs the end", "fullmatch", u"a", false, u"ab", u"", 0, u"none");
+        row("fullmatch not before line feed", "fullmatch", u"a", false, u"a\x0a" u"", u"", 0, u"none");
+        row("group reference", "sub", u"(\\w+) (\\w+)", false, u"ab cd ef gh", u"\\2 \\1", 0, u"cd ab gh ef");
+        row("named group", "sub", u"(?P<w>\\w)-", false, u"a-b-", u"<\\g<w>\\g<1>>", 0, u"<aa><bb>");
+        row("missing group is empty", "sub", u"(a)|b", false, u"ab", u"[\\1]", 0, u"[a][]");
+        row("replacement escapes", "sub", u",", false, u"a,b", u"\\n\\t\\\\", 0, u"a\x0a" u"\x09" u"\\b");
+        row("unknown punct escape kept", "sub", u"a", false, u"a", u"\\-", 0, u"\\-");
+        row("octal in replacement", "sub", u"a", false, u"a", u"\\101\\01", 0, u"A\x01" u"");
+        row("two-digit group", "sub", u"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)", false, u"abcdefghijk", u"\\11\\g<1>0", 0, u"ka0");
+        row("empty matches sub", "sub", u"x*", false, u"abxd", u"-", 0, u"-a-b--d-");
+        row("empty matches findall", "findall", u"x*", false, u"abxd", u"", 0, u"||x||");
+        row("empty matches split", "split", u"x*", false, u"axbc", u"", 0, u"|a||b|c|");
+        row("split keeps groups", "split", u"(a)|b", false, u"xbyaz", u"", 0, u"x|<None>|y|a|z");
+        row("split max", "split", u",", false, u"a,b,c,d", u"2", 0, u"a|b|c,d");
+        row("findall one group", "findall", u"(\\w)=\\d", false, u"a=1 b=2", u"", 0, u"a|b");
+        row("word boundary", "findall", u"\\bcat\\b", false, u"cat scat cat. cats", u"", 0, u"cat|cat");
+        row("unicode digits", "findall", u"\\d+", false, u"x\u0663\u0664y12\uff15", u"", 0, u"\u0663\u0664|12\uff15");
+        row("unicode word", "findall", u"\\w+", false, u"\u00e9t\u00e9_1 \u05d0\u05d1 \u4e2d", u"", 0, u"\u00e9t\u00e9_1|\u05d0\u05d1|\u4e2d");
+        row("ignore case", "findall", u"\\u00e4b", true, u"\u00c4B \u00e4b aB", u"", 0, u"\u00c4B|\u00e4b");
+        row("ignore case kelvin", "findall", u"k", true, u"K k \u212a", u"", 0, u"K|k|\u212a");
+        row("ignore case ascii class", "findall", u"[a-z]+", true, u"AbC", u"", 0, u"AbC");
+        row("hex escape", "sub", u"\\x15.*", false, u"a\x15" u"b c\x0a" u"d", u"", 0, u"a\x0a" u"d");
+        row("unicode escapes", "findall", u"\\u00e9|\\U0001F600", false, u"e\u00e9\U0001f600", u"", 0, u"\u00e9|\U0001f600");
+        row("escaped punctuation", "sub", u"\\<\\/\\=\\.", false, u"x</=.y", u"", 0, u"xy");
+        row("bracket first in class", "findall", u"[]a]+", false, u"x]a]y", u"", 0, u"]a]");
+        row("negated bracket first", "findall", u"[^]a]+", false, u"x]a]y", u"", 0, u"x|y");
+        row("bracket inside class", "findall", u"[[:a]+", false, u"[:a] b", u"", 0, u"[:a");
+        row("back reference", "findall", u"(a)\\1", false, u"aaab", u"", 0, u"a");
+        row("octal escape", "findall", u"\\101\\01", false, u"A\x01" u"", u"", 0, u"A\x01" u"");
+        row("class octal", "findall", u"[\\1]", false, u"\x01" u"a", u"", 0, u"\x01" u"");
+        row("brace from zero", "sub", u"a{,2}", false, u"aaa", u"-", 0, u"---");
+        row("brace literal", "findall", u"a{x}", false, u"a{x}", u"", 0, u"a{x}");
+        row("brace plain", "findall", u"a{2}", false, u"aaaaa", u"", 0, u"aa|aa");
+        row("dot non-BMP", "sub", u".", false, u"\U0001f600a", u"x", 0, u"xx");
+        row("greedy", "search", u"<.*>", false, u"<a> <b>", u"", 0, u"0,7:<a> <b>");
+        row("lazy", "search", u"<.*?>", false, u"<a> <b>", u"", 0, u"0,3:<a>");
+        row("backspace in class", "findall", u"[\\b]", false, u"a\x08" u"b", u"", 0, u"\x08" u"");
+        row("vertical tab", "findall", u"\\v", false, u"a\x0b" u"b", u"", 0, u"\x0b" u"");
+    }
+    void semantics()
+    {
+        TestEnv env;
+        QFETCH(QString, op);
+        QFETCH(QString, pattern);
+        QFETCH(bool, icase);
+        QFETCH(QString, text);
+        QFETCH(QString, arg);
+        QFETCH(int, pos);
+        QFETCH(QString, expected);
+        const PyRegex re(pattern, icase);
+        QString got;
+        if (op == "sub") {
+            got = re.sub(arg, text);
+        } else if (op == "search") {
+            got = show_match(re.search(text, pos));
+        } else if (op == "match") {
+            got = show_match(re.match(text, pos));
+        } else if (op == "fullmatch") {
+            got = show_match(re.fullmatch(text, pos));
+        } else if (op == "findall") {
+            got = re.findall(text).join('|');
+        } else if (op == "split") {
+            QStringList parts = re.split(text, arg.isEmpty() ? 0 : arg.toInt());
+            for (QString &p : parts)
+                if (p.isNull())
+                    p = "<None>";
+            got = parts.join('|');
+        } else {
+            QFAIL("unknown operation");
+        }
+        QCOMPARE(got, expected);
+    }
+
+    // "\s", "\S", "[^\s]" and pystr::is_space agree with the set over every
+    // code point.
+    void white_space_set()
+    {
+        TestEnv env;
+        const PyRegex space(QStringLiteral("\\s"));
+        const PyRegex non_space(QStringLiteral("\\S"));
+        const PyRegex not_in_class(QStringLiteral("[^\\s]"));
+        const PyRegex space_in_class(QStringLiteral("[x\\s]"));
+        int mismatches = 0;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const bool want = expected_space(c);
+            // Every code point outside the first planes' interesting ranges is
+            // checked with the cheap helper only.
+            if (c < 0x3100 || (c >= 0xFE00 && c <= 0xFFFF) || c == 0x1D7CE) {
+                const QString s = cp(c);
+                if (bool(space.fullmatch(s)) != want || bool(non_space.fullmatch(s)) == want
+                    || bool(not_in_class.fullmatch(s)) == want
+                    || bool(space_in_class.fullmatch(s)) != (want || c == U'x'))
+                    ++mismatches;
+            }
+            if (pystr::is_space(c) != want)
+                ++mismatches;
+        }
+        QCOMPARE(mismatches, 0);
+    }
+
+    void strip_and_split()
+    {
+        TestEnv env;
+        const QString text = QString::fromUtf16(u"\u3000 a\u00a0b\tc\u200bd \x0a");
+        QCOMPARE(pystr::strip(text), QString::fromUtf16(u"a\u00a0b\tc\u200bd"));
+        QCOMPARE(pystr::split(text), (QStringList{"a", "b", QString::fromUtf16(u"c\u200bd")}));
+        QVERIFY(pystr::is_blank(QString::fromUtf16(u" \t\u3000\x0a")));
+        QVERIFY(pystr::is_blank(QString()));
+        QVERIFY(!pystr::is_blank(QString::fromUtf16(u" \u200b")));
+    }
+
+    void bad_patterns_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("position");
+        QTest::newRow("open group") << "a(" << 2;
+        QTest::newRow("close group") << "a)" << 1;
+        QTest::newRow("open class") << "x[ab" << 1;
+        QTest::newRow("unknown letter escape") << "x\\q" << 1;
+        QTest::newRow("engine-only escape") << "\\h" << 0;
+        QTest::newRow("trailing backslash") << "ab\\" << 2;
+        QTest::newRow("nothing to repeat") << "*a" << 0;
+        QTest::newRow("engine verb") << "(*LF)a" << 1;
+        QTest::newRow("bad range") << "[z-a]" << -1;
+        QTest::newRow("short hex") << "\\x1" << 0;
+        QTest::newRow("reversed braces") << "a{2,1}" << -1;
+        QTest::newRow("missing group") << "(a)\\2" << -1;
+        QTest::newRow("named escape") << "\\N{DASH}" << 0;
+    }
+    void bad_patterns()
+    {
+        TestEnv env;
+        QFETCH(QString, pattern);
+        QFETCH(int, position);
+        try {
+            PyRegex re(pattern);
+            QFAIL("compiled");
+        } catch (const RegexError &e) {
+            const QString what = QString::fromStdString(e.what());
+            QVERIFY2(what.startsWith("invalid pattern '" + pattern + "': "), qPrintable(what));
+            QVERIFY2(!e.reason.isEmpty(), qPrintable(what));
+            QCOMPARE(e.pattern, pattern);
+            if (position >= 0)
+                QCOMPARE(e.position, qsizetype(position));
+            QVERIFY2(what.contains(" at position "), qPrintable(what));
+        }
+    }
+
+    void error_text()
+    {
+        TestEnv env;
+        try {
+            PyRegex re(QStringLiteral("a("));
+            QFAIL("compiled");
+        } catch (const RegexError &e) {
+            QCOMPARE(QString::fromStdString(e.what()),
+                     QStringLiteral("invalid pattern 'a(': missing closing parenthesis at position 2"));
+        }
+    }
+
+    void bad_templates_data()
+    {
+        QTest::addColumn<QString>("repl");
+        QTest::newRow("group beyond") << "\\2";
+        QTest::newRow("unknown name") << "\\g<x>";
+        QTest::newRow("unterminated name") << "\\g<1";
+        QTest::newRow("no angle") << "\\g1";
+        QTest::newRow("letter escape") << "\\q";
+        QTest::newRow("trailing backslash") << "a\\";
+    }
+    void bad_templates()
+    {
+        TestEnv env;
+        QFETCH(QString, repl);
+        const PyRegex re(QStringLiteral("(a)"));
+        try {
+            re.sub(repl, QStringLiteral("a"));
+            QFAIL("accepted");
+        } catch (const RegexError &e) {
+            QVERIFY2(QString::fromStdString(e.what()).startsWith("invalid replacement '" + repl + "': "),
+                     e.what());
+        }
+    }
+
+    void match_object()
+    {
+        TestEnv env;
+        const PyRegex re(QStringLiteral("(?P<word>\\w+)(?:(-)|(=))(\\d)?"));
+        QCOMPARE(re.group_count(), 4);
+        const PyMatch m = re.search(QStringLiteral("  ab=x"));
+        QVERIFY(m);
+        QCOMPARE(m.captured_count(), 4);
+        QCOMPARE(m.group(), QStringLiteral("ab="));
+        QCOMPARE(m.group("word"), QStringLiteral("ab"));
+        QCOMPARE(m.start(1), qsizetype(2));
+        QCOMPARE(m.end(1), qsizetype(4));
+        QVERIFY(!m.matched(2));
+        QVERIFY(m.group(2).isNull());
+        QCOMPARE(m.start(2), qsizetype(-1));
+        QVERIFY(m.matched(3));
+        QCOMPARE(m.groups(), (QStringList{"ab", QString(), "=", QString()}));
+        QVERIFY(m.groups()[1].isNull());
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, m.group(5));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, m.group(QStringLiteral("nope")));
+        QVERIFY(!re.search(QStringLiteral("!!")));
+        QCOMPARE(re.findall_groups(QStringLiteral("a-1 b=")),
+                 (QList<QStringList>{{"a", "-", "", "1"}, {"b", "", "=", ""}}));
+    }
+
+    void replacement_forms()
+    {
+        TestEnv env;
+        const PyRegex re(QStringLiteral("a(b)?"));
+        int n = 0;
+        QCOMPARE(re.subn(QStringLiteral("<\\1>"), QStringLiteral("ab a x ab"), &n), QStringLiteral("<b> <> x <b>"));
+        QCOMPARE(n, 3);
+        QCOMPARE(re.sub(QStringLiteral("_"), QStringLiteral("aaaa"), 2), QStringLiteral("__aa"));
+        const auto upper = [](const PyMatch &m) { return m.group().toUpper(); };
+        QCOMPARE(re.sub(upper, QStringLiteral("ab-a")), QStringLiteral("AB-A"));
+        // No match gives the same text back.
+        QCOMPARE(re.sub(QStringLiteral("_"), QStringLiteral("xyz")), QStringLiteral("xyz"));
+        // Positions are for the whole text: "^" does not match at a later offset.
+        QCOMPARE(PyRegex(QStringLiteral("^a")).finditer(QStringLiteral("aa"), 1).size(), 0);
+    }
+
+    void escape_round_trip()
+    {
+        TestEnv env;
+        const QString text = QString::fromUtf16(u"a.b*c[d]\\e(f)|g$^{2}+?\u00e9 \x0a-#");
+        const PyRegex re(PyRegex::escape(text));
+        QVERIFY(re.fullmatch(text));
+        QVERIFY(!re.fullmatch(text + "x"));
+    }
+
+    void case_insensitive_flag()
+    {
+        TestEnv env;
+        const PyRegex re(QStringLiteral("cookie"), true);
+        QVERIFY(re.ignore_case());
+        QVERIFY(re.search(QStringLiteral("COOKIES")));
+        QVERIFY(!PyRegex(QStringLiteral("cookie")).search(QStringLiteral("COOKIES")));
+    }
+
+    // One compiled regex used from several threads at once gives the same
+    // results as from one.
+    void shared_between_threads()
+    {
+        TestEnv env;
+        const PyRegex re(QStringLiteral("(\\w+)\\s+\\[:([^\\]]*)\\]"));
+        const QString text = QStringLiteral("*CHI:\tgonna [: going to] go wanna [: want to] .\n");
+        const QString want = re.sub(QStringLiteral("\\2"), text);
+        std::atomic<int> bad{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([&] {
+                for (int i = 0; i < 2000; ++i)
+                    if (re.sub(QStringLiteral("\\2"), text) != want)
+                        ++bad;
+            });
+        for (auto &t : threads)
+            t.join();
+        QCOMPARE(bad.load(), 0);
+        QCOMPARE(want, QStringLiteral("*CHI:\t going to go  want to .\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPyRegex)
+#include "tst_pyregex.moc"
