@@ -15,9 +15,11 @@ struct Script {
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<QString> names;
     QQueue<bool> prints;
+    QQueue<QString> print_files; // beside each answer; empty = no file
     QQueue<QColor> colors;
     QQueue<QPair<QFont, bool>> fonts;
     QList<ShownMessage> shown;
+    QList<std::function<void()>> while_shown;
     QStringList asked;
 };
 
@@ -42,6 +44,8 @@ QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, con
     Script &s = script();
     if (s.on) {
         s.shown.append({icon, title, text});
+        if (!s.while_shown.isEmpty())
+            s.while_shown.takeFirst()();
         if (!s.answers.isEmpty())
             return s.answers.dequeue();
         if (default_button != QMessageBox::NoButton)
@@ -84,7 +88,14 @@ bool print_dialog(QPrinter *printer, QWidget *parent)
     Script &s = script();
     if (s.on) {
         s.asked.append(QStringLiteral("Print"));
-        return s.prints.isEmpty() ? false : s.prints.dequeue();
+        if (s.prints.isEmpty())
+            return false;
+        const QString pdf = s.print_files.dequeue();
+        if (!pdf.isEmpty()) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+        }
+        return s.prints.dequeue();
     }
     QPrintDialog dialog(printer, parent);
     return dialog.exec() == QDialog::Accepted;
@@ -123,9 +134,19 @@ void set_scripted(bool on) { script().on = on; }
 bool scripted() { return script().on; }
 void push_answer(QMessageBox::StandardButton answer) { script().answers.enqueue(answer); }
 void push_file_name(const QString &name) { script().names.enqueue(name); }
-void push_print_answer(bool accept) { script().prints.enqueue(accept); }
+void push_print_answer(bool accept)
+{
+    script().prints.enqueue(accept);
+    script().print_files.enqueue(QString());
+}
+void push_print_to_pdf(const QString &pdf_path)
+{
+    script().prints.enqueue(true);
+    script().print_files.enqueue(pdf_path);
+}
 void push_color(const QColor &c) { script().colors.enqueue(c); }
 void push_font(const QFont &f, bool accept) { script().fonts.enqueue({f, accept}); }
+void on_next_message(std::function<void()> action) { script().while_shown.append(std::move(action)); }
 QList<ShownMessage> &shown_messages() { return script().shown; }
 QStringList &asked_dialogs() { return script().asked; }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -46,8 +48,14 @@ void push_answer(QMessageBox::StandardButton answer);
 // The next file or folder name; an empty text answers as a cancel.
 void push_file_name(const QString &name);
 void push_print_answer(bool accept);
+// The next print dialog is accepted with the printer set to write a PDF
+// file at `pdf_path`.
+void push_print_to_pdf(const QString &pdf_path);
 void push_color(const QColor &c);
 void push_font(const QFont &f, bool accept = true);
+// Runs `action` when the next box is shown, before it is answered (to
+// play what happens while a box is open).
+void on_next_message(std::function<void()> action);
 // Boxes shown (or answered) so far, oldest first; clear() between cases.
 QList<ShownMessage> &shown_messages();
 // Captions of the file dialogs asked so far.
