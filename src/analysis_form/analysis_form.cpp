@@ -1,0 +1,691 @@
+#include "analysis_form.h"
+
+#include "chat_rules.h"
+#include "console_pipe.h"
+#include "controller.h"
+#include "pyregex.h"
+#include "text_file.h"
+#include "ui_seams.h"
+#include "worker.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QThread>
+#include <QVBoxLayout>
+
+#if __has_include("transcript_picker.h")
+#include "transcript_picker.h"
+#define LEMTARO_HAVE_PICKER 1
+#endif
+#if __has_include("help_dialog.h")
+#include "help_dialog.h"
+#define LEMTARO_HAVE_HELP 1
+#endif
+
+#include <typeinfo>
+#ifdef __GNUG__
+#include <cxxabi.h>
+#include <cstdlib>
+#endif
+
+// One run: what it took at the press, its language code and its result
+// file. Only the worker that carries it out touches it.
+struct FormRun {
+    AnalysisForm *form = nullptr;
+    RunSettings settings;
+    QString lang;
+    std::unique_ptr<ResultFile> file;
+};
+
+namespace {
+
+// The run that the calling thread is carrying out, if any.
+thread_local FormRun *t_run = nullptr;
+
+struct RunScope {
+    explicit RunScope(FormRun *run) { t_run = run; }
+    ~RunScope() { t_run = nullptr; }
+};
+
+const QString kInputTab = QStringLiteral("Input tab");
+
+bool on_gui_thread(const QObject *o)
+{
+    return QThread::currentThread() == o->thread();
+}
+
+// Runs not started are dropped at the quit, and the one going on is waited
+// for, so that no run outlives the windows and the controller.
+void watch_quit()
+{
+    static bool connected = false;
+    if (connected || !QCoreApplication::instance())
+        return;
+    connected = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                     QCoreApplication::instance(), [] {
+                         RunQueue::instance().shutdown();
+                         ConsolePipe::instance().close();
+                     });
+}
+
+bool same_file(const QString &a, const QString &b)
+{
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+QString type_name(const std::type_info &t)
+{
+#ifdef __GNUG__
+    int status = 0;
+    char *name = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    if (status == 0 && name) {
+        const QString s = QString::fromUtf8(name);
+        std::free(name);
+        return s;
+    }
+    std::free(name);
+#endif
+    return QString::fromUtf8(t.name());
+}
+
+} // namespace
+
+// ---- Construction ------------------------------------------------------------
+
+QMap<int, QString> AnalysisForm::default_tiers()
+{
+    return {{0, QStringLiteral("CHI")},
+            {1, QStringLiteral("MOT")},
+            {2, QStringLiteral("FAT")},
+            {3, QStringLiteral("(MOT|FAT|TAR|GRF|GRM|CAR)")},
+            {4, QStringLiteral("INV")},
+            {5, QStringLiteral("PAR")},
+            {6, QStringLiteral("OPE")},
+            {7, QStringLiteral("...")}};
+}
+
+QStringList AnalysisForm::default_tier_labels()
+{
+    return {QStringLiteral("Child"),        QStringLiteral("Mother"),      QStringLiteral("Father"),
+            QStringLiteral("Caregiver"),    QStringLiteral("Investigator"), QStringLiteral("Participant"),
+            QStringLiteral("Operator"),     QStringLiteral("All")};
+}
+
+AnalysisForm::AnalysisForm(Controller *c, QWidget *parent, bool show_tier, bool add_output,
+                           const QString &format)
+    : QDialog(parent)
+{
+    ConsolePipe::instance();
+    watch_quit();
+
+    tiers = default_tiers();
+    tier_labels = default_tier_labels();
+    controller = c;
+    console = c ? c->get_console() : nullptr;
+    output_file = QString();
+    app = c ? c->get_app() : nullptr;
+    out_format = format;
+
+    main_layout = new QVBoxLayout;
+    main_layout->setObjectName(QStringLiteral("main_layout"));
+    setLayout(main_layout);
+
+    input_group = new QGroupBox(QStringLiteral("Read from"), this);
+    input_group->setObjectName(QStringLiteral("input_group"));
+    input_box_layout = new QHBoxLayout;
+    input_box_layout->setObjectName(QStringLiteral("input_box_layout"));
+    input_button = new QRadioButton(QStringLiteral("Input tab"), input_group);
+    input_button->setObjectName(QStringLiteral("input_button"));
+    input_button->setChecked(false);
+    input_files_button = new QRadioButton(QStringLiteral("File list"), input_group);
+    input_files_button->setObjectName(QStringLiteral("input_files_button"));
+    input_files_button->setChecked(true);
+    choose_input_button = new QPushButton(QStringLiteral("Choose..."), input_group);
+    choose_input_button->setObjectName(QStringLiteral("choose_input_button"));
+    connect(choose_input_button, &QPushButton::clicked, this, [this] { read_from(); });
+    input_box_layout->addWidget(input_button);
+    input_box_layout->addWidget(input_files_button);
+    input_box_layout->addWidget(choose_input_button);
+    input_group->setLayout(input_box_layout);
+    main_layout->addWidget(input_group);
+
+    if (add_output)
+        add_output_group(out_format);
+    if (show_tier)
+        add_tier_chooser();
+    set_tip();
+}
+
+AnalysisForm::~AnalysisForm()
+{
+    delete chooser_dialog.data();
+}
+
+void AnalysisForm::add_output_group(const QString &format)
+{
+    output_group = new QGroupBox(QStringLiteral("Output to"), this);
+    output_group->setObjectName(QStringLiteral("output_group"));
+    output_box_layout = new QHBoxLayout;
+    output_box_layout->setObjectName(QStringLiteral("output_box_layout"));
+    console_button = new QRadioButton(QStringLiteral("Console"), output_group);
+    console_button->setObjectName(QStringLiteral("console_button"));
+    console_button->setChecked(true);
+    output_file_button = new QRadioButton(format + QStringLiteral(" File"), output_group);
+    output_file_button->setObjectName(QStringLiteral("output_file_button"));
+    output_file_button->setChecked(false);
+    choose_output_button = new QPushButton(QStringLiteral("Choose..."), output_group);
+    choose_output_button->setObjectName(QStringLiteral("choose_output_button"));
+    connect(choose_output_button, &QPushButton::clicked, this, [this] { choose_excel(); });
+    output_box_layout->addWidget(console_button);
+    output_box_layout->addWidget(output_file_button);
+    output_box_layout->addWidget(choose_output_button);
+    output_group->setLayout(output_box_layout);
+    main_layout->addWidget(output_group);
+}
+
+void AnalysisForm::add_tier_chooser()
+{
+    tier_layout = new QHBoxLayout;
+    tier_layout->setObjectName(QStringLiteral("tier_layout"));
+    tier_layout->setAlignment(Qt::AlignLeft);
+    tier_label = new QLabel(QStringLiteral("Speaker (Tier):"), this);
+    tier_label->setObjectName(QStringLiteral("tier_label"));
+    tier_combo = new QComboBox(this);
+    tier_combo->setObjectName(QStringLiteral("tier_combo"));
+    tier_combo->addItems(tier_labels);
+    if (tier_combo->count() > 0)
+        tier_combo->setCurrentIndex(0);
+    tier_layout->addWidget(tier_label);
+    tier_layout->addWidget(tier_combo);
+    main_layout->addLayout(tier_layout);
+}
+
+void AnalysisForm::add_main_buttons(const QString &help_id)
+{
+    main_button_layout = new QHBoxLayout;
+    main_button_layout->setObjectName(QStringLiteral("main_button_layout"));
+    go_button = new QPushButton(QStringLiteral("Go"), this);
+    go_button->setObjectName(QStringLiteral("go_button"));
+    cancel_button = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_button->setObjectName(QStringLiteral("cancel_button"));
+    help_button = new QPushButton(QStringLiteral("Help"), this);
+    help_button->setObjectName(QStringLiteral("help_button"));
+    main_button_layout->addWidget(go_button);
+    main_button_layout->addWidget(cancel_button);
+    main_button_layout->addWidget(help_button);
+    connect(go_button, &QPushButton::clicked, this, [this] { on_go_clicked(); });
+    connect(cancel_button, &QPushButton::clicked, this, [this] { reject(); });
+    connect(help_button, &QPushButton::clicked, this, [this, help_id] { do_help(help_id); });
+    main_layout->addLayout(main_button_layout);
+}
+
+bool AnalysisForm::validate_input(const QString &text)
+{
+    return chat::validate_input(text);
+}
+
+// ---- Commands of the "Read from" and "Output to" groups and of Help ------
+
+void AnalysisForm::read_from()
+{
+    if (input_button->isChecked()) {
+        if (!app)
+            return;
+        try {
+            app->open_file_in_tab();
+        } catch (const std::exception &e) {
+            if (controller && controller->logger)
+                controller->logger->error(QStringLiteral("read_from: ") + QString::fromUtf8(e.what()));
+            return;
+        }
+    } else {
+        ask_files();
+    }
+    raise_dialog();
+}
+
+void AnalysisForm::ask_files()
+{
+    const std::optional<FileList> files = exec_picker();
+    if (files && controller) {
+        controller->set_list_of_files(*files);
+        set_tip();
+    }
+}
+
+std::optional<FileList> AnalysisForm::exec_picker()
+{
+#ifdef LEMTARO_HAVE_PICKER
+    delete chooser_dialog.data();
+    auto *picker = new TranscriptPicker(controller);
+    chooser_dialog = picker;
+    if (picker->exec() == QDialog::Accepted)
+        return picker->get_files();
+#endif
+    return std::nullopt;
+}
+
+void AnalysisForm::set_tip()
+{
+    QString tip;
+    const QStringList keys = controller ? controller->get_list_of_files().keys() : QStringList();
+    if (keys.isEmpty()) {
+        tip = QStringLiteral("No files chosen");
+    } else {
+        const qsizetype n = keys.size();
+        qsizetype count = 0;
+        for (const QString &key : keys) {
+            const QString name = key.mid(key.lastIndexOf(QLatin1Char('/')) + 1);
+            if (!tip.isEmpty())
+                tip += QLatin1Char('\n');
+            tip += name;
+            ++count;
+            if (count >= 10 && n > 10) {
+                tip += QStringLiteral("\n... ") + QString::number(n - 10) + QStringLiteral(" more file(s)");
+                break;
+            }
+        }
+    }
+    choose_input_button->setToolTip(tip);
+}
+
+void AnalysisForm::choose_excel()
+{
+    const bool text = out_format == QLatin1String("Text");
+    const QString caption = QStringLiteral("Choose a new or existing file to save to");
+    const QString filter = text ? QStringLiteral("Text Files (*.txt);;All Files(*.*)")
+                                : QStringLiteral("CSV Files (*.csv);;All Files(*.*)");
+    const QString suffix = text ? QStringLiteral("txt") : QStringLiteral("csv");
+    QString name;
+    for (;;) {
+        name = ui::save_file_name(this, caption, QString(), filter);
+        if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+            break;
+        // A name typed without a suffix gets the default one; the dialog
+        // confirmed the name typed, so an existing file under the full name
+        // is confirmed here.
+        name += QLatin1Char('.') + suffix;
+        if (!QFileInfo::exists(name))
+            break;
+        const auto answer = ui::message(this, QMessageBox::Warning, caption,
+                                        QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                            .arg(QFileInfo(name).fileName()),
+                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer == QMessageBox::Yes)
+            break;
+    }
+    output_file = name.isNull() ? QStringLiteral("") : name;
+    raise_dialog();
+}
+
+void AnalysisForm::do_help(const QString &id)
+{
+    if (HelpViewer *viewer = controller ? controller->get_help() : nullptr) {
+        help_doc = viewer;
+        viewer->open_id(id);
+        return;
+    }
+    HelpViewer *viewer = make_help_viewer();
+    if (!viewer)
+        return;
+    help_doc = viewer;
+    viewer->open_id(id);
+    if (QWidget *w = viewer->viewer_widget())
+        w->show();
+}
+
+HelpViewer *AnalysisForm::make_help_viewer()
+{
+#ifdef LEMTARO_HAVE_HELP
+    return new HelpDialog(controller);
+#else
+    return nullptr;
+#endif
+}
+
+void AnalysisForm::raise_dialog()
+{
+    raise();
+    activateWindow();
+}
+
+// ---- Pressing "Go" -----------------------------------------------------------------
+
+void AnalysisForm::warn(const QString &text)
+{
+    ui::message(nullptr, QMessageBox::Warning, QStringLiteral("Lemtaro"), text);
+}
+
+bool AnalysisForm::result_file_is_a_transcript() const
+{
+    if (!output_file_button || !output_file_button->isChecked() || !input_files_button->isChecked()
+        || !controller)
+        return false;
+    const QStringList paths = controller->get_list_of_files().values();
+    for (const QString &path : paths)
+        if (same_file(output_file, path))
+            return true;
+    return false;
+}
+
+bool AnalysisForm::validate()
+{
+    if (output_file_button && output_file_button->isChecked() && output_file.isEmpty()) {
+        warn(QStringLiteral("Please choose a file to save the results to."));
+        return false;
+    }
+    if (input_files_button->isChecked() && (!controller || controller->get_list_of_files().isEmpty())) {
+        warn(QStringLiteral("Please select one or more files to process."));
+        return false;
+    }
+    if (input_button->isChecked()) {
+        QTextEdit *input = controller ? controller->get_input() : nullptr;
+        if (pystr::is_blank(input ? input->toPlainText() : QString())) {
+            warn(QStringLiteral("The input tab is blank. Please add/open content and try again."));
+            return false;
+        }
+    }
+    if (result_file_is_a_transcript()) {
+        warn(QStringLiteral("The results would be written to %1, which is one of the chosen "
+                            "transcripts. Please choose another file to save the results to.")
+                 .arg(output_file));
+        return false;
+    }
+    return validate_me();
+}
+
+RunSettings AnalysisForm::take_run_settings()
+{
+    RunSettings s;
+    s.from_files = !input_button->isChecked();
+    s.to_console = !(output_file_button && output_file_button->isChecked());
+    s.output_file = output_file;
+    if (s.from_files) {
+        if (controller)
+            s.files = controller->get_list_of_files().values();
+    } else {
+        QTextEdit *input = controller ? controller->get_input() : nullptr;
+        s.input_text = input ? input->toPlainText() : QString();
+    }
+    if (tier_combo) {
+        s.tier_index = tier_combo->currentIndex();
+        s.tier_code = tiers.value(s.tier_index);
+    }
+    s.options = snapshot_options();
+    return s;
+}
+
+void AnalysisForm::on_go_clicked()
+{
+    if (!validate())
+        return;
+    QApplication::setOverrideCursor(QCursor(WAIT_CURSOR));
+    auto run = std::make_shared<FormRun>();
+    run->form = this;
+    try {
+        run->settings = take_run_settings();
+    } catch (const std::exception &e) {
+        QApplication::restoreOverrideCursor();
+        if (controller && controller->logger)
+            controller->logger->error(QStringLiteral("on_go_clicked: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    Controller *c = controller;
+    auto *worker = new Worker([run, c] {
+        RunScope scope(run.get());
+        run->lang = c ? c->lang() : QString();
+        run->form->get_input();
+    });
+    connect(worker->worker_signals.get(), &WorkerSignals::finished, this, &AnalysisForm::on_go_done);
+    connect(worker->worker_signals.get(), &WorkerSignals::error, this, &AnalysisForm::on_go_error);
+    ++m_runs_going;
+    RunQueue::instance().enqueue(worker);
+}
+
+void AnalysisForm::on_go_done()
+{
+    QApplication::restoreOverrideCursor();
+    if (m_runs_going > 0)
+        --m_runs_going;
+    if (m_runs_going == 0 && m_delete_when_done) {
+        m_delete_when_done = false;
+        deleteLater();
+    }
+}
+
+void AnalysisForm::on_go_error(std::exception_ptr e)
+{
+    QString description;
+    try {
+        if (e)
+            std::rethrow_exception(e);
+    } catch (const std::exception &ex) {
+        description = type_name(typeid(ex)) + QStringLiteral(": ") + QString::fromUtf8(ex.what());
+    } catch (...) {
+        description = QStringLiteral("unknown exception");
+    }
+    if (controller && controller->logger)
+        controller->logger->exception(QStringLiteral("get_input() failed"), description);
+}
+
+bool AnalysisForm::event(QEvent *e)
+{
+    if (e->type() == QEvent::DeferredDelete && m_runs_going > 0) {
+        // The runs still write through this form; it goes once they end.
+        m_delete_when_done = true;
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+// ---- The run (worker) -----------------------------------------------------------------
+
+FormRun *AnalysisForm::current_run() const
+{
+    return t_run && t_run->form == this ? t_run : nullptr;
+}
+
+const RunSettings &AnalysisForm::run_settings() const
+{
+    if (FormRun *run = current_run())
+        return run->settings;
+    static const RunSettings none;
+    return none;
+}
+
+bool AnalysisForm::to_console() const
+{
+    if (FormRun *run = current_run())
+        return run->settings.to_console;
+    return !(output_file_button && output_file_button->isChecked());
+}
+
+QString AnalysisForm::lang() const
+{
+    if (FormRun *run = current_run())
+        return run->lang;
+    return controller ? controller->lang() : QString();
+}
+
+void AnalysisForm::get_input()
+{
+    FormRun *run = current_run();
+    if (!run)
+        return;
+    const RunSettings &s = run->settings;
+    try {
+        if (!s.to_console && !s.output_file.isEmpty())
+            run->file = std::make_unique<ResultFile>(s.output_file);
+        do_header();
+        if (s.from_files)
+            proc_files();
+        else
+            proc_input();
+        if (run->file && run->file->is_open()) {
+            run->file->close();
+            open_console_tab();
+            console_append(QStringLiteral("Results written to file ") + s.output_file);
+        }
+    } catch (const std::exception &e) {
+        stop_run(QString::fromUtf8(e.what()));
+    } catch (...) {
+        stop_run(QStringLiteral("unknown failure"));
+    }
+}
+
+void AnalysisForm::stop_run(const QString &reason)
+{
+    FormRun *run = current_run();
+    if (run && run->file) {
+        try {
+            run->file->close();
+        } catch (...) {
+            // The run has already failed; that failure is the one reported.
+        }
+    }
+    if (controller && controller->logger)
+        controller->logger->error(QStringLiteral("get_input: ") + reason);
+    console_append(QStringLiteral("Run stopped: ") + reason);
+}
+
+void AnalysisForm::take_language_code(const QStringList &lines)
+{
+    FormRun *run = current_run();
+    if (const std::optional<QString> code = chat::language_code(lines)) {
+        if (run)
+            run->lang = *code;
+        if (controller)
+            controller->set_lang(*code);
+    }
+}
+
+void AnalysisForm::proc_files()
+{
+    FormRun *run = current_run();
+    if (!run)
+        return;
+    for (const QString &path : run->settings.files) {
+        const QStringList lines = normalize_lines(textfile::read_lines(path));
+        take_language_code(lines);
+        proc_lines(lines, path);
+    }
+    print_summary();
+}
+
+void AnalysisForm::proc_input()
+{
+    FormRun *run = current_run();
+    if (!run)
+        return;
+    const QStringList lines = chat::input_lines(run->settings.input_text);
+    take_language_code(lines);
+    proc_lines(lines, kInputTab);
+}
+
+QStringList AnalysisForm::normalize_lines(const QStringList &lines)
+{
+    return chat::normalize_lines(lines);
+}
+
+QString AnalysisForm::normalize_line(const QString &line, bool use_postcodes) const
+{
+    return chat::normalize_line(line, lang(), use_postcodes);
+}
+
+// ---- Output ---------------------------------------------------------------------------
+
+void AnalysisForm::output(const QString &text)
+{
+    if (FormRun *run = current_run()) {
+        if (run->settings.to_console)
+            ConsolePipe::instance().append(console, text);
+        else if (run->file && run->file->is_open())
+            run->file->write_line(text);
+        return;
+    }
+    if (on_gui_thread(this) && to_console() && console)
+        ConsolePipe::append_paragraphs(console, {text});
+}
+
+void AnalysisForm::console_append(const QString &text)
+{
+    if (current_run())
+        ConsolePipe::instance().append(console, text);
+    else if (on_gui_thread(this) && console)
+        ConsolePipe::append_paragraphs(console, {text});
+}
+
+void AnalysisForm::open_console_tab()
+{
+    if (current_run())
+        ConsolePipe::instance().call([this] {
+            if (app)
+                app->open_console();
+        });
+    else if (on_gui_thread(this) && app)
+        app->open_console();
+}
+
+ResultFile *AnalysisForm::output_handle() const
+{
+    FormRun *run = current_run();
+    return run && run->file && run->file->is_open() ? run->file.get() : nullptr;
+}
+
+void AnalysisForm::open_console()
+{
+    if (current_run())
+        ConsolePipe::instance().call([this] { do_open_console(); });
+    else if (on_gui_thread(this))
+        do_open_console();
+}
+
+void AnalysisForm::reset_console()
+{
+    if (current_run())
+        ConsolePipe::instance().call([this] { do_reset_console(); });
+    else if (on_gui_thread(this))
+        do_reset_console();
+}
+
+void AnalysisForm::do_open_console()
+{
+    if (app)
+        app->open_console();
+    if (!console)
+        return;
+    QTextCursor cursor = console->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    console->setTextCursor(cursor);
+    m_cursor = cursor;
+    m_position = cursor.position();
+}
+
+void AnalysisForm::do_reset_console()
+{
+    if (!console || m_cursor.isNull())
+        return;
+    // A position beyond the end (the Console was cleared meanwhile) is
+    // refused, as the cursor itself would refuse it.
+    if (m_position <= m_cursor.document()->characterCount() - 1)
+        m_cursor.setPosition(m_position);
+    m_cursor.movePosition(QTextCursor::Down);
+    m_cursor.movePosition(QTextCursor::Down);
+    console->setTextCursor(m_cursor);
+    console->ensureCursorVisible();
+}
