@@ -1,0 +1,260 @@
+#include "transcript_picker.h"
+
+#include "app_interfaces.h"
+#include "controller.h"
+#include "logger.h"
+#include "ui_seams.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString base_name(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+#ifdef Q_OS_WIN
+constexpr int kButtonWidth = 95;
+#else
+constexpr int kButtonWidth = 105;
+#endif
+
+} // namespace
+
+TranscriptPicker::TranscriptPicker(Controller *controller_) : QDialog(nullptr), controller(controller_)
+{
+    list_of_files = controller->get_list_of_files();
+    main_folder = controller->get_main_folder();
+    update_title();
+    setGeometry(100, 100, 650, 500);
+    setStyleSheet(QStringLiteral("background-color: lightblue"));
+
+    main_layout = new QVBoxLayout;
+    layout = new QHBoxLayout;
+    left_pane_layout = new QVBoxLayout;
+
+    choose_folder_layout = new QHBoxLayout;
+    choose_folder_layout->setAlignment(Qt::AlignLeft);
+    choose_folder_layout->addWidget(new QLabel(QStringLiteral("Folder:")));
+    choose_folder_button = new QPushButton(QStringLiteral("Choose Folder..."));
+    choose_folder_button->setObjectName(QStringLiteral("choose_folder_button"));
+    choose_folder_button->setFixedSize(100, 25);
+    choose_folder_layout->addWidget(choose_folder_button);
+    left_pane_layout->addLayout(choose_folder_layout);
+    folder_label = new QLabel(main_folder.isEmpty() ? QStringLiteral("No folder chosen") : main_folder);
+    folder_label->setObjectName(QStringLiteral("folder_label"));
+    left_pane_layout->addWidget(folder_label);
+    connect(choose_folder_button, &QPushButton::clicked, this, &TranscriptPicker::choose_folder);
+
+    model = new QFileSystemModel(this);
+    model->setObjectName(QStringLiteral("model"));
+    model->setRootPath(QString());
+    list_view = new QListView;
+    list_view->setObjectName(QStringLiteral("list_view"));
+    list_view->setModel(model);
+    list_view->setSelectionMode(QAbstractItemView::MultiSelection);
+    // Every folder and file, without "." and ".."; files that are not
+    // transcripts stay visible but disabled.
+    model->setFilter(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot);
+    model->setNameFilters({QStringLiteral("*.cha")});
+    left_pane_layout->addWidget(new QLabel(QStringLiteral("Files:")));
+    left_pane_layout->addWidget(list_view);
+
+    right_pane_layout = new QVBoxLayout;
+    file_list = new QListWidget;
+    file_list->setObjectName(QStringLiteral("file_list"));
+    file_list_selection.clear();
+    right_pane_layout->addWidget(new QLabel(QStringLiteral("Selected:")));
+    right_pane_layout->addWidget(file_list);
+
+    connect(file_list, &QListWidget::doubleClicked, this, &TranscriptPicker::item_clicked);
+    connect(list_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { list_view_on_select(); });
+    connect(list_view, &QListView::doubleClicked, this, &TranscriptPicker::add_file);
+
+    button_pane_layout = new QVBoxLayout;
+    button_pane_layout->setAlignment(Qt::AlignCenter);
+    auto make_button = [this](const QString &text, const char *name) {
+        auto *b = new QPushButton(text);
+        b->setObjectName(QString::fromLatin1(name));
+        button_pane_layout->addWidget(b);
+        return b;
+    };
+    add_selected_button = make_button(QStringLiteral("Add Selected>"), "add_selected_button");
+    select_all_button = make_button(QStringLiteral("<Select All"), "select_all_button");
+    clear_button = make_button(QStringLiteral("Clear All>"), "clear_button");
+    deselect_button = make_button(QStringLiteral("<Unselect All"), "deselect_button");
+    connect(add_selected_button, &QPushButton::clicked, this, &TranscriptPicker::add_selected);
+    connect(select_all_button, &QPushButton::clicked, this, &TranscriptPicker::select_all);
+    connect(clear_button, &QPushButton::clicked, this, &TranscriptPicker::clear_all);
+    connect(deselect_button, &QPushButton::clicked, this, &TranscriptPicker::deselect_all);
+    for (QPushButton *b : {add_selected_button, select_all_button, clear_button, deselect_button})
+        b->setFixedSize(kButtonWidth, 25);
+
+    file_button_layout = new QHBoxLayout;
+    save_button = new QPushButton(QStringLiteral("Save"));
+    save_button->setObjectName(QStringLiteral("save_button"));
+    cancel_button = new QPushButton(QStringLiteral("Cancel"));
+    cancel_button->setObjectName(QStringLiteral("cancel_button"));
+    file_button_layout->addWidget(save_button);
+    file_button_layout->addWidget(cancel_button);
+    save_button->setFixedSize(75, 30);
+    cancel_button->setFixedSize(75, 30);
+    connect(save_button, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+
+    layout->addLayout(left_pane_layout);
+    layout->addLayout(button_pane_layout);
+    layout->addLayout(right_pane_layout);
+    main_layout->addLayout(layout);
+    main_layout->addLayout(file_button_layout);
+
+    const QString white = QStringLiteral("background-color: white");
+    list_view->setStyleSheet(white);
+    file_list->setStyleSheet(white);
+    for (QPushButton *b : {choose_folder_button, add_selected_button, select_all_button, clear_button,
+                           deselect_button, save_button, cancel_button})
+        b->setStyleSheet(white);
+
+    setLayout(main_layout);
+
+    if (!main_folder.isEmpty()) {
+        const QModelIndex root = model->index(main_folder);
+        if (root.isValid())
+            list_view->setRootIndex(root);
+    }
+    populate_file_list();
+}
+
+void TranscriptPicker::update_title()
+{
+    QString title = QStringLiteral("Choose Files");
+    if (!main_folder.isEmpty())
+        title += QStringLiteral(" - ") + main_folder;
+    setWindowTitle(title);
+}
+
+void TranscriptPicker::beep()
+{
+    if (AppWindow *app = controller->get_app())
+        app->my_beep();
+    else
+        message_beep();
+}
+
+void TranscriptPicker::store()
+{
+    controller->set_list_of_files(list_of_files);
+}
+
+bool TranscriptPicker::can_add(const QString &path) const
+{
+    if (list_of_files.values().contains(path))
+        return false;
+    return QFileInfo(path).isFile();
+}
+
+void TranscriptPicker::add_path(const QString &path)
+{
+    const QString name = base_name(path);
+    if (!list_of_files.contains(name))
+        file_list->addItem(name);
+    list_of_files.insert(name, path);
+}
+
+void TranscriptPicker::populate_file_list()
+{
+    for (const QString &name : list_of_files.keys())
+        file_list->addItem(name);
+}
+
+void TranscriptPicker::list_view_on_select()
+{
+    const QModelIndex current = list_view->currentIndex();
+    if (current.isValid())
+        file_list_selection = model->filePath(current);
+}
+
+void TranscriptPicker::add_file(const QModelIndex &)
+{
+    if (file_list_selection.isEmpty() || !can_add(file_list_selection)) {
+        beep();
+        return;
+    }
+    add_path(file_list_selection);
+    store();
+}
+
+void TranscriptPicker::add_selected()
+{
+    // "<Select All" selects every column of the model; one entry is one
+    // index of the column the view shows.
+    QModelIndexList selected;
+    for (const QModelIndex &index : list_view->selectionModel()->selectedIndexes())
+        if (index.column() == list_view->modelColumn())
+            selected.append(index);
+    if (selected.isEmpty())
+        beep();
+    for (const QModelIndex &index : selected) {
+        const QString path = model->filePath(index);
+        if (can_add(path))
+            add_path(path);
+    }
+    store();
+}
+
+void TranscriptPicker::select_all()
+{
+    list_view->selectAll();
+}
+
+void TranscriptPicker::deselect_all()
+{
+    list_view->clearSelection();
+}
+
+void TranscriptPicker::clear_all()
+{
+    file_list->clear();
+    controller->set_list_of_files(FileList());
+    list_of_files = FileList();
+}
+
+void TranscriptPicker::item_clicked(const QModelIndex &)
+{
+    const QList<QListWidgetItem *> selected = file_list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QString name = selected.first()->text();
+    delete file_list->takeItem(file_list->currentRow());
+    if (!list_of_files.remove(name) && controller->logger)
+        controller->logger->debug(QStringLiteral("item_clicked: '%1'").arg(name));
+    store();
+}
+
+void TranscriptPicker::choose_folder()
+{
+    const QString folder = ui::existing_directory(this, QStringLiteral("Choose folder"), QString());
+    if (folder.isEmpty())
+        return;
+    const QModelIndex index = model->index(folder);
+    if (!index.isValid())
+        return;
+    list_view->setRootIndex(index);
+    model->setRootPath(folder);
+    controller->set_main_folder(folder);
+    main_folder = folder;
+    update_title();
+    folder_label->setText(folder);
+    clear_all();
+}

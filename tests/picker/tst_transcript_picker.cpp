@@ -1,0 +1,452 @@
+#include "controller.h"
+#include "logger.h"
+#include "test_env.h"
+#include "transcript_picker.h"
+
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Stands in for the main window: counts the beeps.
+class FakeApp : public AppWindow {
+public:
+    int beeps = 0;
+    void open_console() override {}
+    void open_file_in_tab() override {}
+    void my_beep(const QString & = QString()) override { ++beeps; }
+    void format_console() override {}
+    void format_input() override {}
+    void format_menus() override {}
+    void format_toolbar() override {}
+    QWidget *window_widget() override { return nullptr; }
+};
+
+// A folder as researchers have them: three transcripts, a note and a
+// sub-folder that holds a transcript of its own.
+struct Corpus {
+    QTemporaryDir dir;
+    QString folder;
+    Corpus()
+    {
+        folder = dir.path();
+        for (const char *name : {"b.cha", "a.cha", "c.cha"})
+            write_all(path(QLatin1String(name)), "@Begin\n*CHI:\thi .\n@End\n");
+        write_all(path(QStringLiteral("notes.txt")), "not a transcript\n");
+        write_all(path(QStringLiteral("sub/d.cha")), "@Begin\n@End\n");
+    }
+    QString path(const QString &name) const { return folder + QLatin1Char('/') + name; }
+};
+
+QStringList rows(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QStringList view_rows(const TranscriptPicker &p)
+{
+    QStringList out;
+    const QModelIndex root = p.list_view->rootIndex();
+    for (int i = 0; i < p.model->rowCount(root); ++i)
+        out << p.model->fileName(p.model->index(i, 0, root));
+    return out;
+}
+
+FileList files_of(const QStringList &paths)
+{
+    FileList list;
+    for (const QString &p : paths)
+        list.insert(p.mid(p.lastIndexOf(QLatin1Char('/')) + 1), p);
+    return list;
+}
+
+const QStringList kFolderRows = {QStringLiteral("sub"), QStringLiteral("a.cha"), QStringLiteral("b.cha"),
+                                 QStringLiteral("c.cha"), QStringLiteral("notes.txt")};
+
+// Shows the picker and waits until the folder view lists the folder,
+// sorted and laid out, so that clicks land on the right entry.
+bool wait_listed(TranscriptPicker &p, QSignalSpy &loaded)
+{
+    p.show();
+    if (!QTest::qWaitForWindowExposed(&p))
+        return false;
+    if (!loaded.wait(5000) && loaded.isEmpty())
+        return false;
+    if (!QTest::qWaitFor([&] { return view_rows(p) == kFolderRows; }, 5000))
+        return false;
+    const QModelIndex last = p.model->index(p.model->rowCount(p.list_view->rootIndex()) - 1, 0,
+                                            p.list_view->rootIndex());
+    return QTest::qWaitFor([&] { return !p.list_view->visualRect(last).isEmpty(); }, 5000);
+}
+
+void click(QListView *view, const QModelIndex &index)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+void double_click(QAbstractItemView *view, const QModelIndex &index)
+{
+    // A real double click: press and release, then the double-click event.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+} // namespace
+
+class TestTranscriptPicker : public QObject {
+    Q_OBJECT
+private slots:
+    void first_opening_shows_no_folder()
+    {
+        TestEnv env;
+        Controller c;
+        TranscriptPicker p(&c);
+        QCOMPARE(p.windowTitle(), QStringLiteral("Choose Files"));
+        QCOMPARE(p.findChild<QLabel *>(QStringLiteral("folder_label"))->text(), QStringLiteral("No folder chosen"));
+        QCOMPARE(p.findChild<QListWidget *>(QStringLiteral("file_list"))->count(), 0);
+        QVERIFY(!p.list_view->rootIndex().isValid());
+        QVERIFY(!p.isVisible());
+        QVERIFY(p.parentWidget() == nullptr);
+        QCOMPARE(p.geometry(), QRect(100, 100, 650, 500));
+        for (const char *name : {"choose_folder_button", "add_selected_button", "select_all_button", "clear_button",
+                                 "deselect_button", "save_button", "cancel_button"})
+            QVERIFY2(p.findChild<QPushButton *>(QLatin1String(name)), name);
+        QCOMPARE(p.findChild<QPushButton *>(QStringLiteral("add_selected_button"))->text(),
+                 QStringLiteral("Add Selected>"));
+        QCOMPARE(p.findChild<QPushButton *>(QStringLiteral("select_all_button"))->text(), QStringLiteral("<Select All"));
+        QCOMPARE(p.findChild<QPushButton *>(QStringLiteral("clear_button"))->text(), QStringLiteral("Clear All>"));
+        QCOMPARE(p.findChild<QPushButton *>(QStringLiteral("deselect_button"))->text(),
+                 QStringLiteral("<Unselect All"));
+        QVERIFY(p.get_files().isEmpty());
+    }
+
+    void reopening_shows_folder_and_chosen_files_in_order()
+    {
+        TestEnv env;
+        Corpus corpus;
+        Controller c;
+        c.set_main_folder(corpus.folder);
+        c.set_list_of_files(files_of({corpus.path("c.cha"), corpus.path("a.cha"), corpus.path("b.cha")}));
+        TranscriptPicker p(&c);
+        QSignalSpy loaded(p.model, &QFileSystemModel::directoryLoaded);
+        QCOMPARE(p.windowTitle(), QStringLiteral("Choose Files - ") + corpus.folder);
+        QCOMPARE(p.folder_label->text(), corpus.folder);
+        QCOMPARE(p.model->filePath(p.list_view->rootIndex()), corpus.folder);
+        QCOMPARE(rows(p.file_list), (QStringList{"c.cha", "a.cha", "b.cha"}));
+        QVERIFY(wait_listed(p, loaded));
+    }
+
+    void removed_main_folder_is_still_named()
+    {
+        TestEnv env;
+        Controller c;
+        const QString gone = env.file(QStringLiteral("gone"));
+        c.set_main_folder(gone);
+        TranscriptPicker p(&c);
+        QCOMPARE(p.windowTitle(), QStringLiteral("Choose Files - ") + gone);
+        QCOMPARE(p.folder_label->text(), gone);
+        QVERIFY(!p.list_view->rootIndex().isValid());
+    }
+
+    void choosing_a_folder_lists_transcripts_and_empties_the_list()
+    {
+        TestEnv env;
+        Corpus corpus;
+        Controller c;
+        c.set_list_of_files(files_of({env.file(QStringLiteral("old.cha"))}));
+        TranscriptPicker p(&c);
+        QCOMPARE(p.file_list->count(), 1);
+        QSignalSpy loaded(p.model, &QFileSystemModel::directoryLoaded);
+
+        ui::push_file_name(corpus.folder);
+        QTest::mouseClick(p.choose_folder_button, Qt::LeftButton);
+        QCOMPARE(ui::asked_dialogs().value(0), QStringLiteral("Choose folder"));
+        QCOMPARE(p.windowTitle(), QStringLiteral("Choose Files - ") + corpus.folder);
+        QCOMPARE(p.folder_label->text(), corpus.folder);
+        QCOMPARE(c.get_main_folder(), corpus.folder);
+        QCOMPARE(p.file_list->count(), 0);
+        QVERIFY(c.get_list_of_files().isEmpty());
+        QVERIFY(p.get_files().isEmpty());
+        QCOMPARE(p.model->filePath(p.list_view->rootIndex()), corpus.folder);
+        QVERIFY(wait_listed(p, loaded));
+
+        // Transcripts and folders can be chosen; other files are disabled.
+        auto enabled = [&](const char *name) {
+            return bool(p.model->flags(p.model->index(corpus.path(QLatin1String(name)))) & Qt::ItemIsEnabled);
+        };
+        QVERIFY(enabled("a.cha"));
+        QVERIFY(enabled("sub"));
+        QVERIFY(!enabled("notes.txt"));
+        click(p.list_view, p.model->index(corpus.path(QStringLiteral("notes.txt"))));
+        QVERIFY(p.list_view->selectionModel()->selectedIndexes().isEmpty());
+    }
+
+    void cancelled_or_unknown_folder_changes_nothing_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("dialog cancelled") << true;
+        QTest::newRow("folder not found") << false;
+    }
+    void cancelled_or_unknown_folder_changes_nothing()
+    {
+        QFETCH(bool, cancel);
+        TestEnv env;
+        Corpus corpus;
+        Controller c;
+        c.set_main_folder(corpus.folder);
+        c.set_list_of_files(files_of({corpus.path("a.cha")}));
+        TranscriptPicker p(&c);
+        ui::push_file_name(cancel ? QString() : env.file(QStringLiteral("no/such/folder")));
+        QTest::mouseClick(p.choose_folder_button, Qt::LeftButton);
+        QCOMPARE(p.windowTitle(), QStringLiteral("Choose Files - ") + corpus.folder);
+        QCOMPARE(p.folder_label->text(), corpus.folder);
+        QCOMPARE(c.get_main_folder(), corpus.folder);
+        QCOMPARE(rows(p.file_list), QStringList{"a.cha"});
+        QCOMPARE(c.get_list_of_files().keys(), QStringList{"a.cha"});
+        QCOMPARE(p.model->filePath(p.list_view->rootIndex()), corpus.folder);
+    }
+
+    void double_click_adds_a_transcript_once()
+    {
+        TestEnv env;
+        Corpus corpus;
+        Controller c;
+        FakeApp app;
+        c.set_app(&app);
+        c.set_main_folder(corpus.folder);
+        c.set_list_of_files(files_of({corpus.path("c.cha")}));
+        TranscriptPicker p(&c);
+        QSignalSpy loaded(p.model, &QFileSystemModel::directoryLoaded);
+        QVERIFY(wait_listed(p, loaded));
+
+        double_click(p.list_view, p.model->index(corpus.path(QStringLiteral("b.cha"))));
+        QCOMPARE(app.beeps, 0);
+        QCOMPARE(p.file_list_selection, corpus.path(QStringLiteral("b.cha")));
+        QCOMPARE(rows(p.file_list), (QStringList{"c.cha", "b.cha"}));
+        QCOMPARE(c.get_list_of_files().values(), (QStringList{corpus.path("c.cha"), corpus.path("b.cha")}));
+
+        // Already listed: a beep and no change.
+        double_click(p.list_view, p.model->index(corpus.path(QStringLiteral("b.cha"))));
+        QCOMPARE(app.beeps, 1);
+        QCOMPARE(rows(p.file_list), (QStringList{"c.cha", "b.cha"}));
+        QCOMPARE(c.get_list_of_files().size(), 2);
+
+        // A folder is not opened and not added.
+        double_click(p.list_view, p.model->index(corpus.path(QStringLiteral("sub"))));
+        QCOMPARE(app.beeps, 2);
+        QCOMPARE(p.model->filePath(p.list_view->rootIndex()), corpus.folder);
+        QCOMPARE(c.get_list_of_files().size(), 2);
+    }
+
+    void double_click_before_any_choice_beeps()
+    {
+        TestEnv env;
+        Controller c;
+        FakeApp app;
+        c.set_app(&app);
+        TranscriptPicker p(&c);
+        p.add_file();
+        QCOMPARE(app.beeps, 1);
+        QVERIFY(c.get_list_of_files().isEmpty());
+    }
+
+    void select_all_then_add_selected_adds_transcripts_in_view_order()
+    {
+        TestEnv env;
+        Corpus corpus;
+        Controller c;
+        FakeApp app;
+        c.set_app(&app);
+        c.set_main_folder(corpus.folder);
+        c.set_list_of_files(files_of({corpus.path("b.cha")}));
+        TranscriptPicker p(&c);
+        QSignalSpy loaded(p.model, &QFileSystemModel::directoryLoaded);
+        QVERIFY(wait_listed(p, loaded));
+
+        QTest::mouseClick(p.select_all_button, Qt::LeftButton);
+        QModelIndexList selected = p.list_view->selectionModel()->selectedIndexes();
+        QVERIFY(!selected.isEmpty());
+        for (const QModelIndex &i : selected)
+            QVERIFY(p.model->fileName(i) != QStringLiteral("notes.txt"));
+
+        QTest::mouseClick(p.add_selected_button, Qt::LeftButton);
+        QCOMPARE(app.beeps, 0);
+        QCOMPARE(rows(p.file_list), (QStringList{"b.cha", "a.cha", "c.cha"}));
+        QCOMPARE(c.get_list_of_files().values(),
+                 (QStringList{corpus.path("b.cha"), corpus.path("a.cha"), corpus.path("c.cha")}));
+        QCOMPARE(p.get_files(), c.get_list_of_files());
+        // The selection stays; adding again adds nothing twice.
+        QCOMPARE(p.list_view->selectionModel()->selectedIndexes().size(), selected.size());
+        QTest::mouseClick(p.add_selected_button, Qt::LeftButton);
+        QCOMPARE(app.beeps, 0);
+        QCOMPARE(rows(p.file_list), (QStringList{"b.cha", "a.cha", "c.cha"}));
+
+        QTest::mouseClick(p.deselect_button, Qt::LeftButton);
+        QVERIFY(p.list_view->selectionModel()->selectedIndexes().isEmpty());
+        QCOMPARE(rows(p.file_list), (QStringList{"b.cha", "a.cha", "c.cha"}));
+        QTest::mouseClick(p.add_selected_button, Qt::LeftButton);
+        QCOMPARE(app.beeps, 1);
+        QCOMPARE(c.get_list_of_files().size(), 3);
+    }
+
+    void clicked_entries_are_added_in_the_order_selected()
+    {
+        TestEnv env;
+        Corpus corpus;
+        Controller c;
+        FakeApp app;
+        c.set_app(&app);
+        c.set_main_folder(corpus.folder);
+        TranscriptPicker p(&c);
+        QSignalSpy loaded(p.model, &QFileSystemModel::directoryLoaded);
+        QVERIFY(wait_listed(p, loaded));
+
+        click(p.list_view, p.model->index(corpus.path(QStringLiteral("c.cha"))));
+        click(p.list_view, p.model->index(corpus.path(QStringLiteral("sub"))));
+        click(p.list_view, p.model->index(corpus.path(QStringLiteral("a.cha"))));
+        QCOMPARE(p.file_list_selection, corpus.path(QStringLiteral("a.cha")));
+        QTest::mouseClick(p.add_selected_button, Qt::LeftButton);
+        QCOMPARE(app.beeps, 0);
+        QCOMPARE(rows(p.file_list), (QStringList{"c.cha", "a.cha"}));
+    }
+
+    void same_name_from_another_folder_takes_the_place()
+    {
+        TestEnv env;
+        Corpus corpus;
+        const QString other = env.file(QStringLiteral("other/a.cha"));
+        write_all(other, "@Begin\n@End\n");
+        Controller c;
+        c.set_main_folder(corpus.folder);
+        c.set_list_of_files(files_of({corpus.path("b.cha"), other, corpus.path("c.cha")}));
+        TranscriptPicker p(&c);
+        QSignalSpy loaded(p.model, &QFileSystemModel::directoryLoaded);
+        QVERIFY(wait_listed(p, loaded));
+
+        double_click(p.list_view, p.model->index(corpus.path(QStringLiteral("a.cha"))));
+        QCOMPARE(rows(p.file_list), (QStringList{"b.cha", "a.cha", "c.cha"}));
+        QCOMPARE(c.get_list_of_files().keys(), (QStringList{"b.cha", "a.cha", "c.cha"}));
+        QCOMPARE(c.get_list_of_files().value(QStringLiteral("a.cha")), corpus.path(QStringLiteral("a.cha")));
+    }
+
+    void clear_all_empties_the_list_and_keeps_the_selection()
+    {
+        TestEnv env;
+        Corpus corpus;
+        Controller c;
+        c.set_main_folder(corpus.folder);
+        c.set_list_of_files(files_of({corpus.path("a.cha"), corpus.path("b.cha")}));
+        TranscriptPicker p(&c);
+        QSignalSpy loaded(p.model, &QFileSystemModel::directoryLoaded);
+        QVERIFY(wait_listed(p, loaded));
+        click(p.list_view, p.model->index(corpus.path(QStringLiteral("c.cha"))));
+        QCOMPARE(p.list_view->selectionModel()->selectedIndexes().size(), 1);
+
+        QTest::mouseClick(p.clear_button, Qt::LeftButton);
+        QCOMPARE(p.file_list->count(), 0);
+        QVERIFY(c.get_list_of_files().isEmpty());
+        QVERIFY(p.get_files().isEmpty());
+        QCOMPARE(p.list_view->selectionModel()->selectedIndexes().size(), 1);
+        QCOMPARE(c.get_main_folder(), corpus.folder);
+    }
+
+    void double_click_in_selected_list_removes_that_row()
+    {
+        TestEnv env;
+        Corpus corpus;
+        Controller c;
+        c.set_list_of_files(files_of({corpus.path("a.cha"), corpus.path("b.cha"), corpus.path("c.cha")}));
+        TranscriptPicker p(&c);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        const QModelIndex middle = p.file_list->model()->index(1, 0);
+        QTRY_VERIFY(!p.file_list->visualRect(middle).isEmpty());
+        double_click(p.file_list, middle);
+        QCOMPARE(rows(p.file_list), (QStringList{"a.cha", "c.cha"}));
+        QCOMPARE(c.get_list_of_files().values(), (QStringList{corpus.path("a.cha"), corpus.path("c.cha")}));
+        QCOMPARE(p.get_files(), c.get_list_of_files());
+
+        // With no row selected a removal does nothing.
+        p.file_list->clearSelection();
+        p.item_clicked();
+        QCOMPARE(rows(p.file_list), (QStringList{"a.cha", "c.cha"}));
+    }
+
+    void removal_of_an_unknown_name_is_logged()
+    {
+        TestEnv env;
+        const QString log_file = env.file(QStringLiteral("picker.log"));
+        QVERIFY(logging::configure(log_file));
+        Controller c;
+        c.logger = logging::get_logger(QStringLiteral("main"));
+        c.set_list_of_files(files_of({env.file(QStringLiteral("a.cha"))}));
+        TranscriptPicker p(&c);
+        p.file_list->addItem(QStringLiteral("ghost.cha"));
+        p.file_list->setCurrentRow(1);
+        p.item_clicked();
+        logging::shutdown();
+        QCOMPARE(rows(p.file_list), QStringList{"a.cha"});
+        QCOMPARE(c.get_list_of_files().keys(), QStringList{"a.cha"});
+        QVERIFY(QString::fromUtf8(read_all(log_file)).contains(QStringLiteral("DEBUG")));
+        QVERIFY(QString::fromUtf8(read_all(log_file)).contains(QStringLiteral("item_clicked: 'ghost.cha'")));
+
+        // Without a log the removal still goes through.
+        c.logger = nullptr;
+        p.file_list->addItem(QStringLiteral("ghost.cha"));
+        p.file_list->setCurrentRow(1);
+        p.item_clicked();
+        QCOMPARE(rows(p.file_list), QStringList{"a.cha"});
+    }
+
+    void save_and_cancel_keep_the_changes_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Save") << QStringLiteral("save_button") << int(QDialog::Accepted);
+        QTest::newRow("Cancel") << QStringLiteral("cancel_button") << int(QDialog::Rejected);
+    }
+    void save_and_cancel_keep_the_changes()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        TestEnv env;
+        Corpus corpus;
+        Controller c;
+        c.set_main_folder(corpus.folder);
+        c.set_list_of_files(files_of({corpus.path("a.cha"), corpus.path("b.cha")}));
+        TranscriptPicker p(&c);
+        QSignalSpy loaded(p.model, &QFileSystemModel::directoryLoaded);
+        QVERIFY(wait_listed(p, loaded));
+        double_click(p.list_view, p.model->index(corpus.path(QStringLiteral("c.cha"))));
+        p.hide();
+
+        QTimer::singleShot(0, &p, [&] { QTest::mouseClick(p.findChild<QPushButton *>(button), Qt::LeftButton); });
+        QCOMPARE(p.exec(), result);
+        const QStringList expected{corpus.path("a.cha"), corpus.path("b.cha"), corpus.path("c.cha")};
+        QCOMPARE(c.get_list_of_files().values(), expected);
+        QCOMPARE(p.get_files().values(), expected);
+
+        TranscriptPicker next(&c);
+        QCOMPARE(rows(next.file_list), (QStringList{"a.cha", "b.cha", "c.cha"}));
+        QCOMPARE(next.windowTitle(), QStringLiteral("Choose Files - ") + corpus.folder);
+    }
+
+    void escape_rejects()
+    {
+        TestEnv env;
+        Controller c;
+        TranscriptPicker p(&c);
+        QTimer::singleShot(0, &p, [&] { QTest::keyClick(&p, Qt::Key_Escape); });
+        QCOMPARE(p.exec(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(TestTranscriptPicker)
+#include "tst_transcript_picker.moc"
