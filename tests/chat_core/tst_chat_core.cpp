@@ -1,0 +1,485 @@
+#include "chat_rules.h"
+#include "pyregex.h"
+#include "test_env.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void row(const char *name, const char16_t *line, const char16_t *lang, bool use_postcodes,
+         const char16_t *expected)
+{
+    QTest::newRow(name) << QString::fromUtf16(line) << QString::fromUtf16(lang) << use_postcodes
+                        << QString::fromUtf16(expected);
+}
+
+QString u(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
+
+} // namespace
+
+class TestChatCore : public QObject {
+    Q_OBJECT
+private slots:
+    // Lines as the run hands them over: "*CHI:", a TAB, the words and a line
+    // feed (an Input-tab line has none; a joined continuation line holds the
+    // first line's line feed).
+    void normalize_line_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("use_postcodes");
+        QTest::addColumn<QString>("expected");
+        row("retraced word eng", u"*CHI:\x09" u"I want [/] I want a cookie .\x0a" u"", u"eng", false, u"*CHI: I want I want a cookie");
+        row("retraced word other", u"*CHI:\x09" u"I want [/] I want a cookie .\x0a" u"", u"fra", false, u"*CHI: I I want a cookie");
+        row("retraced group eng", u"*CHI:\x09" u"<I want> [/] I want a cookie .\x0a" u"", u"eng", false, u"*CHI: I want a cookie");
+        row("retraced group other", u"*CHI:\x09" u"<I want> [/] I want a cookie .\x0a" u"", u"fra", false, u"*CHI: I want a cookie");
+        row("uncertain group eng", u"*CHI:\x09" u"<the dog> [?] runs .\x0a" u"", u"eng", false, u"*CHI: runs");
+        row("uncertain group other", u"*CHI:\x09" u"<the dog> [?] runs .\x0a" u"", u"fra", false, u"*CHI: the dog runs");
+        row("code Eng is not English", u"*CHI:\x09" u"<the dog> [?] runs .\x0a" u"", u"Eng", false, u"*CHI: the dog runs");
+        row("code ENG is not English", u"*CHI:\x09" u"I want [/] I want a cookie .\x0a" u"", u"ENG", false, u"*CHI: I I want a cookie");
+        row("no code yet is not English", u"*CHI:\x09" u"<the dog> [?] runs .\x0a" u"", u"", false, u"*CHI: the dog runs");
+        row("replacement dropped", u"*CHI:\x09" u"gonna [: going to] go .\x0a" u"", u"eng", false, u"*CHI: gonna go");
+        row("replacement used", u"*CHI:\x09" u"gonna [: going to] go .\x0a" u"", u"eng", true, u"*CHI: going to go");
+        row("replacement used other", u"*CHI:\x09" u"wanna [: want to] go gonna [: going to] .\x0a" u"", u"fra", true, u"*CHI: want to go going to");
+        row("replacement dropped other", u"*CHI:\x09" u"wanna [: want to] go .\x0a" u"", u"fra", false, u"*CHI: wanna go");
+        row("pause", u"*CHI:\x09" u"I (.) want cookies .\x0a" u"", u"eng", false, u"*CHI: I want cookies");
+        row("special form, event, plus code", u"*CHI:\x09" u"baby@b wants &=laughs more +/.\x0a" u"", u"eng", false, u"*CHI: baby wants more");
+        row("parentheses, marks, bullet", u"*CHI:\x09" u"(be)cause \u2039no\u203a . \x15" u"123_456\x15" u"\x0a" u"", u"eng", false, u"*CHI: because no");
+        row("terminator only", u"*CHI:\x09" u".\x0a" u"", u"eng", false, u"*CHI:");
+        row("empty line", u"", u"eng", false, u"");
+        row("empty line with end", u"\x0a" u"", u"eng", false, u"");
+        row("no code", u"*CHI:\x09" u"  hello   there  \x0a" u"", u"eng", false, u"*CHI: hello there");
+        row("morphology line", u"%mor:\x09" u"pro|I v|want n|cookie-PL .\x0a" u"", u"eng", false, u"%mor: pro|I v|want n|cookie-PL");
+        row("retrace group other", u"*CHI:\x09" u"<I want> [//] I need a cookie .\x0a" u"", u"fra", false, u"*CHI: I need a cookie");
+        row("retrace word other", u"*CHI:\x09" u"dog [//] cat .\x0a" u"", u"fra", false, u"*CHI: cat");
+        row("retrace word eng", u"*CHI:\x09" u"dog [//] cat .\x0a" u"", u"eng", false, u"*CHI: dog cat");
+        row("leftover angle brackets other", u"*CHI:\x09" u"<a b> c [*] .\x0a" u"", u"fra", false, u"*CHI: a b c");
+        row("angle groups eng", u"*CHI:\x09" u"<a b> c <d> [*] .\x0a" u"", u"eng", false, u"*CHI: c");
+        row("nonwords and events", u"*CHI:\x09" u"&~gaga &=laughs more &-uh .\x0a" u"", u"eng", false, u"*CHI: more &-uh");
+        row("bracketed codes", u"*CHI:\x09" u"dog [*] [= the pet] [+ bch] [^ c] runs .\x0a" u"", u"eng", false, u"*CHI: dog runs");
+        row("terminator with white space after", u"*CHI:\x09" u"more ?  \x0a" u"", u"eng", false, u"*CHI: more");
+        row("exclamation", u"*CHI:\x09" u"no !\x0a" u"", u"eng", false, u"*CHI: no");
+        row("terminator without white space before", u"*CHI:\x09" u"more.\x0a" u"", u"eng", false, u"*CHI: more.");
+        row("trailing off", u"*CHI:\x09" u"I want +...\x0a" u"", u"eng", false, u"*CHI: I want");
+        row("trailing off with white space", u"*CHI:\x09" u"I want +...  \x0a" u"", u"eng", false, u"*CHI: I want");
+        row("everything after a terminator", u"*CHI:\x09" u"I . more words here\x0a" u"", u"eng", false, u"*CHI: I");
+        row("second terminator", u"*CHI:\x09" u"a ! b ?\x0a" u"", u"eng", false, u"*CHI: a");
+        row("plus codes", u"*CHI:\x09" u"a+b c +< d\x0a" u"", u"eng", false, u"*CHI: a c d");
+        row("plus code runs past TAB", u"*CHI:\x09" u"a +x\x09" u"b c\x0a" u"", u"eng", false, u"*CHI: a c");
+        row("up arrow", u"*CHI:\x09" u"\u2191yes no .\x0a" u"", u"eng", false, u"*CHI: yes no");
+        row("bullet mid line", u"*CHI:\x09" u"hello \x15" u"1_2\x15" u" there\x0a" u"", u"eng", false, u"*CHI: hello");
+        row("long pause kept as dots", u"*CHI:\x09" u"a (..) b .\x0a" u"", u"eng", false, u"*CHI: a .. b");
+        row("equals and slash", u"*CHI:\x09" u"a=b c/d .\x0a" u"", u"eng", false, u"*CHI: ab cd");
+        row("special form with colon", u"*CHI:\x09" u"xx:@b yy@s:fra .\x0a" u"", u"eng", false, u"*CHI: xx yy");
+        row("two special forms", u"*CHI:\x09" u"a@b@c .\x0a" u"", u"eng", false, u"*CHI: a@c");
+        row("special form at line start", u"@Begin\x0a" u"", u"eng", false, u"@Begin");
+        row("special form after TAB", u"*CHI:\x09" u"@x hi .\x0a" u"", u"eng", false, u"*CHI: hi");
+        row("no-break space and ideographic space", u"*CHI:\u00a0hello\u3000\u3000world\u00a0.\x0a" u"", u"eng", false, u"*CHI: hello world");
+        row("ideographic space before terminator", u"*CHI:\x09" u"hi\u3000?\u3000\x0a" u"", u"eng", false, u"*CHI: hi");
+        row("zero-width space is no white space", u"*CHI:\x09" u"a\u200bb .\x0a" u"", u"eng", false, u"*CHI: a\u200bb");
+        row("joined continuation line", u"*CHI:\x09" u"hello \x15" u"1_2\x15" u"\x0a" u" more words .\x0a" u"", u"eng", false, u"*CHI: hello more words");
+        row("joined continuation with retracing", u"*CHI:\x09" u"I want [/]\x0a" u" I want it .\x0a" u"", u"fra", false, u"*CHI: I I want it");
+        row("input tab line", u"*CHI:\x09" u"gonna [: going to] go .", u"eng", true, u"*CHI: going to go");
+        row("non-BMP characters", u"*CHI:\x09" u"\U0001f600@b \U00020000 .\x0a" u"", u"eng", false, u"*CHI: \U0001f600 \U00020000");
+    }
+    void normalize_line()
+    {
+        TestEnv env;
+        QFETCH(QString, line);
+        QFETCH(QString, lang);
+        QFETCH(bool, use_postcodes);
+        QFETCH(QString, expected);
+        QCOMPARE(chat::normalize_line(line, lang, use_postcodes), expected);
+    }
+
+    // The clean-up of a joined continuation line, from the file's text on.
+    void clean_joined_line()
+    {
+        TestEnv env;
+        const QStringList lines = chat::file_lines(
+            u(u"@Languages:\teng\r\n*CHI:\tI want [/]\r\n\tI want <a> [?] cookie .\r\n%mor:\tpro|I\r\n"));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1], u(u"*CHI:\tI want [/]\n I want <a> [?] cookie .\n"));
+        QCOMPARE(chat::normalize_line(lines[1], "eng"), u(u"*CHI: I want I want cookie"));
+        QCOMPARE(chat::normalize_line(lines[1], "fra"), u(u"*CHI: I I want a cookie"));
+    }
+
+    // Several runs may clean lines at the same time.
+    void normalize_line_threads()
+    {
+        TestEnv env;
+        const QString line = u(u"*CHI:\t<I want> [?] gonna [: going to] baby@b (.) &=laughs \u2039no\u203a .\n");
+        const QString want_eng = chat::normalize_line(line, "eng");
+        const QString want_fra = chat::normalize_line(line, "fra", true);
+        std::atomic<int> bad{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < 500; ++i) {
+                    const bool eng = (i + t) % 2 == 0;
+                    const QString got = eng ? chat::normalize_line(line, "eng") : chat::normalize_line(line, "fra", true);
+                    if (got != (eng ? want_eng : want_fra))
+                        ++bad;
+                }
+            });
+        for (auto &t : threads)
+            t.join();
+        QCOMPARE(bad.load(), 0);
+        QCOMPARE(want_eng, u(u"*CHI: gonna baby no"));
+        QCOMPARE(want_fra, u(u"*CHI: I want going to baby no"));
+    }
+
+    void normalize_lines_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("file lines") << QStringList{"*CHI:\thello\n", "\tmore .\n", "%mor:\tx\n", "\t\ty\n"}
+                                    << QStringList{"*CHI:\thello\n more .\n", "%mor:\tx\n \ty\n"};
+        QTest::newRow("input lines") << QStringList{"*CHI:\thello", "\tmore", "\tand more .", "*MOT:\tok"}
+                                     << QStringList{"*CHI:\thello more and more .", "*MOT:\tok"};
+        QTest::newRow("blank before TAB is no continuation")
+            << QStringList{"a", " \tb"} << QStringList{"a", " \tb"};
+        QTest::newRow("continuation of an empty line") << QStringList{"", "\tb"} << QStringList{" b"};
+        QTest::newRow("last line without end") << QStringList{"a\n", "\tb"} << QStringList{"a\n b"};
+        QTest::newRow("nothing") << QStringList{} << QStringList{};
+    }
+    void normalize_lines()
+    {
+        TestEnv env;
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, expected);
+        const QStringList before = lines;
+        QCOMPARE(chat::normalize_lines(lines), expected);
+        QCOMPARE(lines, before);
+    }
+
+    void continuation_line_failure_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("from_file");
+        QTest::newRow("file") << "\t*CHI:\thello\n*MOT:\tno\n" << true;
+        QTest::newRow("input tab") << "\thello\nthere" << false;
+    }
+    void continuation_line_failure()
+    {
+        TestEnv env;
+        QFETCH(QString, text);
+        QFETCH(bool, from_file);
+        try {
+            if (from_file)
+                chat::file_lines(text);
+            else
+                chat::input_lines(text);
+            QFAIL("no failure");
+        } catch (const chat::ContinuationLineError &e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains("continuation line"));
+        }
+        // A run reports any std::runtime_error.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, chat::normalize_lines({"\tx"}));
+    }
+
+    void split_texts()
+    {
+        TestEnv env;
+        // A file's text: CR LF, CR and LF end lines; a byte-order mark stays.
+        QCOMPARE(chat::file_lines(u(u"\ufeff@Begin\r\n*CHI:\ta\r\tb\nc")),
+                 (QStringList{u(u"\ufeff@Begin\n"), "*CHI:\ta\n b\n", "c"}));
+        QCOMPARE(chat::file_lines(QString()), QStringList{});
+        // The Input tab's text: split at line feeds only, no ends kept.
+        QCOMPARE(chat::input_lines("a\n\tb\n"), (QStringList{"a b", ""}));
+        QCOMPARE(chat::input_lines(QString()), QStringList{QString()});
+        QCOMPARE(chat::input_lines("a\r\nb"), (QStringList{"a\r", "b"}));
+    }
+
+    void language_code_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("code"); // null: keep the current code
+        QTest::newRow("tab and eng") << QStringList{"@Begin\n", "@Languages:\teng\n"} << "eng";
+        QTest::newRow("small letters, code as written") << QStringList{"@languages:\tFra\n"} << "Fra";
+        QTest::newRow("capitals") << QStringList{"@LANGUAGES:\tENG"} << "ENG";
+        QTest::newRow("first code of a list") << QStringList{"@Languages:\teng, fra\n"} << "eng";
+        QTest::newRow("no white space") << QStringList{"@Languages:spa"} << "spa";
+        QTest::newRow("ideographic space") << QStringList{u(u"@Languages:\u3000deu")} << "deu";
+        QTest::newRow("letters before a hyphen") << QStringList{"@Languages:\teng-US"} << "eng";
+        QTest::newRow("nothing after the colon") << QStringList{"@Languages:\n", "@Languages:\teng\n"} << QString();
+        QTest::newRow("blank before the colon") << QStringList{"@Languages :\teng\n"} << QString();
+        QTest::newRow("no letters") << QStringList{"@Languages:\t123\n"} << QString();
+        QTest::newRow("longer word ends the search")
+            << QStringList{"@Languagesx:\tfra\n", "@Languages:\teng\n"} << QString();
+        QTest::newRow("no header") << QStringList{"@Begin\n", "*CHI:\t@Languages:\tfra\n"} << QString();
+        QTest::newRow("no lines") << QStringList{} << QString();
+    }
+    void language_code()
+    {
+        TestEnv env;
+        QFETCH(QStringList, lines);
+        QFETCH(QString, code);
+        const std::optional<QString> got = chat::language_code(lines);
+        if (code.isNull()) {
+            QVERIFY(!got.has_value());
+        } else {
+            QVERIFY(got.has_value());
+            QCOMPARE(*got, code);
+        }
+    }
+
+    void validate_input_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("blanks") << "   " << true;
+        QTest::newRow("white space") << u(u"\u3000\t\n") << true;
+        QTest::newRow("number") << "12" << true;
+        QTest::newRow("negative with blanks") << " -3 " << true;
+        QTest::newRow("plus") << "+5" << true;
+        QTest::newRow("underscore") << "1_000" << true;
+        QTest::newRow("underscores") << "1_2_3" << true;
+        QTest::newRow("leading zeros") << "007" << true;
+        QTest::newRow("minus zero") << "-0" << true;
+        QTest::newRow("huge") << "99999999999999999999999" << true;
+        QTest::newRow("arabic-indic digit") << u(u"\u0663") << true;
+        QTest::newRow("thai digits") << u(u"\u0e51\u0e52") << true;
+        QTest::newRow("fullwidth digits") << u(u"\uff11\uff12") << true;
+        QTest::newRow("digits beyond the BMP") << u(u"\U0001D7CE\U0001D7CF") << true;
+        QTest::newRow("mixed scripts and underscore") << u(u"1_\u0663") << true;
+        QTest::newRow("unicode blanks around") << u(u"\x85" u"5\u00a0") << true;
+        QTest::newRow("decimal") << "1.5" << false;
+        QTest::newRow("letters") << "abc" << false;
+        QTest::newRow("double underscore") << "1__0" << false;
+        QTest::newRow("leading underscore") << "_1" << false;
+        QTest::newRow("trailing underscore") << "1_" << false;
+        QTest::newRow("underscore after sign") << "+_1" << false;
+        QTest::newRow("sign only") << "-" << false;
+        QTest::newRow("two signs") << "+-1" << false;
+        QTest::newRow("blank after sign") << "- 1" << false;
+        QTest::newRow("two numbers") << "1 2" << false;
+        QTest::newRow("superscript") << u(u"\u00b2") << false;
+        QTest::newRow("roman numeral") << u(u"\u216b") << false;
+        QTest::newRow("hex") << "0x10" << false;
+        QTest::newRow("exponent") << "1e3" << false;
+        QTest::newRow("zero-width space") << u(u"\u200b" u"1") << false;
+    }
+    void validate_input()
+    {
+        TestEnv env;
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(chat::validate_input(text), valid);
+        // A value exactly for the valid, non-blank texts.
+        QCOMPARE(chat::input_value(text).has_value(), valid && !pystr::is_blank(text));
+    }
+
+    void input_value_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("value");
+        const qint64 max = std::numeric_limits<qint64>::max();
+        const qint64 min = std::numeric_limits<qint64>::min();
+        QTest::newRow("plain") << "  42 " << qint64(42);
+        QTest::newRow("negative") << "-3" << qint64(-3);
+        QTest::newRow("grouped") << "1_000" << qint64(1000);
+        QTest::newRow("other script") << u(u"\u0663\u0660") << qint64(30);
+        QTest::newRow("largest") << "9223372036854775807" << max;
+        QTest::newRow("smallest") << "-9223372036854775808" << min;
+        QTest::newRow("above largest") << "9223372036854775808" << max;
+        QTest::newRow("below smallest") << "-9223372036854775809" << min;
+        QTest::newRow("huge") << "99999999999999999999999999999" << max;
+        QTest::newRow("huge negative") << "-99999999999999999999999999999" << min;
+    }
+    void input_value()
+    {
+        TestEnv env;
+        QFETCH(QString, text);
+        QFETCH(qint64, value);
+        const std::optional<qint64> got = chat::input_value(text);
+        QVERIFY(got.has_value());
+        QCOMPARE(*got, value);
+    }
+
+    void token_rules_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("non_word");
+        QTest::addColumn<bool>("unint");
+        QTest::newRow("omitted word") << "0is" << true << false;
+        QTest::newRow("filler") << "&-uh" << true << false;
+        QTest::newRow("tier prefix") << "*CHI:" << true << false;
+        QTest::newRow("dash") << "-ing" << true << false;
+        QTest::newRow("dollar") << "$x" << true << false;
+        QTest::newRow("plus") << "+..." << true << false;
+        QTest::newRow("word") << "is" << false << false;
+        QTest::newRow("digit later") << "a0" << false << false;
+        QTest::newRow("other digit") << "1st" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+        QTest::newRow("xxx") << "xxx" << false << true;
+        QTest::newRow("yyy") << "yyy" << false << true;
+        QTest::newRow("www") << "www" << false << true;
+        QTest::newRow("longer word") << "xxxs" << false << false;
+        QTest::newRow("capitals") << "XXX" << false << false;
+    }
+    void token_rules()
+    {
+        TestEnv env;
+        QFETCH(QString, token);
+        QFETCH(bool, non_word);
+        QFETCH(bool, unint);
+        QCOMPARE(chat::is_non_word(token), non_word);
+        // The helper is the pattern matched at the token's start.
+        QCOMPARE(bool(PyRegex(chat::NON_WORD_PAT).match(token)), non_word);
+        QCOMPARE(chat::is_unint_word(token), unint);
+    }
+
+    void unintelligible_test_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("inside a word") << "*CHI:\txxxs are here .\n" << true;
+        QTest::newRow("yyy") << "*CHI:\tyyy .\n" << true;
+        QTest::newRow("www in a code") << "*CHI:\t[www] hi .\n" << true;
+        QTest::newRow("none") << "*CHI:\txx yy ww .\n" << false;
+        QTest::newRow("capitals") << "*CHI:\tXXX .\n" << false;
+    }
+    void unintelligible_test()
+    {
+        TestEnv env;
+        QFETCH(QString, line);
+        QFETCH(bool, found);
+        QCOMPARE(chat::has_unint(line), found);
+        QCOMPARE(bool(PyRegex(chat::UNINT_PAT).search(line)), found);
+    }
+
+    void shared_lists()
+    {
+        TestEnv env;
+        QCOMPARE(chat::NON_WORD_PAT, QStringLiteral("0|&|\\*|\\-|\\$|\\+"));
+        QCOMPARE(chat::UNINT_PAT, QStringLiteral("xxx|yyy|www"));
+        QCOMPARE(chat::UNINT_WORDS, (QStringList{"xxx", "yyy", "www"}));
+        QCOMPARE(chat::CO_MORS, (QStringList{"co|hm", "co|oh", "co|uh", "co|ah", "co|rah"}));
+        QCOMPARE(chat::CO_WORDS, (QStringList{"hm", "oh", "uh", "ah", "rah"}));
+        QVERIFY(chat::CO_WORDS.contains("uh"));
+        QVERIFY(!chat::is_non_word("uh"));
+    }
+
+    void tier_pattern_data()
+    {
+        QTest::addColumn<QString>("speaker");
+        QTest::addColumn<QString>("tier");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("morphology tier") << "CHI" << "mor" << "%mor:\\s*" << "%mor:\tpro|I v|want .\n" << true;
+        QTest::newRow("main tier") << "CHI" << "CHI" << "\\*CHI:\\s*" << "*CHI:\tI want .\n" << true;
+        QTest::newRow("other speaker") << "CHI" << "CHI" << "\\*CHI:\\s*" << "*MOT:\tno .\n" << false;
+        QTest::newRow("not at the start") << "CHI" << "CHI" << "\\*CHI:\\s*" << " *CHI:\tno .\n" << false;
+        QTest::newRow("caregiver")
+            << "(MOT|FAT|TAR|GRF|GRM|CAR)" << "(MOT|FAT|TAR|GRF|GRM|CAR)"
+            << "\\*(MOT|FAT|TAR|GRF|GRM|CAR):\\s*" << "*GRM:\tcome .\n" << true;
+        QTest::newRow("all speakers") << "..." << "..." << "\\*...:\\s*" << "*INV:\tso .\n" << true;
+        QTest::newRow("main tier without blank") << "CHI" << "CHI" << "\\*CHI:\\s*" << "*CHI:." << true;
+    }
+    void tier_pattern()
+    {
+        TestEnv env;
+        QFETCH(QString, speaker);
+        QFETCH(QString, tier);
+        QFETCH(QString, pattern);
+        QFETCH(QString, line);
+        QFETCH(bool, counted);
+        QCOMPARE(chat::make_tier_pat(speaker, tier), pattern);
+        QCOMPARE(bool(PyRegex(pattern).match(line)), counted);
+    }
+
+    void standard_deviation_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << QList<double>{} << "0";
+        QTest::newRow("single value") << QList<double>{3} << "0";
+        QTest::newRow("equal values") << QList<double>{3, 3, 3} << "0.0";
+        QTest::newRow("two values") << QList<double>{2, 4} << "1.414";
+        QTest::newRow("four values") << QList<double>{1, 2, 3, 4} << "1.291";
+        QTest::newRow("exact half") << QList<double>{1, 1, 1, 2} << "0.5";
+        QTest::newRow("tie on the exact value") << QList<double>{0.0005, 0.001, 0.0015} << "0.001";
+        QTest::newRow("many values") << [] {
+            QList<double> v;
+            for (int i = 1; i <= 1000; ++i)
+                v << i;
+            return v;
+        }() << "288.819";
+        QTest::newRow("negative values") << QList<double>{-2, -4} << "1.414";
+        QTest::newRow("huge values") << QList<double>{1e300, -1e300} << "1.4142135623730952e+300";
+        QTest::newRow("tiny values") << QList<double>{1e-300, 3e-300} << "0.0";
+    }
+    void standard_deviation()
+    {
+        TestEnv env;
+        QFETCH(QList<double>, values);
+        QFETCH(QString, text);
+        QCOMPARE(chat::stdev_text(values), text);
+        QCOMPARE(chat::stdev_rounded(values).has_value(), values.size() >= 2);
+    }
+
+    // Only the square root is rounded: the unrounded results are the
+    // correctly rounded roots of the exact variances.
+    void exact_stdev_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<double>("stdev");
+        QTest::newRow("tenths") << QList<double>{0.1, 0.2, 0.3} << 0.09999999999999999;
+        QTest::newRow("large offset") << QList<double>{1e8 + 0.1, 1e8 + 0.2, 1e8 + 0.3} << 0.10000000149011622;
+        QTest::newRow("beyond 2^53") << QList<double>{1e16, 1e16 + 2, 1e16 + 4} << 2.0;
+        QTest::newRow("halves") << QList<double>{2.5, 3.5} << 0.7071067811865476;
+        QTest::newRow("huge") << QList<double>{1e300, -1e300} << 1.4142135623730952e+300;
+        QTest::newRow("tiny") << QList<double>{1e-300, 3e-300} << 1.4142135623730952e-300;
+        QTest::newRow("subnormal") << QList<double>{5e-324, 1e-323, 0} << 5e-324;
+        QTest::newRow("zeros") << QList<double>{0, 0} << 0.0;
+    }
+    void exact_stdev()
+    {
+        TestEnv env;
+        QFETCH(QList<double>, values);
+        QFETCH(double, stdev);
+        QCOMPARE(chat::sample_stdev(values), stdev);
+    }
+
+    void stdev_not_finite()
+    {
+        TestEnv env;
+        QVERIFY(std::isnan(chat::sample_stdev({1, std::numeric_limits<double>::quiet_NaN()})));
+        QCOMPARE(chat::stdev_text({1, std::numeric_limits<double>::infinity()}), QStringLiteral("nan"));
+    }
+
+    void code_points_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("ascii") << "cookie" << 6;
+        QTest::newRow("accented") << u(u"caf\u00e9") << 4;
+        QTest::newRow("combining mark") << u(u"cafe\u0301") << 5;
+        QTest::newRow("beyond the BMP") << u(u"a\U0001F600b") << 3;
+        QTest::newRow("two pairs") << u(u"\U00020000\U00020001") << 2;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "a" << 2;
+    }
+    void code_points()
+    {
+        TestEnv env;
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QCOMPARE(chat::code_points(text), qsizetype(count));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChatCore)
+#include "tst_chat_core.moc"
