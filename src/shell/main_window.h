@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_interfaces.h"
+#include "window_opener.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -9,9 +10,18 @@
 
 class Controller;
 class Logger;
+class QAction;
 class QClipboard;
+class QMenu;
+class QMenuBar;
+class QPrinter;
+class QProcess;
 class QTabWidget;
 class QTextEdit;
+class QToolBar;
+
+// The windows that the main window opens and keeps, one per command.
+enum class ShellWindow { mlu, mlt, freq, brown, lex, max, model, len, div, filter, ipamap, find, styles, help };
 
 class MainWindow : public QMainWindow, public AppWindow {
     Q_OBJECT
@@ -20,6 +30,15 @@ public:
     ~MainWindow() override;
 
     Controller *controller_ptr() const { return controller.get(); }
+
+    // How each kept window is built; an empty kind when its class is not
+    // part of the program.
+    static WindowKind window_kind_of(ShellWindow which);
+
+    // Waits until the analysis runs on the global thread pool have ended,
+    // handing their queued results to the windows meanwhile (no user input
+    // is taken while waiting).
+    static void wait_for_runs();
 
     // AppWindow
     void open_console() override;
@@ -32,20 +51,109 @@ public:
     QWidget *window_widget() override { return this; }
 
 public slots:
+    // File and print
+    void save_tab();
+    void do_print();
     void do_close();
+    // Edit
+    void copy();
+    void cut();
+    void paste();
+    void undo();
+    void redo();
+    void clear_console();
+    // Windows
+    void do_mlu();
+    void do_mlt();
+    void do_freq();
+    void do_brown();
+    void do_lex();
+    void do_max();
+    void do_model();
+    void do_len();
+    void do_div();
+    void do_filter();
+    void do_ipamap();
+    void do_find();
+    void do_styles();
+    void do_help();
+    void do_about();
+    // Tools
+    void do_charmap();
+
+    void tab_changed(int index);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void create_menu_bar();
+    void create_toolbar();
+    void create_tabs();
+    void setup_tab_layouts();
     void setup_logger();
 
+    void open_window(ShellWindow which);
+    QPointer<QWidget> &window_slot(ShellWindow which);
+    QTextEdit *current_text_area() const;
+    bool console_is_current() const;
+    // Runs one command; a failure it does not handle itself is logged and
+    // the program goes on.
+    void run_command(const char *name, void (MainWindow::*command)());
+    void charmap_finished(QProcess *process, int exit_code, int exit_status);
+
     QTabWidget *tab_widget = nullptr;
+    QWidget *tab1 = nullptr;
+    QWidget *tab2 = nullptr;
     QTextEdit *console = nullptr;
+    QTextEdit *input = nullptr;
     std::unique_ptr<Controller> controller;
     QClipboard *clipboard = nullptr;
     Logger *logger = nullptr;
+
+    QMenuBar *menu_bar = nullptr;
+    QMenu *file_menu = nullptr;
+    QMenu *edit_menu = nullptr;
+    QMenu *analytics_menu = nullptr;
+    QMenu *tools_menu = nullptr;
+    QMenu *help_menu = nullptr;
+    QAction *cut_action = nullptr;
+    QAction *copy_action = nullptr;
+    QAction *paste_action = nullptr;
+    QAction *undo_action = nullptr;
+    QAction *redo_action = nullptr;
+    QAction *clear_action = nullptr;
+
+    QToolBar *toolbar = nullptr;
+    QAction *paste_tool_action = nullptr;
+
+    std::unique_ptr<QPrinter> printer;
+
+    QPointer<QWidget> mlu_dialog;
+    QPointer<QWidget> mlt_dialog;
+    QPointer<QWidget> freq_dialog;
+    QPointer<QWidget> morph_dialog;
+    QPointer<QWidget> lex_dialog;
+    QPointer<QWidget> max_dialog;
+    QPointer<QWidget> model_dialog;
+    QPointer<QWidget> len_dialog;
+    QPointer<QWidget> div_dialog;
+    QPointer<QWidget> filter_dialog;
+    QPointer<QWidget> ipa_dialog;
+    QPointer<QWidget> find_dialog;
+    QPointer<QWidget> styles_dialog;
+    QPointer<QWidget> help_dialog;
+    QPointer<QProcess> charmap_process;
+
+    // The line end of the transcript last opened into the Input tab; saving
+    // the Input tab writes it back, so a file opened and saved unchanged
+    // keeps its bytes.
+    QString input_line_end;
+    bool shutting_down = false;
 };
+
+// The application-wide style sheet (tooltips, push buttons, message boxes).
+QString application_style_sheet();
 
 // The shell's entry: builds the application and runs it; returns the exit
 // code of the event loop.

@@ -1,0 +1,215 @@
+// The edit, file, print and character-map commands of the main window.
+#include "main_window.h"
+
+#include "controller.h"
+#include "shell_text.h"
+#include "text_file.h"
+#include "ui_seams.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextEdit>
+
+// ---------------------------------------------------------------- edit
+
+void MainWindow::my_beep(const QString &)
+{
+    message_beep();
+}
+
+void MainWindow::copy()
+{
+    clipboard->setText(current_text_area()->textCursor().selectedText());
+}
+
+void MainWindow::cut()
+{
+    if (console_is_current()) {
+        controller->app->my_beep();
+        return;
+    }
+    if (input->textCursor().selectedText().isEmpty())
+        controller->app->my_beep();
+    else
+        input->cut();
+}
+
+void MainWindow::paste()
+{
+    if (console_is_current()) {
+        ui::message(nullptr, QMessageBox::Warning, QStringLiteral("Paste"),
+                    QStringLiteral("The Console is not writeable. Please switch to the Input tab."));
+        return;
+    }
+    input->paste();
+}
+
+void MainWindow::undo()
+{
+    if (tab_widget->currentIndex() == tab_widget->indexOf(tab2))
+        input->undo();
+}
+
+void MainWindow::redo()
+{
+    if (tab_widget->currentIndex() == tab_widget->indexOf(tab2))
+        input->redo();
+}
+
+void MainWindow::clear_console()
+{
+    // The tab on show when the command was chosen is the one cleared, even
+    // when a run brings the Console forward while the box is open.
+    QTextEdit *area = current_text_area();
+    const auto answer = ui::message(nullptr, QMessageBox::Question, QStringLiteral("Confirm Clear Tab"),
+                                    QStringLiteral("Clear the current tab?"),
+                                    QMessageBox::Yes | QMessageBox::Cancel);
+    if (answer != QMessageBox::Yes)
+        return;
+    area->clear();
+}
+
+// ---------------------------------------------------------------- file
+
+void MainWindow::open_file_in_tab()
+{
+    const QString path = ui::open_file_name(this, QStringLiteral("Open a CHAT file"), QString(),
+                                            QStringLiteral("CHAT Files (*.cha);;All Files (*.*)"));
+    if (path.isEmpty())
+        return;
+    // The whole file is read and checked before the Input tab is touched:
+    // a file that cannot be read, or is not UTF-8, leaves it as it was.
+    QString text;
+    try {
+        text = textfile::read_text(path);
+    } catch (const Utf8Error &e) {
+        ui::message(nullptr, QMessageBox::Warning, QStringLiteral("Open"),
+                    QStringLiteral("Could not open %1: it is not UTF-8 text (byte 0x%2 at offset %3).")
+                        .arg(path)
+                        .arg(QString::number(e.byte, 16).toUpper().rightJustified(2, QLatin1Char('0')))
+                        .arg(e.offset));
+        return;
+    } catch (const std::exception &e) {
+        ui::message(nullptr, QMessageBox::Warning, QStringLiteral("Open"),
+                    QStringLiteral("Could not open %1.\nError: %2").arg(path, QString::fromUtf8(e.what())));
+        return;
+    }
+    input_line_end = shell_text::first_line_end(text, shell_text::platform_line_end());
+
+    // Plain text, never HTML; the character format in use (the Input
+    // appearance) carries over to the new text.
+    input->setPlainText(shell_text::normalize_line_ends(text));
+    tab_widget->setCurrentIndex(tab_widget->indexOf(tab2));
+    input->verticalScrollBar()->setValue(0);
+    QTextCursor cursor = input->textCursor();
+    cursor.setPosition(0);
+    input->setTextCursor(cursor);
+}
+
+void MainWindow::save_tab()
+{
+    const bool on_console = console_is_current();
+    QTextEdit *area = on_console ? console : input;
+    const QString path = ui::save_file_name(this, QStringLiteral("Choose a file to save to"), QString(),
+                                            QStringLiteral("All Files (*.*)"));
+    if (path.isEmpty())
+        return;
+    // The Input tab keeps the line ends of the transcript it was opened
+    // from; the Console writes the platform's.
+    const QString line_end =
+        on_console || input_line_end.isEmpty() ? shell_text::platform_line_end() : input_line_end;
+    const QByteArray bytes = shell_text::file_text(area, line_end).toUtf8();
+
+    // The new file is written whole beside the old one and only then takes
+    // its place: a failed save leaves the old file as it was.
+    QSaveFile file(path);
+    QString error;
+    if (!file.open(QIODevice::WriteOnly))
+        error = file.errorString();
+    else if (file.write(bytes) != bytes.size()) {
+        error = file.errorString();
+        file.cancelWriting();
+    } else if (!file.commit())
+        error = file.errorString();
+    if (!error.isEmpty())
+        ui::message(nullptr, QMessageBox::Critical, QStringLiteral("Save"),
+                    QStringLiteral("Could not open ") + path + QStringLiteral(" for writing.\nError: ") + error);
+}
+
+// ---------------------------------------------------------------- print
+
+void MainWindow::do_print()
+{
+    printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    if (!printer->isValid()) {
+        ui::message(nullptr, QMessageBox::Warning, QStringLiteral("Print"),
+                    QStringLiteral("Unable to establish a printer connection.\n"
+                                   "Please connect a printer and try again."));
+        return;
+    }
+    QTextEdit *area = current_text_area();
+    if (ui::print_dialog(printer.get(), this))
+        area->print(printer.get());
+}
+
+// ---------------------------------------------------------------- character map
+
+void MainWindow::do_charmap()
+{
+    const QString platform = controller->platform;
+    if (platform == QLatin1String("win32")) {
+        auto *process = new QProcess(this);
+        connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        process->start(QStringLiteral("charmap"), {});
+        charmap_process = process;
+        return;
+    }
+    if (platform != QLatin1String("linux"))
+        return;
+
+    const QString setting = controller->charmap;
+    if (setting.isEmpty())
+        return;
+    const QFileInfo info(setting);
+    if (!info.isFile()) {
+        ui::message(nullptr, QMessageBox::Critical, QStringLiteral("Character Map"),
+                    QStringLiteral("Could not find character map ") + setting
+                        + QStringLiteral(".\nIf the desired program is at a different location,\n"
+                                         "please modify the \"charmap\" setting in configs/lemtaro.cfg"));
+        return;
+    }
+    // The very file that was checked is started, by its absolute path and
+    // without a shell; what it prints goes nowhere.
+    const QString program = info.absoluteFilePath();
+    auto *process = new QProcess(this);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        // A crash is reported by finished().
+        if (error == QProcess::Crashed)
+            return;
+        controller->logger->debug(QStringLiteral("do_charmap: ") + process->errorString());
+        if (error == QProcess::FailedToStart)
+            process->deleteLater();
+    });
+    connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
+        charmap_finished(process, code, status);
+    });
+    process->start(program, {});
+    charmap_process = process;
+}
+
+void MainWindow::charmap_finished(QProcess *process, int exit_code, int exit_status)
+{
+    if (exit_status != QProcess::NormalExit)
+        controller->logger->debug(QStringLiteral("do_charmap: %1 was ended abnormally").arg(process->program()));
+    else if (exit_code != 0)
+        controller->logger->debug(
+            QStringLiteral("do_charmap: %1 exited with status %2").arg(process->program()).arg(exit_code));
+    process->deleteLater();
+}

@@ -1,0 +1,126 @@
+#include "main_window.h"
+
+#include "about_dialog.h"
+#include "controller.h"
+
+#ifdef LEMTARO_WITH_HELP
+#include "help_dialog.h"
+#endif
+
+void raise_window(QWidget *window)
+{
+    window->raise();
+    window->activateWindow();
+}
+
+QWidget *open_or_raise(QPointer<QWidget> &slot, const WindowKind &kind, Controller *controller)
+{
+    if (slot && slot->isVisible()) {
+        // A minimised window counts as on show; bring it back first, so
+        // that raising it is seen.
+        if (slot->isMinimized())
+            slot->setWindowState(slot->windowState() & ~Qt::WindowMinimized);
+        if (kind.raise)
+            kind.raise(slot);
+        else
+            raise_window(slot);
+        return slot;
+    }
+    QWidget *window = kind.make(controller);
+    slot = window;
+    window->show();
+    return window;
+}
+
+// How each window is built. A window whose class is not part of the
+// program yet has an empty kind; it joins with one line here, for instance
+//   case ShellWindow::mlu: return window_kind<MLUDialog>();
+// (with its header included above and its library linked to the shell).
+WindowKind MainWindow::window_kind_of(ShellWindow which)
+{
+    switch (which) {
+    case ShellWindow::mlu: return {};
+    case ShellWindow::mlt: return {};
+    case ShellWindow::freq: return {};
+    case ShellWindow::brown: return {};
+    case ShellWindow::lex: return {};
+    case ShellWindow::max: return {};
+    case ShellWindow::model: return {};
+    case ShellWindow::len: return {};
+    case ShellWindow::div: return {};
+    case ShellWindow::filter: return {};
+    case ShellWindow::ipamap: return {};
+    case ShellWindow::find: return {};
+    case ShellWindow::styles: return {};
+    case ShellWindow::help:
+#ifdef LEMTARO_WITH_HELP
+        return window_kind<HelpDialog>();
+#else
+        return {};
+#endif
+    }
+    return {};
+}
+
+QPointer<QWidget> &MainWindow::window_slot(ShellWindow which)
+{
+    switch (which) {
+    case ShellWindow::mlu: return mlu_dialog;
+    case ShellWindow::mlt: return mlt_dialog;
+    case ShellWindow::freq: return freq_dialog;
+    case ShellWindow::brown: return morph_dialog;
+    case ShellWindow::lex: return lex_dialog;
+    case ShellWindow::max: return max_dialog;
+    case ShellWindow::model: return model_dialog;
+    case ShellWindow::len: return len_dialog;
+    case ShellWindow::div: return div_dialog;
+    case ShellWindow::filter: return filter_dialog;
+    case ShellWindow::ipamap: return ipa_dialog;
+    case ShellWindow::find: return find_dialog;
+    case ShellWindow::styles: return styles_dialog;
+    case ShellWindow::help: return help_dialog;
+    }
+    return help_dialog;
+}
+
+void MainWindow::open_window(ShellWindow which)
+{
+    const WindowKind kind = window_kind_of(which);
+    if (!kind.available())
+        return;
+    open_or_raise(window_slot(which), kind, controller.get());
+}
+
+void MainWindow::do_mlu() { open_window(ShellWindow::mlu); }
+void MainWindow::do_mlt() { open_window(ShellWindow::mlt); }
+void MainWindow::do_freq() { open_window(ShellWindow::freq); }
+void MainWindow::do_brown() { open_window(ShellWindow::brown); }
+void MainWindow::do_lex() { open_window(ShellWindow::lex); }
+void MainWindow::do_max() { open_window(ShellWindow::max); }
+void MainWindow::do_model() { open_window(ShellWindow::model); }
+void MainWindow::do_len() { open_window(ShellWindow::len); }
+void MainWindow::do_div() { open_window(ShellWindow::div); }
+void MainWindow::do_filter() { open_window(ShellWindow::filter); }
+void MainWindow::do_ipamap() { open_window(ShellWindow::ipamap); }
+void MainWindow::do_find() { open_window(ShellWindow::find); }
+void MainWindow::do_styles() { open_window(ShellWindow::styles); }
+
+void MainWindow::do_help()
+{
+    const WindowKind kind = window_kind_of(ShellWindow::help);
+    if (!kind.available())
+        return;
+    // While the main window holds no viewer of its own it takes the one
+    // registered with the controller (opened by a form's Help button).
+    if (!help_dialog) {
+        if (HelpViewer *viewer = controller->get_help())
+            help_dialog = viewer->viewer_widget();
+    }
+    open_or_raise(help_dialog, kind, controller.get());
+}
+
+void MainWindow::do_about()
+{
+    AboutDialog about;
+    about.exec();
+}

@@ -1,0 +1,495 @@
+// The main window as built: construction order, tabs, menu bar, toolbar,
+// appearance, and the openers seen from the window.
+#include "shell_test_util.h"
+
+#include "controller.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const char *const kAnyWindow = "window";
+
+void write_settings(const QMap<QString, QVariant> &values)
+{
+    QDir().mkpath(QStringLiteral("configs"));
+    QSettings s(Controller::settings_file(), QSettings::IniFormat);
+    Controller defaults;
+    // Every entry present, so the controller reads the file cleanly.
+    const QMap<QString, QVariant> all = {
+        {"console_font", defaults.console_font}, {"console_size", defaults.console_size},
+        {"console_is_mono", defaults.console_is_mono}, {"console_is_bold", defaults.console_is_bold},
+        {"console_is_italic", defaults.console_is_italic}, {"console_text_color", defaults.console_text_color},
+        {"console_bg_color", defaults.console_bg_color}, {"input_font", defaults.input_font},
+        {"input_size", defaults.input_size}, {"input_is_mono", defaults.input_is_mono},
+        {"input_is_bold", defaults.input_is_bold}, {"input_is_italic", defaults.input_is_italic},
+        {"input_text_color", defaults.input_text_color}, {"input_bg_color", defaults.input_bg_color},
+        {"ui_font", defaults.ui_font}, {"ui_size", defaults.ui_size}, {"ui_text_color", defaults.ui_text_color},
+        {"help_font", defaults.help_font}, {"help_size", defaults.help_size},
+        {"help_text_color", defaults.help_text_color}, {"help_bg_color", defaults.help_bg_color},
+        {"tool_text_color", defaults.tool_text_color}, {"charmap", defaults.charmap},
+    };
+    for (auto it = all.begin(); it != all.end(); ++it)
+        s.setValue(it.key(), values.value(it.key(), it.value()));
+    s.sync();
+}
+
+QTextCharFormat format_at(QTextEdit *area, int position)
+{
+    QTextCursor c(area->document());
+    c.setPosition(position);
+    return c.charFormat();
+}
+
+QList<QWidget *> top_level_windows_besides(QWidget *main)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != main && w->isWindow() && !qobject_cast<QMenu *>(w) && w->isVisible())
+            out << w;
+    return out;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void construction()
+    {
+        TestEnv env;
+        const qint64 before = log_size();
+        MainWindow w;
+        Parts p(w);
+
+        QCOMPARE(w.windowTitle(), QStringLiteral("Lemtaro"));
+        QCOMPARE(w.geometry(), QRect(100, 100, 900, 700));
+        QCOMPARE(w.centralWidget(), p.tabs);
+        QVERIFY(!w.isVisible()); // shown by the entry, not by the constructor
+
+        QCOMPARE(p.tabs->count(), 2);
+        QCOMPARE(p.tabs->tabText(0), QStringLiteral("Console"));
+        QCOMPARE(p.tabs->tabText(1), QStringLiteral("Input"));
+        QCOMPARE(p.tabs->currentIndex(), 0);
+        QCOMPARE(p.console->parentWidget(), p.tabs->widget(0));
+        QCOMPARE(p.input->parentWidget(), p.tabs->widget(1));
+        QVERIFY(p.console->isReadOnly());
+        QVERIFY(!p.input->isReadOnly());
+        QVERIFY(p.tabs->styleSheet().contains(QStringLiteral("QTabBar::tab { color: red; }")));
+        QVERIFY(p.tabs->styleSheet().contains(
+            QStringLiteral("QTabBar::tab:selected { color: green; font-weight: bold; }")));
+
+        // The start-up line: the Console's one paragraph, and an INFO record
+        // of the logger "main" (the settings' load problem follows it).
+        const QRegularExpression startup(
+            QStringLiteral(R"(^Lemtaro startup at: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)"));
+        QCOMPARE(p.console->document()->blockCount(), 1);
+        QVERIFY2(startup.match(p.console->toPlainText()).hasMatch(), qPrintable(p.console->toPlainText()));
+        const QStringList records = log_since(before);
+        QVERIFY(!records.isEmpty());
+        QVERIFY2(records[0].startsWith(QStringLiteral("INFO main: Lemtaro startup at: ")), qPrintable(records[0]));
+        QVERIFY(startup.match(records[0].mid(11)).hasMatch());
+        QCOMPARE(records.size(), 2);
+        QVERIFY(records[1].contains(QStringLiteral("not found")));
+
+        Controller *c = w.controller_ptr();
+        QCOMPARE(c->get_console(), p.console);
+        QCOMPARE(c->get_input(), p.input);
+        QCOMPARE(c->get_cur_tab(), p.console);
+        QCOMPARE(c->get_app(), static_cast<AppWindow *>(&w));
+        QCOMPARE(c->get_app()->window_widget(), &w);
+        QCOMPARE(c->platform, QStringLiteral("linux"));
+        QVERIFY(c->logger);
+        QCOMPARE(c->logger->name(), QStringLiteral("main"));
+    }
+
+    void startup_with_clean_settings_logs_one_line()
+    {
+        TestEnv env;
+        write_settings({});
+        const qint64 before = log_size();
+        MainWindow w;
+        QCOMPARE(log_since(before).size(), 1);
+    }
+
+    void menu_bar_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shortcut");
+        // "yes", "no", or "window": enabled once the window's class is part
+        // of the program.
+        QTest::addColumn<QString>("enabled");
+        QTest::addColumn<int>("window");
+        const struct {
+            const char *menu, *text, *shortcut, *enabled;
+            int window;
+        } rows[] = {
+            {"file_menu", "&Open...", "Ctrl+O", "yes", -1},
+            {"file_menu", "&Save Tab...", "Ctrl+S", "yes", -1},
+            {"file_menu", "&Print...", "Ctrl+P", "yes", -1},
+            {"file_menu", "&Exit", "Ctrl+Q", "yes", -1},
+            {"edit_menu", "Cu&t", "Ctrl+X", "no", -1},
+            {"edit_menu", "&Copy", "Ctrl+C", "yes", -1},
+            {"edit_menu", "&Paste", "Ctrl+V", "no", -1},
+            {"edit_menu", "&Undo", "Ctrl+Z", "no", -1},
+            {"edit_menu", "&Redo", "Ctrl+Y", "no", -1},
+            {"edit_menu", "C&lear Tab", "Ctrl+J", "yes", -1},
+            {"edit_menu", "&Find and Replace...", "Ctrl+F", kAnyWindow, int(ShellWindow::find)},
+            {"analytics_menu", "ML&U...", "Ctrl+U", kAnyWindow, int(ShellWindow::mlu)},
+            {"analytics_menu", "ML&T...", "Ctrl+T", kAnyWindow, int(ShellWindow::mlt)},
+            {"analytics_menu", "&Frequencies...", "Ctrl+R", kAnyWindow, int(ShellWindow::freq)},
+            {"analytics_menu", "&Morphemes...", "Ctrl+M", kAnyWindow, int(ShellWindow::brown)},
+            {"analytics_menu", "&Lexical Classes...", "Ctrl+L", kAnyWindow, int(ShellWindow::lex)},
+            {"analytics_menu", "Ma&ximums...", "Ctrl+N", kAnyWindow, int(ShellWindow::max)},
+            {"analytics_menu", "&Comparison...", "Ctrl+K", kAnyWindow, int(ShellWindow::model)},
+            {"analytics_menu", "Len&gths...", "Ctrl+G", kAnyWindow, int(ShellWindow::len)},
+            {"analytics_menu", "Di&versity...", "Ctrl+D", kAnyWindow, int(ShellWindow::div)},
+            {"analytics_menu", "Filt&er...", "Ctrl+E", kAnyWindow, int(ShellWindow::filter)},
+            {"tools_menu", "&IPA Map...", "Ctrl+I", kAnyWindow, int(ShellWindow::ipamap)},
+            {"tools_menu", "System &Character Map...", "Ctrl+H", "yes", -1},
+            {"tools_menu", "Styles...", "Ctrl+B", kAnyWindow, int(ShellWindow::styles)},
+            {"help_menu", "&About Lemtaro", "F2", "yes", -1},
+            {"help_menu", "Help &File", "F1", kAnyWindow, int(ShellWindow::help)},
+        };
+        QHash<QString, int> position;
+        for (const auto &r : rows) {
+            const int at = position[QLatin1String(r.menu)]++;
+            QTest::addRow("%s %d", r.menu, at)
+                << QString::fromLatin1(r.menu) << QString::fromUtf8(r.text) << QString::fromLatin1(r.shortcut)
+                << QString::fromLatin1(r.enabled) << r.window;
+        }
+    }
+
+    void menu_bar()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, text);
+        QFETCH(QString, shortcut);
+        QFETCH(QString, enabled);
+        QFETCH(int, window);
+        TestEnv env;
+        MainWindow w;
+
+        // The entry stands at its place: the data rows of a menu come in
+        // menu order.
+        QMenu *m = w.findChild<QMenu *>(menu);
+        QVERIFY(m);
+        const int at = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 1).toInt();
+        QVERIFY(at < m->actions().size());
+        QAction *a = m->actions().at(at);
+        QCOMPARE(a->text(), text);
+        QCOMPARE(a->shortcut(), QKeySequence(shortcut));
+        const bool expected = enabled == QLatin1String("yes")
+            || (enabled == QLatin1String(kAnyWindow)
+                && MainWindow::window_kind_of(ShellWindow(window)).available());
+        QCOMPARE(a->isEnabled(), expected);
+        QVERIFY(!a->isCheckable());
+    }
+
+    void menu_bar_layout()
+    {
+        TestEnv env;
+        MainWindow w;
+        QMenuBar *bar = w.findChild<QMenuBar *>(QStringLiteral("menu_bar"));
+        QCOMPARE(bar, w.menuBar());
+        QStringList titles;
+        for (QAction *a : bar->actions())
+            titles << a->text();
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&Analytics", "&Tools", "&Help"}));
+        const QList<qsizetype> sizes = {menu_named(w, "file_menu")->actions().size(),
+                                  menu_named(w, "edit_menu")->actions().size(),
+                                  menu_named(w, "analytics_menu")->actions().size(),
+                                  menu_named(w, "tools_menu")->actions().size(),
+                                  menu_named(w, "help_menu")->actions().size()};
+        QCOMPARE(sizes, QList<qsizetype>({4, 7, 10, 3, 2}));
+        for (const char *name : {"cut_action", "copy_action", "paste_action", "undo_action", "redo_action",
+                                 "clear_action"})
+            QVERIFY2(w.findChild<QAction *>(QLatin1String(name)), name);
+        // Every shortcut belongs to one entry only.
+        QList<QKeySequence> keys;
+        for (QAction *a : w.findChildren<QAction *>())
+            if (!a->shortcut().isEmpty())
+                keys << a->shortcut();
+        QCOMPARE(keys.size(), 26);
+        for (const QKeySequence &k : keys)
+            QCOMPARE(keys.count(k), 1);
+    }
+
+    void toolbar()
+    {
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        QVERIFY(p.toolbar);
+        QCOMPARE(p.toolbar->windowTitle(), QStringLiteral("Lemtaro toolbar"));
+        QCOMPARE(w.toolBarArea(p.toolbar), Qt::TopToolBarArea);
+
+        const QStringList tips = {"Open", "Save Tab", "Print", "Copy", "Paste", "Find in Tab", "MLU", "MLT",
+                                  "Frequencies", "Morphemes", "Lexical Classes", "Maximums", "Comparison",
+                                  "Lengths", "Diversity", "Filter", "Clear Tab", "Styles", "Help File", "Exit"};
+        const QStringList gaps = {"Print", "Find in Tab", "Filter", "Styles"};
+        const QHash<QString, ShellWindow> windows = {
+            {"Find in Tab", ShellWindow::find}, {"MLU", ShellWindow::mlu}, {"MLT", ShellWindow::mlt},
+            {"Frequencies", ShellWindow::freq}, {"Morphemes", ShellWindow::brown},
+            {"Lexical Classes", ShellWindow::lex}, {"Maximums", ShellWindow::max},
+            {"Comparison", ShellWindow::model}, {"Lengths", ShellWindow::len}, {"Diversity", ShellWindow::div},
+            {"Filter", ShellWindow::filter}, {"Styles", ShellWindow::styles}, {"Help File", ShellWindow::help}};
+
+        auto check_buttons = [&] {
+            const QList<QAction *> actions = p.toolbar->actions();
+            QCOMPARE(actions.size(), tips.size());
+            QList<QImage> images; // every command its own picture
+            for (int i = 0; i < actions.size(); ++i) {
+                QAction *a = actions[i];
+                QCOMPARE(a->toolTip(), tips[i]);
+                QVERIFY(!a->isCheckable());
+                QVERIFY(a->shortcut().isEmpty());
+                QVERIFY2(!a->icon().isNull(), qPrintable(tips[i]));
+                const QImage image = a->icon().pixmap(24, 24).toImage();
+                QVERIFY2(!images.contains(image), qPrintable(tips[i]));
+                images << image;
+                const bool expected =
+                    !windows.contains(tips[i]) || MainWindow::window_kind_of(windows[tips[i]]).available();
+                QCOMPARE(a->isEnabled(), expected);
+                auto *button = qobject_cast<QToolButton *>(p.toolbar->widgetForAction(a));
+                QVERIFY(button);
+                QCOMPARE(button->styleSheet(), gaps.contains(tips[i])
+                                                   ? QStringLiteral("QToolButton {margin-right: 12px;}")
+                                                   : QString());
+            }
+        };
+        check_buttons();
+
+        // The paste button is the one kept on the window; it stays enabled
+        // on the Console tab.
+        QAction *paste = w.findChild<QAction *>(QStringLiteral("paste_tool"));
+        QCOMPARE(paste, tool_action(p.toolbar, QStringLiteral("Paste")));
+        QVERIFY(paste->isEnabled());
+
+        // Where the freedesktop theme is installed, the buttons use it.
+        if (QFileInfo::exists(QStringLiteral("/usr/share/icons/Adwaita/index.theme")))
+            QVERIFY(QIcon::hasThemeIcon(QStringLiteral("document-open")));
+
+        // A new toolbar colour leaves the buttons, their icons and the gaps.
+        w.controller_ptr()->tool_text_color = QStringLiteral("darkred");
+        w.format_toolbar();
+        QCOMPARE(p.toolbar->styleSheet(), QStringLiteral("QToolButton {width: 24px; color: darkred }"));
+        check_buttons();
+    }
+
+    void tab_switch()
+    {
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        Controller *c = w.controller_ptr();
+        const QList<QAction *> four = {w.findChild<QAction *>(QStringLiteral("cut_action")),
+                                       w.findChild<QAction *>(QStringLiteral("paste_action")),
+                                       w.findChild<QAction *>(QStringLiteral("undo_action")),
+                                       w.findChild<QAction *>(QStringLiteral("redo_action"))};
+        QAction *clear = w.findChild<QAction *>(QStringLiteral("clear_action"));
+        auto enabled = [&] {
+            QList<bool> out;
+            for (QAction *a : four)
+                out << a->isEnabled();
+            return out;
+        };
+
+        QCOMPARE(enabled(), QList<bool>({false, false, false, false}));
+        p.show_input();
+        QCOMPARE(c->get_cur_tab(), p.input);
+        QCOMPARE(enabled(), QList<bool>({true, true, true, true}));
+        QVERIFY(clear->isEnabled());
+
+        p.input->setPlainText(QStringLiteral("abc"));
+        QTextCursor cursor = p.input->textCursor();
+        cursor.setPosition(2);
+        p.input->setTextCursor(cursor);
+        w.open_console();
+        QCOMPARE(p.tabs->currentIndex(), 0);
+        QCOMPARE(c->get_cur_tab(), p.console);
+        QCOMPARE(enabled(), QList<bool>({false, false, false, false}));
+        QVERIFY(clear->isEnabled());
+        QCOMPARE(p.input->toPlainText(), QStringLiteral("abc"));
+        QCOMPARE(p.input->textCursor().position(), 2);
+
+        // Already on the Console: nothing is signalled.
+        QSignalSpy changed(p.tabs, &QTabWidget::currentChanged);
+        w.open_console();
+        QCOMPARE(changed.size(), 0);
+    }
+
+    void appearance_from_settings()
+    {
+        TestEnv env;
+        write_settings({{"console_font", "DejaVu Serif"}, {"console_size", 15}, {"console_is_mono", false},
+                        {"console_is_bold", true}, {"console_is_italic", true},
+                        {"console_text_color", "#112233"}, {"console_bg_color", "#ffeedd"},
+                        {"input_font", "DejaVu Sans"}, {"input_size", 9}, {"input_is_mono", true},
+                        {"input_text_color", "#445566"}, {"input_bg_color", "yellow"},
+                        {"ui_font", "DejaVu Sans Mono"}, {"ui_size", 13}, {"ui_text_color", "#aa0000"},
+                        {"tool_text_color", "navy"}});
+        MainWindow w;
+        Parts p(w);
+
+        const QFont cf = p.console->font();
+        QCOMPARE(cf.family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(cf.pointSize(), 15);
+        QVERIFY(cf.bold());
+        QVERIFY(cf.italic());
+        // The start-up line, written after the appearance, carries it.
+        const QTextCharFormat line = format_at(p.console, 1);
+        QCOMPARE(line.foreground().color(), QColor(QStringLiteral("#112233")));
+        QCOMPARE(line.background().color(), QColor(QStringLiteral("#ffeedd")));
+
+        const QFont inf = p.input->font();
+        QCOMPARE(inf.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(inf.pointSize(), 9);
+        QCOMPARE(inf.styleHint(), QFont::Monospace);
+        QVERIFY(!inf.bold());
+        // Text typed into the empty Input tab takes its colours.
+        p.show_input();
+        QTest::keyClicks(p.input, QStringLiteral("hi"));
+        QCOMPARE(format_at(p.input, 1).foreground().color(), QColor(QStringLiteral("#445566")));
+        QCOMPARE(format_at(p.input, 1).background().color(), QColor(QStringLiteral("yellow")));
+
+        QCOMPARE(w.menuBar()->styleSheet(), QStringLiteral("QMenuBar { color: #aa0000; }"));
+        QCOMPARE(w.menuBar()->font().family(), QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(w.menuBar()->font().pointSize(), 13);
+        for (const char *name : {"file_menu", "edit_menu", "analytics_menu", "tools_menu", "help_menu"}) {
+            QMenu *m = menu_named(w, name);
+            QCOMPARE(m->styleSheet(), QStringLiteral("QMenu { color: #aa0000; }"));
+            QCOMPARE(m->font().pointSize(), 13);
+        }
+        QCOMPARE(p.toolbar->styleSheet(), QStringLiteral("QToolButton {width: 24px; color: navy }"));
+    }
+
+    void appearance_applied_again()
+    {
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        Controller *c = w.controller_ptr();
+        p.console->append(QStringLiteral("second line"));
+
+        c->console_is_mono = true;
+        c->console_is_bold = true;
+        c->console_text_color = QStringLiteral("#00aa00");
+        c->console_bg_color = QStringLiteral("#000000");
+        w.format_console();
+        QCOMPARE(p.console->font().styleHint(), QFont::Monospace);
+        QVERIFY(p.console->font().bold());
+        // Text already there is recoloured, and the whole text is selected.
+        QCOMPARE(format_at(p.console, 1).foreground().color(), QColor(QStringLiteral("#00aa00")));
+        QCOMPARE(format_at(p.console, p.console->document()->characterCount() - 1).foreground().color(),
+                 QColor(QStringLiteral("#00aa00")));
+        QCOMPARE(p.console->textCursor().selectedText().size(), p.console->document()->characterCount() - 1);
+
+        // Bold goes off again; the Monospace hint stays for the run.
+        c->console_is_mono = false;
+        c->console_is_bold = false;
+        w.format_console();
+        QVERIFY(!p.console->font().bold());
+        QCOMPARE(p.console->font().styleHint(), QFont::Monospace);
+
+        // Applying twice gives what applying once gives.
+        const QFont once = p.console->font();
+        w.format_console();
+        QCOMPARE(p.console->font(), once);
+    }
+
+    void openers_whose_window_is_missing_do_nothing()
+    {
+        TestEnv env;
+        MainWindow w;
+        void (MainWindow::*openers[])() = {&MainWindow::do_mlu,  &MainWindow::do_mlt,    &MainWindow::do_freq,
+                                           &MainWindow::do_brown, &MainWindow::do_lex,   &MainWindow::do_max,
+                                           &MainWindow::do_model, &MainWindow::do_len,   &MainWindow::do_div,
+                                           &MainWindow::do_filter, &MainWindow::do_ipamap, &MainWindow::do_find,
+                                           &MainWindow::do_styles};
+        const ShellWindow kinds[] = {ShellWindow::mlu,   ShellWindow::mlt,    ShellWindow::freq,
+                                     ShellWindow::brown, ShellWindow::lex,    ShellWindow::max,
+                                     ShellWindow::model, ShellWindow::len,    ShellWindow::div,
+                                     ShellWindow::filter, ShellWindow::ipamap, ShellWindow::find,
+                                     ShellWindow::styles};
+        for (size_t i = 0; i < std::size(openers); ++i) {
+            if (MainWindow::window_kind_of(kinds[i]).available())
+                continue;
+            (w.*openers[i])();
+            QVERIFY(top_level_windows_besides(&w).isEmpty());
+        }
+    }
+
+    void help_opens_once_and_is_replaced_after_closing()
+    {
+        if (!MainWindow::window_kind_of(ShellWindow::help).available())
+            QSKIP("the help viewer is not part of this build");
+        TestEnv env;
+        MainWindow w;
+        Controller *c = w.controller_ptr();
+        QVERIFY(!c->get_help());
+
+        menu_action(w, "help_menu", QStringLiteral("Help &File"))->trigger();
+        HelpViewer *first = c->get_help();
+        QVERIFY(first);
+        QWidget *first_window = first->viewer_widget();
+        QVERIFY(first_window->isVisible());
+        QVERIFY(!first_window->parentWidget());
+
+        tool_action(Parts(w).toolbar, QStringLiteral("Help File"))->trigger();
+        QCOMPARE(c->get_help(), first);
+        QCOMPARE(top_level_windows_besides(&w).size(), 1);
+
+        first_window->close();
+        QVERIFY(!first_window->isVisible());
+        w.do_help();
+        QVERIFY(c->get_help());
+        QVERIFY(c->get_help()->viewer_widget() != first_window);
+        QVERIFY(c->get_help()->viewer_widget()->isVisible());
+    }
+
+    void help_adopts_the_registered_viewer()
+    {
+        if (!MainWindow::window_kind_of(ShellWindow::help).available())
+            QSKIP("the help viewer is not part of this build");
+        TestEnv env;
+        MainWindow w;
+        Controller *c = w.controller_ptr();
+        // A form's Help button built and showed this viewer.
+        std::unique_ptr<QWidget> form_viewer(MainWindow::window_kind_of(ShellWindow::help).make(c));
+        form_viewer->show();
+        QCOMPARE(c->get_help()->viewer_widget(), form_viewer.get());
+
+        w.do_help();
+        QCOMPARE(top_level_windows_besides(&w), QList<QWidget *>({form_viewer.get()}));
+        QCOMPARE(c->get_help()->viewer_widget(), form_viewer.get());
+    }
+
+    void about_box_is_modal_and_not_kept()
+    {
+        TestEnv env;
+        MainWindow w;
+        QPointer<QDialog> seen;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            seen = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (seen) {
+                title = seen->windowTitle();
+                seen->reject();
+            }
+        });
+        menu_action(w, "help_menu", QStringLiteral("&About Lemtaro"))->trigger();
+        QCOMPARE(title, QStringLiteral("About Lemtaro"));
+        QVERIFY(seen.isNull()); // returned once the box closed, and the box is gone
+        QVERIFY(top_level_windows_besides(&w).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
