@@ -1,0 +1,359 @@
+// The MLU form through its real run: Input tab and file list, Console and
+// result file, its options and its field checks.
+#include "form_fixture.h"
+#include "mlu_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+QString copy_fixture(const TestEnv &env, const QString &name)
+{
+    const QString to = env.file(name);
+    QFile::remove(to);
+    QFile::copy(QStringLiteral(LEMTARO_TEST_DATA "/") + name, to);
+    return to;
+}
+
+struct Rig {
+    Controller c;
+    FakeApp app{&c};
+    MLUDialog form{&c};
+
+    void choose_files(const QStringList &paths)
+    {
+        FileList files;
+        for (const QString &p : paths)
+            files.insert(p.mid(p.lastIndexOf('/') + 1), p);
+        c.set_list_of_files(files);
+    }
+    void use_input_tab(const QString &text)
+    {
+        form.input_button->setChecked(true);
+        app.input->setPlainText(text);
+    }
+    bool go()
+    {
+        form.go_button->click();
+        return wait_for_runs(form);
+    }
+    QStringList console() { return paragraphs(app.console); }
+};
+
+// The Console after a run: one input's three paragraphs.
+QStringList result(const QString &file, const QString &line)
+{
+    return {file, line, QString()};
+}
+
+} // namespace
+
+class TestMluDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void form_layout();
+    void file_list_options_data();
+    void file_list_options();
+    void french_and_english();
+    void result_file();
+    void input_tab_data();
+    void input_tab();
+    void input_tab_to_file();
+    void fields_data();
+    void fields();
+    void options_taken_at_press();
+};
+
+void TestMluDialog::form_layout()
+{
+    TestEnv env;
+    Rig rig;
+    MLUDialog &f = rig.form;
+    QCOMPARE(f.windowTitle(), QStringLiteral("Mean Length of Utterance"));
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.skip, qint64(0));
+
+    auto *count_group = f.findChild<QGroupBox *>("count_group");
+    QVERIFY(count_group);
+    QCOMPARE(count_group->title(), QStringLiteral("Count"));
+    auto *morphemes = f.findChild<QRadioButton *>("morphemes_button");
+    auto *words = f.findChild<QRadioButton *>("words_button");
+    QVERIFY(morphemes && words);
+    QCOMPARE(morphemes->text(), QStringLiteral("Morphemes"));
+    QCOMPARE(words->text(), QStringLiteral("Words"));
+    QVERIFY(morphemes->isChecked());
+    QVERIFY(!words->isChecked());
+    words->click();
+    QVERIFY(!morphemes->isChecked()); // one exclusive pair
+    morphemes->click();
+
+    auto *unint = f.findChild<QCheckBox *>("unint_box");
+    auto *top5 = f.findChild<QCheckBox *>("top5_box");
+    QVERIFY(unint && top5);
+    QCOMPARE(unint->text(), QStringLiteral("Use utterances with unintelligible words"));
+    QCOMPARE(top5->text(), QStringLiteral("Count only five longest utterances"));
+    QVERIFY(!unint->isChecked());
+    QVERIFY(!top5->isChecked());
+
+    QCOMPARE(f.findChild<QLabel *>("skip_label")->text(), QStringLiteral("Skip first"));
+    QCOMPARE(f.findChild<QLineEdit *>("skip_box")->text(), QStringLiteral("0"));
+    QCOMPARE(f.findChild<QLabel *>("utts_label")->text(), QStringLiteral("utterances"));
+    QCOMPARE(f.findChild<QLabel *>("max_label")->text(), QStringLiteral("Read a maximum of"));
+    QCOMPARE(f.findChild<QLineEdit *>("max_box")->text(), QString());
+    QCOMPARE(f.findChild<QLabel *>("utts2_label")->text(), QStringLiteral("utterances"));
+
+    auto *combo = f.findChild<QComboBox *>("tier_combo");
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 8);
+    QCOMPARE(combo->itemText(0), QStringLiteral("Child"));
+    QCOMPARE(combo->itemText(7), QStringLiteral("All"));
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(f.findChildren<QComboBox *>().size(), 1); // one speaker chooser
+
+    // Top to bottom: the base's groups, Count, speaker, the two boxes, the
+    // two field rows, the buttons.
+    QVBoxLayout *l = f.main_layout;
+    const int count_at = l->indexOf(count_group);
+    QCOMPARE(l->indexOf(f.input_group), 0);
+    QCOMPARE(l->indexOf(f.output_group), 1);
+    QCOMPARE(count_at, 2);
+    QCOMPARE(l->itemAt(3)->layout(), f.tier_layout);
+    QCOMPARE(l->indexOf(unint), 4);
+    QCOMPARE(l->indexOf(top5), 5);
+    QVERIFY(l->itemAt(6)->layout()->indexOf(f.skip_box) >= 0);
+    QVERIFY(l->itemAt(7)->layout()->indexOf(f.max_box) >= 0);
+    QCOMPARE(l->itemAt(8)->layout(), f.main_button_layout);
+    QCOMPARE(l->count(), 9);
+    QCOMPARE(f.findChild<QPushButton *>("go_button")->text(), QStringLiteral("Go"));
+}
+
+void TestMluDialog::file_list_options_data()
+{
+    QTest::addColumn<bool>("words");
+    QTest::addColumn<bool>("use_unint");
+    QTest::addColumn<int>("speaker");
+    QTest::addColumn<QString>("skip");
+    QTest::addColumn<QString>("max");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("child, morphemes") << false << false << 0 << "0" << ""
+        << "Utterances: 3, Morphemes: 10, MLU: 3.333, Std dev: 1.528";
+    QTest::newRow("child, words") << true << false << 0 << "0" << ""
+        << "Utterances: 3, Words: 9, MLU: 3.0, Std dev: 1.0";
+    QTest::newRow("child, with xxx utterances") << false << true << 0 << "0" << ""
+        << "Utterances: 4, Morphemes: 11, MLU: 2.75, Std dev: 1.708";
+    QTest::newRow("father: only an xxx utterance") << false << false << 2 << "0" << ""
+        << "Utterances: 0, Morphemes: 0, MLU: 0, Std dev: 0";
+    QTest::newRow("caregiver") << false << false << 3 << "0" << ""
+        << "Utterances: 1, Morphemes: 3, MLU: 3.0, Std dev: 0";
+    QTest::newRow("caregiver, with xxx utterances") << false << true << 3 << "0" << ""
+        << "Utterances: 2, Morphemes: 4, MLU: 2.0, Std dev: 1.414";
+    QTest::newRow("all") << false << false << 7 << "0" << ""
+        << "Utterances: 4, Morphemes: 13, MLU: 3.25, Std dev: 1.258";
+    QTest::newRow("skip 1, maximum 2") << false << false << 0 << "1" << "2"
+        << "Utterances: 1, Morphemes: 3, MLU: 3.0, Std dev: 0";
+    QTest::newRow("blank fields") << false << false << 0 << "  " << " "
+        << "Utterances: 3, Morphemes: 10, MLU: 3.333, Std dev: 1.528";
+    QTest::newRow("maximum 0") << true << false << 0 << "" << "0"
+        << "Utterances: 0, Words: 0, MLU: 0, Std dev: 0";
+    QTest::newRow("skip -2, maximum 3") << true << false << 0 << "-2" << "3"
+        << "Utterances: 1, Words: 2, MLU: 2.0, Std dev: 0";
+}
+
+void TestMluDialog::file_list_options()
+{
+    TestEnv env;
+    QFETCH(bool, words);
+    QFETCH(bool, use_unint);
+    QFETCH(int, speaker);
+    QFETCH(QString, skip);
+    QFETCH(QString, max);
+    QFETCH(QString, expected);
+
+    Rig rig;
+    const QString path = copy_fixture(env, "mlu_eng.cha");
+    rig.choose_files({path});
+    (words ? rig.form.words_button : rig.form.morphemes_button)->setChecked(true);
+    rig.form.unint_box->setChecked(use_unint);
+    rig.form.tier_combo->setCurrentIndex(speaker);
+    rig.form.skip_box->setText(skip);
+    rig.form.max_box->setText(max);
+    QVERIFY(rig.go());
+
+    QCOMPARE(rig.console(), result(path, expected));
+    QVERIFY(ui::shown_messages().isEmpty());
+    QCOMPARE(rig.app.tabs.currentIndex(), 0);
+}
+
+void TestMluDialog::french_and_english()
+{
+    TestEnv env;
+    Rig rig;
+    // The language code of each transcript decides how retracings and
+    // uncertain groups are cleaned.
+    const QString fra = copy_fixture(env, "mlu_fra.cha");
+    const QString eng = env.file("mlu_fra_as_eng.cha");
+    write_all(eng, read_all(fra).replace("@Languages:\tfra", "@Languages:\teng"));
+    rig.choose_files({fra, eng});
+    rig.form.words_button->setChecked(true);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(),
+             result(fra, "Utterances: 2, Words: 8, MLU: 4.0, Std dev: 1.414")
+                 + result(eng, "Utterances: 2, Words: 7, MLU: 3.5, Std dev: 3.536"));
+}
+
+void TestMluDialog::result_file()
+{
+    TestEnv env;
+    Rig rig;
+    const QString a = copy_fixture(env, "mlu_eng.cha");
+    const QString b = copy_fixture(env, "mlu_fra.cha");
+    rig.choose_files({a, b});
+    const QString out = env.file("mlu results.txt");
+    rig.form.output_file_button->setChecked(true);
+    ui::push_file_name(out);
+    rig.form.choose_output_button->click();
+    QCOMPARE(rig.form.output_file, out);
+    QVERIFY(rig.go());
+
+    const QString want = a + "\nUtterances: 3, Morphemes: 10, MLU: 3.333, Std dev: 1.528\n\n"
+        + b + "\nUtterances: 0, Morphemes: 0, MLU: 0, Std dev: 0\n\n";
+    QCOMPARE(QString::fromUtf8(read_all(out)), want);
+    QCOMPARE(rig.console(), QStringList{"Results written to file " + out});
+}
+
+void TestMluDialog::input_tab_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("top5");
+    QTest::addColumn<QString>("expected");
+
+    QString seven = "@Languages:\teng\n";
+    for (int n : {1, 7, 3, 7, 2, 9, 4}) {
+        QStringList w;
+        for (int i = 0; i < n; ++i)
+            w << "go";
+        seven += "*CHI:\t" + w.join(' ') + " .\n%mor:\t" + QStringList(w).replaceInStrings("go", "v|go").join(' ') + " .\n";
+    }
+    seven += "@End";
+    QTest::newRow("seven utterances") << seven << false
+        << "Utterances: 7, Morphemes: 33, MLU: 4.714, Std dev: 2.984";
+    QTest::newRow("five longest") << seven << true
+        << "Utterances: 5, Morphemes: 30, MLU: 6.0, Std dev: 2.449";
+    QString tie = "*CHI:\tgo .\n%mor:\tv|go-PAST .\n";
+    for (int i = 0; i < 15; ++i)
+        tie += "*CHI:\tgo .\n%mor:\tv|go .\n";
+    QTest::newRow("17 over 16") << tie << false
+        << "Utterances: 16, Morphemes: 17, MLU: 1.062, Std dev: 0.25";
+    QTest::newRow("nothing of the child") << QString("*MOT:\tgo .\n") << false
+        << "Utterances: 0, Morphemes: 0, MLU: 0, Std dev: 0";
+}
+
+void TestMluDialog::input_tab()
+{
+    TestEnv env;
+    QFETCH(QString, text);
+    QFETCH(bool, top5);
+    QFETCH(QString, expected);
+
+    Rig rig;
+    rig.app.console->setPlainText("earlier output");
+    rig.use_input_tab(text);
+    rig.form.top5_box->setChecked(top5);
+    rig.app.tabs.setCurrentIndex(1);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), QStringList{"earlier output"} + result("Input tab", expected));
+    QCOMPARE(rig.app.tabs.currentIndex(), 0);
+    // The caret is back at the start of this input's results, two lines on.
+    QCOMPARE(rig.app.console->textCursor().blockNumber(), 2);
+}
+
+void TestMluDialog::input_tab_to_file()
+{
+    TestEnv env;
+    Rig rig;
+    rig.use_input_tab("*CHI:\tI want it .\n%mor:\tpro|I v|want pro|it .");
+    const QString out = env.file("input.txt");
+    rig.form.output_file_button->setChecked(true);
+    rig.form.output_file = out;
+    QVERIFY(rig.go());
+    QCOMPARE(QString::fromUtf8(read_all(out)),
+             QStringLiteral("Input tab\nUtterances: 1, Morphemes: 3, MLU: 3.0, Std dev: 0\n\n"));
+    QCOMPARE(rig.console(), QStringList{"Results written to file " + out});
+}
+
+void TestMluDialog::fields_data()
+{
+    QTest::addColumn<QString>("skip");
+    QTest::addColumn<QString>("max");
+    QTest::addColumn<QString>("message"); // empty: the run starts
+    QTest::addColumn<qint64>("skip_after");
+
+    const QString skip_msg = "Please enter an integer or blank in the 'Skip first' field.";
+    const QString max_msg = "Please enter an integer or blank in the 'Maximum' field.";
+    QTest::newRow("letters in skip") << "abc" << "" << skip_msg << qint64(0);
+    QTest::newRow("decimal in skip") << "1.5" << "" << skip_msg << qint64(0);
+    QTest::newRow("letters in maximum") << "3" << "ten" << max_msg << qint64(3);
+    QTest::newRow("decimal in maximum") << "" << "2.0" << max_msg << qint64(0);
+    QTest::newRow("both bad: skip first") << "x" << "y" << skip_msg << qint64(0);
+    QTest::newRow("padded and grouped") << " +1_000 " << " -5 " << "" << qint64(1000);
+    QTest::newRow("blank") << "   " << "" << "" << qint64(0);
+}
+
+void TestMluDialog::fields()
+{
+    TestEnv env;
+    QFETCH(QString, skip);
+    QFETCH(QString, max);
+    QFETCH(QString, message);
+    QFETCH(qint64, skip_after);
+
+    Rig rig;
+    rig.use_input_tab("*CHI:\tgo .");
+    rig.form.skip_box->setText(skip);
+    rig.form.max_box->setText(max);
+    QVERIFY(rig.go());
+    if (message.isEmpty()) {
+        QVERIFY(ui::shown_messages().isEmpty());
+        QCOMPARE(rig.console().size(), 3);
+    } else {
+        QCOMPARE(ui::shown_messages().size(), 1);
+        const ui::ShownMessage m = ui::shown_messages().first();
+        QCOMPARE(m.icon, QMessageBox::NoIcon);
+        QCOMPARE(m.title, QStringLiteral("MLU"));
+        QCOMPARE(m.text, message);
+        QCOMPARE(rig.console(), QStringList{QString()}); // no run
+    }
+    QCOMPARE(rig.form.skip, skip_after);
+}
+
+void TestMluDialog::options_taken_at_press()
+{
+    TestEnv env;
+    Rig rig;
+    const QString path = copy_fixture(env, "mlu_eng.cha");
+    rig.choose_files({path});
+    rig.form.go_button->click();
+    // Changes made while the run goes on do not reach it.
+    rig.form.words_button->setChecked(true);
+    rig.form.unint_box->setChecked(true);
+    rig.form.top5_box->setChecked(true);
+    rig.form.tier_combo->setCurrentIndex(7);
+    rig.form.skip_box->setText("2");
+    rig.form.output_file_button->setChecked(true);
+    QVERIFY(wait_for_runs(rig.form));
+    QCOMPARE(rig.console(),
+             result(path, "Utterances: 3, Morphemes: 10, MLU: 3.333, Std dev: 1.528"));
+}
+
+QTEST_MAIN(TestMluDialog)
+#include "tst_mlu_dialog.moc"
