@@ -1,7 +1,5 @@
 #include "pyregex.h"
 
-#include <QRegularExpressionMatchIterator>
-
 #include <mutex>
 #include <vector>
 
@@ -338,6 +336,11 @@ RegexError::RegexError(const QString &pattern_, const QString &reason_, qsizetyp
 
 // ---- PyMatch ------------------------------------------------------------------
 
+PyMatch::PyMatch(const QRegularExpressionMatch &m, int groups, const QString &subject)
+    : m_m(m), m_subject(subject), m_has_subject(true), m_groups(groups), m_ok(m.hasMatch())
+{
+}
+
 PyMatch::PyMatch(const QRegularExpressionMatch &m, int groups)
     : m_m(m), m_groups(groups), m_ok(m.hasMatch())
 {
@@ -349,12 +352,23 @@ void PyMatch::check(int n) const
         throw std::out_of_range("no such group");
 }
 
+QString PyMatch::text(qsizetype start, qsizetype end) const
+{
+    if (start < 0)
+        return QString();
+    if (start == end)
+        return QString(QLatin1String(""));
+    return m_subject.mid(start, end - start);
+}
+
 QString PyMatch::group(int n) const
 {
     check(n);
     if (!m_ok)
         return QString();
-    return m_m.captured(n);
+    if (!m_has_subject)
+        return m_m.captured(n);
+    return text(m_m.capturedStart(n), m_m.capturedEnd(n));
 }
 
 QString PyMatch::group(const QString &name) const
@@ -363,7 +377,9 @@ QString PyMatch::group(const QString &name) const
         throw std::out_of_range("no such group");
     if (!m_ok)
         return QString();
-    return m_m.captured(name);
+    if (!m_has_subject)
+        return m_m.captured(name);
+    return text(m_m.capturedStart(name), m_m.capturedEnd(name));
 }
 
 qsizetype PyMatch::start(int n) const
@@ -445,31 +461,84 @@ static qsizetype clamp_pos(qsizetype pos, const QString &text)
     return pos < 0 ? 0 : (pos > text.size() ? text.size() : pos);
 }
 
+// The engine refuses a text with a lone surrogate. Such a text is matched
+// with U+FFFD in each lone surrogate's place (the same length, so the same
+// positions); otherwise the engine is spared its own check.
+static bool well_formed(const QString &text)
+{
+    const qsizetype n = text.size();
+    const QChar *d = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!d[i].isSurrogate())
+            continue;
+        if (d[i].isHighSurrogate() && i + 1 < n && d[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+static QString repaired(const QString &text)
+{
+    QString s = text;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!s[i].isSurrogate())
+            continue;
+        if (s[i].isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        s[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return s;
+}
+
+QRegularExpressionMatch PyRegex::run(const QRegularExpression &re, const QString &text, qsizetype pos,
+                                     bool anchored) const
+{
+    QRegularExpression::MatchOptions opts = QRegularExpression::NoMatchOption;
+    if (anchored)
+        opts |= QRegularExpression::AnchorAtOffsetMatchOption;
+    pos = clamp_pos(pos, text);
+    if (well_formed(text))
+        return re.match(text, pos, QRegularExpression::NormalMatch,
+                        opts | QRegularExpression::DontCheckSubjectStringMatchOption);
+    return re.match(repaired(text), pos, QRegularExpression::NormalMatch, opts);
+}
+
+QRegularExpressionMatchIterator PyRegex::run_all(const QString &text, qsizetype pos) const
+{
+    pos = clamp_pos(pos, text);
+    if (well_formed(text))
+        return m_re.globalMatch(text, pos, QRegularExpression::NormalMatch,
+                                QRegularExpression::DontCheckSubjectStringMatchOption);
+    return m_re.globalMatch(repaired(text), pos);
+}
+
 PyMatch PyRegex::search(const QString &text, qsizetype pos) const
 {
-    return PyMatch(m_re.match(text, clamp_pos(pos, text)), m_groups);
+    return PyMatch(run(m_re, text, pos, false), m_groups, text);
 }
 
 PyMatch PyRegex::match(const QString &text, qsizetype pos) const
 {
-    return PyMatch(m_re.match(text, clamp_pos(pos, text), QRegularExpression::NormalMatch,
-                              QRegularExpression::AnchorAtOffsetMatchOption),
-                   m_groups);
+    return PyMatch(run(m_re, text, pos, true), m_groups, text);
 }
 
 PyMatch PyRegex::fullmatch(const QString &text, qsizetype pos) const
 {
-    return PyMatch(full_regex().match(text, clamp_pos(pos, text), QRegularExpression::NormalMatch,
-                                      QRegularExpression::AnchorAtOffsetMatchOption),
-                   m_groups);
+    return PyMatch(run(full_regex(), text, pos, true), m_groups, text);
 }
 
 QList<PyMatch> PyRegex::finditer(const QString &text, qsizetype pos) const
 {
     QList<PyMatch> out;
-    auto it = m_re.globalMatch(text, clamp_pos(pos, text));
+    auto it = run_all(text, pos);
     while (it.hasNext())
-        out.append(PyMatch(it.next(), m_groups));
+        out.append(PyMatch(it.next(), m_groups, text));
     return out;
 }
 
@@ -477,10 +546,11 @@ QStringList PyRegex::findall(const QString &text, qsizetype pos) const
 {
     QStringList out;
     const int g = m_groups == 1 ? 1 : 0;
-    auto it = m_re.globalMatch(text, clamp_pos(pos, text));
+    auto it = run_all(text, pos);
     while (it.hasNext()) {
-        const QString s = it.next().captured(g);
-        out.append(s.isNull() ? QString(QLatin1String("")) : s);
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype b = m.capturedStart(g);
+        out.append(b < 0 ? QString(QLatin1String("")) : text.mid(b, m.capturedEnd(g) - b));
     }
     return out;
 }
@@ -488,15 +558,15 @@ QStringList PyRegex::findall(const QString &text, qsizetype pos) const
 QList<QStringList> PyRegex::findall_groups(const QString &text, qsizetype pos) const
 {
     QList<QStringList> out;
-    auto it = m_re.globalMatch(text, clamp_pos(pos, text));
+    auto it = run_all(text, pos);
     while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
+        const PyMatch m(it.next(), m_groups, text);
         QStringList row;
         if (m_groups == 0) {
-            row << m.captured(0);
+            row << m.group(0);
         } else {
             for (int n = 1; n <= m_groups; ++n) {
-                const QString s = m.captured(n);
+                const QString s = m.group(n);
                 row << (s.isNull() ? QString(QLatin1String("")) : s);
             }
         }
@@ -623,8 +693,8 @@ QString PyRegex::expand(const Template &t, const PyMatch &m) const
     for (const auto &part : t.parts) {
         if (part.group < 0)
             s += part.text;
-        else
-            s += m.raw().capturedView(part.group);
+        else if (m.matched(part.group))
+            s += m.group(part.group);
     }
     return s;
 }
@@ -643,7 +713,7 @@ QString PyRegex::subn(const QString &repl, const QString &text, int *replaced, i
     QString out;
     qsizetype last = 0;
     int n = 0;
-    auto it = m_re.globalMatch(text);
+    auto it = run_all(text, 0);
     while (it.hasNext() && (count <= 0 || n < count)) {
         const QRegularExpressionMatch m = it.next();
         if (n == 0)
@@ -652,7 +722,7 @@ QString PyRegex::subn(const QString &repl, const QString &text, int *replaced, i
         if (constant)
             out += fixed;
         else
-            out += expand(t, PyMatch(m, m_groups));
+            out += expand(t, PyMatch(m, m_groups, text));
         last = m.capturedEnd(0);
         ++n;
     }
@@ -670,9 +740,9 @@ QString PyRegex::sub(const std::function<QString(const PyMatch &)> &repl, const 
     QString out;
     qsizetype last = 0;
     int n = 0;
-    auto it = m_re.globalMatch(text);
+    auto it = run_all(text, 0);
     while (it.hasNext() && (count <= 0 || n < count)) {
-        const PyMatch m(it.next(), m_groups);
+        const PyMatch m(it.next(), m_groups, text);
         out += QStringView(text).mid(last, m.start() - last);
         out += repl(m);
         last = m.end();
@@ -689,13 +759,13 @@ QStringList PyRegex::split(const QString &text, int maxsplit) const
     QStringList out;
     qsizetype last = 0;
     int n = 0;
-    auto it = m_re.globalMatch(text);
+    auto it = run_all(text, 0);
     while (it.hasNext() && (maxsplit <= 0 || n < maxsplit)) {
-        const QRegularExpressionMatch m = it.next();
-        out << text.mid(last, m.capturedStart(0) - last);
+        const PyMatch m(it.next(), m_groups, text);
+        out << text.mid(last, m.start() - last);
         for (int g = 1; g <= m_groups; ++g)
-            out << m.captured(g);
-        last = m.capturedEnd(0);
+            out << m.group(g);
+        last = m.end();
         ++n;
     }
     out << text.mid(last);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
+#include <QRegularExpressionMatchIterator>
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +31,9 @@
 //     "\g<name>" stand for a group ("" when the group took no part), "\n",
 //     "\t" and the other character escapes for their character, "\\" for a
 //     backslash.
-// Positions (pos, start, end) are UTF-16 offsets into the QString.
+// Positions (pos, start, end) are UTF-16 offsets into the QString. A lone
+// surrogate in a text is matched as if it were U+FFFD (any character, not
+// white space, not a word character) and comes back unchanged.
 // A PyRegex is compiled once in its constructor; all its methods are const
 // and may be called from several threads at once.
 
@@ -50,7 +53,9 @@ public:
 class PyMatch {
 public:
     PyMatch() = default;
-    explicit PyMatch(const QRegularExpressionMatch &m, int groups);
+    // `subject` is the text that was searched; group texts are taken from it.
+    PyMatch(const QRegularExpressionMatch &m, int groups, const QString &subject);
+    PyMatch(const QRegularExpressionMatch &m, int groups);
 
     explicit operator bool() const { return m_ok; }
     bool has_match() const { return m_ok; }
@@ -73,7 +78,10 @@ public:
 
 private:
     void check(int n) const;
+    QString text(qsizetype start, qsizetype end) const;
     QRegularExpressionMatch m_m;
+    QString m_subject;
+    bool m_has_subject = false;
     int m_groups = 0;
     bool m_ok = false;
 };
@@ -136,6 +144,9 @@ private:
     QString expand(const Template &t, const PyMatch &m) const;
     Template parse_template(const QString &repl) const;
     const QRegularExpression &full_regex() const;
+    QRegularExpressionMatch run(const QRegularExpression &re, const QString &text, qsizetype pos,
+                                bool anchored) const;
+    QRegularExpressionMatchIterator run_all(const QString &text, qsizetype pos) const;
 
     QString m_pattern;
     bool m_ignore_case = false;

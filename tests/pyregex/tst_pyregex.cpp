@@ -309,6 +309,20 @@ private slots:
         QCOMPARE(PyRegex(QStringLiteral("^a")).finditer(QStringLiteral("aa"), 1).size(), 0);
     }
 
+    // A lone surrogate neither stops matching nor gets lost.
+    void lone_surrogate()
+    {
+        TestEnv env;
+        const QString text = QStringLiteral("ab") + QChar(0xD800) + QStringLiteral(" cd");
+        const PyRegex word(QStringLiteral("\\w+"));
+        QCOMPARE(word.findall(text), (QStringList{"ab", "cd"}));
+        QCOMPARE(word.sub(QStringLiteral("<\\g<0>>"), text), QStringLiteral("<ab>") + QChar(0xD800) + " <cd>");
+        const PyMatch m = PyRegex(QStringLiteral("b(.)")).search(text);
+        QVERIFY(m);
+        QCOMPARE(m.group(1), QString(QChar(0xD800)));
+        QCOMPARE(PyRegex(QStringLiteral("\\s")).split(text), (QStringList{QStringLiteral("ab") + QChar(0xD800), "cd"}));
+    }
+
     void escape_round_trip()
     {
         TestEnv env;
