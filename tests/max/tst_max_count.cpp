@@ -1,0 +1,286 @@
+// The searches of the maximums form, without widgets: the longest utterances
+// (words or morphemes, English and French), the longest words, the top-N rule,
+// and the result lines of one input.
+#include "test_env.h"
+
+#include "chat_rules.h"
+#include "max_count.h"
+#include "text_file.h"
+
+#include <QtTest>
+
+using namespace maxcount;
+
+namespace {
+
+QStringList fixture_lines(const QString &name)
+{
+    return chat::file_lines(textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/") + name));
+}
+
+// A test's input: "@name" for a fixture of tests/data, else the transcript
+// text itself.
+QStringList input_of(const QString &source)
+{
+    return source.startsWith(u'@') ? fixture_lines(source.mid(1)) : chat::file_lines(source);
+}
+
+const QString CAREGIVER = QStringLiteral("(MOT|FAT|TAR|GRF|GRM|CAR)");
+
+} // namespace
+
+class TestMaxCount : public QObject {
+    Q_OBJECT
+
+private slots:
+    void utterances_data();
+    void utterances();
+    void words_data();
+    void words();
+    void headings_data();
+    void headings();
+    void result_block();
+};
+
+void TestMaxCount::utterances_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("speaker");
+    QTest::addColumn<bool>("bywords");
+    QTest::addColumn<bool>("ignore_utts");
+    QTest::addColumn<bool>("ignore_words");
+    QTest::addColumn<qint64>("top");
+    QTest::addColumn<bool>("dups");
+    QTest::addColumn<qint64>("minim");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString eng = QStringLiteral("@max_eng.cha");
+    const QString fra = QStringLiteral("@max_fra.cha");
+    const QString spread = QStringLiteral("*CHI:\ta b c d e .\n*CHI:\tf g .\n*CHI:\th i j k l m n .\n*CHI:\to p .\n");
+
+    QTest::newRow("top 1 keeps the first of the longest")
+        << QStringLiteral("*CHI:\tone two .\n*CHI:\tthree four .\n") << "eng" << "CHI" << true << true << true
+        << qint64(1) << false << qint64(1) << QStringList{"\"one two\" (2 words)"};
+    QTest::newRow("top 3 of lengths 5 2 7 2")
+        << spread << "eng" << "CHI" << true << true << true << qint64(3) << false << qint64(1)
+        << QStringList{"\"f g\" (2 words)", "\"a b c d e\" (5 words)", "\"h i j k l m n\" (7 words)"};
+    QTest::newRow("minimum 3 drops the short ones")
+        << spread << "eng" << "CHI" << true << true << true << qint64(5) << false << qint64(3)
+        << QStringList{"\"a b c d e\" (5 words)", "\"h i j k l m n\" (7 words)"};
+    QTest::newRow("top 0 keeps nothing")
+        << spread << "eng" << "CHI" << true << true << true << qint64(0) << false << qint64(1) << QStringList{};
+    QTest::newRow("negative top keeps nothing")
+        << spread << "eng" << "CHI" << true << true << true << qint64(-3) << false << qint64(1) << QStringList{};
+    QTest::newRow("duplicates refused")
+        << QStringLiteral("*CHI:\tmore milk .\n*CHI:\tmore milk !\n") << "eng" << "CHI" << true << true << true
+        << qint64(2) << false << qint64(1) << QStringList{"\"more milk\" (2 words)"};
+    QTest::newRow("duplicates allowed")
+        << QStringLiteral("*CHI:\tmore milk .\n*CHI:\tmore milk !\n") << "eng" << "CHI" << true << true << true
+        << qint64(2) << true << qint64(1) << QStringList{"\"more milk\" (2 words)", "\"more milk\" (2 words)"};
+    QTest::newRow("a quote in the text stays as it is")
+        << QStringLiteral("*CHI:\tsay \"hi\" now .\n") << "eng" << "CHI" << true << true << true << qint64(1)
+        << false << qint64(1) << QStringList{"\"say \"hi\" now\" (3 words)"};
+    QTest::newRow("English words, child")
+        << eng << "eng" << "CHI" << true << true << true << qint64(1) << false << qint64(1)
+        << QStringList{"\"I wanted the cookies\" (4 words)"};
+    QTest::newRow("English morphemes split at hyphens and tildes")
+        << eng << "eng" << "CHI" << false << true << true << qint64(3) << false << qint64(1)
+        << QStringList{"\"doggie\" (1 morphemes)", "\"oh it's a big dog\" (5 morphemes)",
+                       "\"I wanted the cookies\" (6 morphemes)"};
+    QTest::newRow("other languages split morphemes at tildes only")
+        << eng << "spa" << "CHI" << false << true << true << qint64(3) << false << qint64(1)
+        << QStringList{"\"doggie\" (1 morphemes)", "\"I wanted the cookies\" (4 morphemes)",
+                       "\"oh it's a big dog\" (5 morphemes)"};
+    QTest::newRow("unintelligible utterance kept, marker not counted")
+        << eng << "eng" << "CHI" << true << false << true << qint64(5) << false << qint64(1)
+        << QStringList{"\"xxx cookie\" (1 words)", "\"doggie\" (1 words)", "\"I wanted the cookies\" (4 words)",
+                       "\"oh it's a big dog\" (4 words)"};
+    QTest::newRow("unintelligible utterance kept, marker counted")
+        << eng << "eng" << "CHI" << true << false << false << qint64(5) << false << qint64(1)
+        << QStringList{"\"doggie\" (1 words)", "\"xxx cookie\" (2 words)", "\"I wanted the cookies\" (4 words)",
+                       "\"oh it's a big dog\" (4 words)"};
+    QTest::newRow("a dropped utterance takes its %mor tier along")
+        << eng << "eng" << "CHI" << false << true << true << qint64(5) << false << qint64(1)
+        << QStringList{"\"doggie\" (1 morphemes)", "\"oh it's a big dog\" (5 morphemes)",
+                       "\"I wanted the cookies\" (6 morphemes)"};
+    QTest::newRow("a kept unintelligible utterance counts its %mor tier")
+        << eng << "eng" << "CHI" << false << false << true << qint64(5) << false << qint64(1)
+        << QStringList{"\"xxx cookie\" (1 morphemes)", "\"doggie\" (1 morphemes)",
+                       "\"oh it's a big dog\" (5 morphemes)", "\"I wanted the cookies\" (6 morphemes)"};
+    QTest::newRow("xxx inside a longer word drops the utterance")
+        << QStringLiteral("*CHI:\txxxs here now .\n*CHI:\tyes .\n") << "eng" << "CHI" << true << true << true
+        << qint64(2) << false << qint64(1) << QStringList{"\"yes\" (1 words)"};
+    QTest::newRow("caregiver")
+        << eng << "eng" << CAREGIVER << true << true << true << qint64(2) << false << qint64(1)
+        << QStringList{"\"do you want more\" (4 words)", "\"look at the doggie over there\" (6 words)"};
+    // The first two four-word utterances fill the store; the six-word one
+    // takes the place of both, and the last one refills it.
+    QTest::newRow("all speakers; a longer item replaces every text of the shortest length")
+        << eng << "eng" << "..." << true << true << true << qint64(2) << false << qint64(1)
+        << QStringList{"\"doggie\" (1 words)", "\"look at the doggie over there\" (6 words)"};
+    QTest::newRow("French words: the French rule is off")
+        << fra << "fra" << "CHI" << true << true << true << qint64(1) << false << qint64(1)
+        << QStringList{"\"j'ai mangé la pomme\" (4 words)"};
+    // j'ai mangé: ai is a one-morpheme form, mangé is not; manger-Inf is an
+    // infinitive; the comma stays a surface piece while cm|cm is not counted,
+    // so être is aligned with il and counts 2.
+    QTest::newRow("French morphemes")
+        << fra << "fra" << "CHI" << false << true << true << qint64(4) << false << qint64(1)
+        << QStringList{"\"il veut manger\" (3 morphemes)", "\"il mange\" (3 morphemes)",
+                       "\"oui , il est là\" (5 morphemes)", "\"j'ai mangé la pomme\" (6 morphemes)"};
+    QTest::newRow("French morphemes, mother: est is one morpheme")
+        << fra << "fra" << "MOT" << false << true << true << qint64(1) << false << qint64(1)
+        << QStringList{"\"c'est bien\" (3 morphemes)"};
+    QTest::newRow("French file read as another language: no verb rule")
+        << fra << "spa" << "CHI" << false << true << true << qint64(1) << false << qint64(1)
+        << QStringList{"\"j'ai mangé la pomme\" (5 morphemes)"};
+}
+
+void TestMaxCount::utterances()
+{
+    TestEnv env;
+    QFETCH(QString, source);
+    QFETCH(QString, lang);
+    QFETCH(QString, speaker);
+    QFETCH(bool, bywords);
+    QFETCH(bool, ignore_utts);
+    QFETCH(bool, ignore_words);
+    QFETCH(qint64, top);
+    QFETCH(bool, dups);
+    QFETCH(qint64, minim);
+    QFETCH(QStringList, expected);
+
+    const Tops tops = max_utt(input_of(source), lang, speaker, bywords, ignore_utts, ignore_words, top, dups, minim);
+    QCOMPARE(item_lines(tops, bywords ? QStringLiteral("words") : QStringLiteral("morphemes")), expected);
+}
+
+void TestMaxCount::words_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("speaker");
+    QTest::addColumn<qint64>("top");
+    QTest::addColumn<bool>("ignore_words");
+    QTest::addColumn<bool>("dups");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("child, top 3: equal lengths keep their order")
+        << "@max_eng.cha" << "CHI" << qint64(3) << true << false
+        << QStringList{"\"wanted\" (6 characters)", "\"cookie\" (6 characters)", "\"cookies\" (7 characters)"};
+    QTest::newRow("mother")
+        << "@max_eng.cha" << "MOT" << qint64(1) << true << false << QStringList{"\"want\" (4 characters)"};
+    QTest::newRow("the prefix is no word; a lone comma is one")
+        << "*CHI:\ta , b .\n" << "CHI" << qint64(5) << true << true
+        << QStringList{"\"a\" (1 characters)", "\",\" (1 characters)", "\"b\" (1 characters)"};
+    QTest::newRow("xxx not counted") << "*CHI:\txxx a .\n" << "CHI" << qint64(1) << true << false
+                                     << QStringList{"\"a\" (1 characters)"};
+    QTest::newRow("xxx counted") << "*CHI:\txxx a .\n" << "CHI" << qint64(1) << false << false
+                                 << QStringList{"\"xxx\" (3 characters)"};
+    QTest::newRow("communicators and non-words left out")
+        << "*CHI:\toh hm &-um 0is co|oh yes .\n" << "CHI" << qint64(3) << true << false
+        << QStringList{"\"yes\" (3 characters)"};
+    QTest::newRow("characters are code points")
+        << QStringLiteral("*CHI:\tmangé \U0001D49Cbc .\n") << "CHI" << qint64(2) << true << false
+        << QStringList{QStringLiteral("\"\U0001D49Cbc\" (3 characters)"), "\"mangé\" (5 characters)"};
+    QTest::newRow("duplicates refused") << "*CHI:\tmilk milk .\n" << "CHI" << qint64(2) << true << false
+                                        << QStringList{"\"milk\" (4 characters)"};
+    QTest::newRow("duplicates allowed") << "*CHI:\tmilk milk .\n" << "CHI" << qint64(2) << true << true
+                                        << QStringList{"\"milk\" (4 characters)", "\"milk\" (4 characters)"};
+    QTest::newRow("top 0") << "*CHI:\tmilk .\n" << "CHI" << qint64(0) << true << false << QStringList{};
+    QTest::newRow("a speaker without words") << "*MOT:\tmilk .\n" << "CHI" << qint64(1) << true << false
+                                             << QStringList{};
+}
+
+void TestMaxCount::words()
+{
+    TestEnv env;
+    QFETCH(QString, source);
+    QFETCH(QString, speaker);
+    QFETCH(qint64, top);
+    QFETCH(bool, ignore_words);
+    QFETCH(bool, dups);
+    QFETCH(QStringList, expected);
+
+    const Tops tops = max_word(input_of(source), QStringLiteral("eng"), speaker, top, ignore_words, dups);
+    QCOMPARE(item_lines(tops, QStringLiteral("characters")), expected);
+}
+
+void TestMaxCount::headings_data()
+{
+    QTest::addColumn<bool>("utterances");
+    QTest::addColumn<bool>("bywords");
+    QTest::addColumn<QString>("top_field");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString longest = QStringLiteral("\"look at the doggie over there\" (6 words)");
+    QTest::newRow("blank means 1") << true << true << " " << QStringList{"Top 1 utterances by word count:", longest};
+    QTest::newRow("sign, zeros and blanks are not printed")
+        << true << true << " +002 "
+        << QStringList{"Top 2 utterances by word count:", "\"do you want more\" (4 words)", longest};
+    QTest::newRow("grouping") << true << true << "1_0"
+                              << QStringList{"Top 10 utterances by word count:", "\"do you want more\" (4 words)",
+                                             longest};
+    QTest::newRow("digits of another script")
+        << true << true << QStringLiteral("\u0662")
+        << QStringList{"Top 2 utterances by word count:", "\"do you want more\" (4 words)", longest};
+    QTest::newRow("a huge number keeps its digits")
+        << true << true << "123456789012345678901234567890"
+        << QStringList{"Top 123456789012345678901234567890 utterances by word count:",
+                       "\"do you want more\" (4 words)", longest};
+    QTest::newRow("zero lists nothing") << true << true << "0" << QStringList{"Top 0 utterances by word count:"};
+    QTest::newRow("-0") << true << true << "-0" << QStringList{"Top 0 utterances by word count:"};
+    QTest::newRow("negative lists nothing") << true << true << "-2"
+                                            << QStringList{"Top -2 utterances by word count:"};
+    QTest::newRow("morphemes") << true << false << "1"
+                               << QStringList{"Top 1 utterances by morpheme count:",
+                                              "\"look at the doggie over there\" (6 morphemes)"};
+    QTest::newRow("words") << false << true << "2"
+                           << QStringList{"Longest 2 words by character count:", "\"there\" (5 characters)",
+                                          "\"doggie\" (6 characters)"};
+}
+
+void TestMaxCount::headings()
+{
+    TestEnv env;
+    QFETCH(bool, utterances);
+    QFETCH(bool, bywords);
+    QFETCH(QString, top_field);
+    QFETCH(QStringList, expected);
+
+    MaxOptions opts;
+    opts.main_tier = CAREGIVER;
+    opts.utterances = utterances;
+    opts.bywords = bywords;
+    set_top(opts, top_field);
+    // The minimum is not used in the word search.
+    set_minim(opts, utterances ? QStringLiteral("") : QStringLiteral("99"));
+    const QStringList out = calc_max(fixture_lines(QStringLiteral("max_eng.cha")), QStringLiteral("Input tab"), opts,
+                                     QStringLiteral("eng"));
+    QCOMPARE(out.value(0), QStringLiteral("Input tab"));
+    QCOMPARE(out.mid(1), expected);
+}
+
+void TestMaxCount::result_block()
+{
+    TestEnv env;
+    // An input without any line of the speaker: only the name and the heading.
+    MaxOptions opts;
+    set_top(opts, QStringLiteral("3"));
+    const QStringList out = calc_max(chat::file_lines(QStringLiteral("@Begin\n*MOT:\thello there .\n@End\n")),
+                                     QStringLiteral("/data/a.cha"), opts, QStringLiteral("eng"));
+    QCOMPARE(out, (QStringList{"/data/a.cha", "Top 3 utterances by word count:"}));
+    QCOMPARE(calc_max({}, QStringLiteral("Input tab"), opts, QStringLiteral("eng")),
+             (QStringList{"Input tab", "Top 3 utterances by word count:"}));
+    // A minimum of 0 lets an utterance without counted words in.
+    set_minim(opts, QStringLiteral("0"));
+    opts.ignore_utts = false;
+    QCOMPARE(calc_max(chat::file_lines(QStringLiteral("*CHI:\txxx .\n")), QStringLiteral("f"), opts,
+                      QStringLiteral("eng")),
+             (QStringList{"f", "Top 3 utterances by word count:", "\"xxx\" (0 words)"}));
+    // integer_text on its own.
+    QCOMPARE(integer_text(QStringLiteral("abc")), QStringLiteral("1"));
+    QCOMPARE(integer_text(QStringLiteral("\t-0012\n")), QStringLiteral("-12"));
+}
+
+QTEST_GUILESS_MAIN(TestMaxCount)
+#include "tst_max_count.moc"
