@@ -77,7 +77,7 @@ bool wait_listed(TranscriptPicker &p, QSignalSpy &loaded)
     p.show();
     if (!QTest::qWaitForWindowExposed(&p))
         return false;
-    if (!loaded.wait(5000) && loaded.isEmpty())
+    if (loaded.isEmpty() && !loaded.wait(5000))
         return false;
     if (!QTest::qWaitFor([&] { return view_rows(p) == kFolderRows; }, 5000))
         return false;
