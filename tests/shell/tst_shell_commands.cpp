@@ -1,0 +1,586 @@
+// The main window's commands: edit, open, save, print, clear, character
+// map, Exit and closing.
+#include "shell_test_util.h"
+
+#include "controller.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QRunnable>
+#include <QScrollBar>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <atomic>
+
+namespace {
+
+const QString kChatLine = QStringLiteral("*CHI:\t<I want> [/] I want .");
+
+QAction *file_action(MainWindow &w, const char *text)
+{
+    return menu_action(w, "file_menu", QString::fromUtf8(text));
+}
+
+QAction *edit_action(MainWindow &w, const char *text)
+{
+    return menu_action(w, "edit_menu", QString::fromUtf8(text));
+}
+
+void select(QTextEdit *area, int from, int to)
+{
+    QTextCursor c = area->textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    area->setTextCursor(c);
+}
+
+QString decoded(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF") && !text.startsWith(QChar(0xFEFF)))
+        text.prepend(QChar(0xFEFF));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// A stand-in for an analysis run: it hands each result line to the Console
+// on the GUI thread and waits until it is there, writing the same lines to
+// a result file that it closes at its end.
+class SlowRun : public QRunnable {
+public:
+    SlowRun(QTextEdit *console, const QString &path, std::atomic<bool> *started)
+        : console(console), path(path), started(started)
+    {
+    }
+    void run() override
+    {
+        QFile out(path + QStringLiteral(".part"));
+        out.open(QIODevice::WriteOnly);
+        started->store(true);
+        for (int i = 0; i < 5; ++i) {
+            QThread::msleep(60);
+            const QString line = QStringLiteral("result %1").arg(i);
+            QMetaObject::invokeMethod(console, [this, line] { console->append(line); },
+                                      Qt::BlockingQueuedConnection);
+            out.write(line.toUtf8() + '\n');
+        }
+        out.close();
+        QFile::rename(path + QStringLiteral(".part"), path);
+    }
+    QTextEdit *console;
+    QString path;
+    std::atomic<bool> *started;
+};
+
+} // namespace
+
+class TestShellCommands : public QObject {
+    Q_OBJECT
+private slots:
+    // ------------------------------------------------------------ edit
+    void copy_on_both_tabs()
+    {
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        QClipboard *clip = QApplication::clipboard();
+
+        select(p.console, 0, 7);
+        edit_action(w, "&Copy")->trigger();
+        QCOMPARE(clip->text(), QStringLiteral("Lemtaro"));
+
+        p.show_input();
+        p.input->setPlainText(QStringLiteral("one\ntwo"));
+        select(p.input, 1, 6);
+        tool_action(p.toolbar, QStringLiteral("Copy"))->trigger();
+        QCOMPARE(clip->text(), QStringLiteral("ne") + QChar(QChar::ParagraphSeparator) + QStringLiteral("tw"));
+
+        select(p.input, 2, 2);
+        w.copy();
+        QCOMPARE(clip->text(), QString());
+    }
+
+    void cut_is_refused_on_the_console_and_without_a_selection()
+    {
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        QClipboard *clip = QApplication::clipboard();
+        const QString console_text = p.console->toPlainText();
+        clip->setText(QStringLiteral("kept"));
+
+        select(p.console, 0, 7);
+        w.cut();
+        QCOMPARE(p.console->toPlainText(), console_text);
+        QCOMPARE(clip->text(), QStringLiteral("kept"));
+
+        p.show_input();
+        p.input->setPlainText(QStringLiteral("abcd"));
+        select(p.input, 2, 2);
+        edit_action(w, "Cu&t")->trigger();
+        QCOMPARE(p.input->toPlainText(), QStringLiteral("abcd"));
+        QCOMPARE(clip->text(), QStringLiteral("kept"));
+
+        select(p.input, 1, 3);
+        edit_action(w, "Cu&t")->trigger();
+        QCOMPARE(p.input->toPlainText(), QStringLiteral("ad"));
+        QCOMPARE(clip->text(), QStringLiteral("bc"));
+        edit_action(w, "&Undo")->trigger();
+        QCOMPARE(p.input->toPlainText(), QStringLiteral("abcd"));
+        QVERIFY(ui::shown_messages().isEmpty());
+    }
+
+    void paste_warns_on_the_console_and_pastes_into_the_input()
+    {
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        const QString console_text = p.console->toPlainText();
+
+        // The toolbar's button stays enabled on the Console.
+        w.findChild<QAction *>(QStringLiteral("paste_tool"))->trigger();
+        QCOMPARE(ui::shown_messages().size(), 1);
+        QCOMPARE(ui::shown_messages()[0].icon, QMessageBox::Warning);
+        QCOMPARE(ui::shown_messages()[0].title, QStringLiteral("Paste"));
+        QCOMPARE(ui::shown_messages()[0].text,
+                 QStringLiteral("The Console is not writeable. Please switch to the Input tab."));
+        QCOMPARE(p.console->toPlainText(), console_text);
+        QCOMPARE(p.tabs->currentIndex(), 0);
+
+        p.show_input();
+        p.input->setPlainText(QStringLiteral("ab"));
+        select(p.input, 1, 1);
+        edit_action(w, "&Paste")->trigger();
+        QCOMPARE(p.input->toPlainText(), QStringLiteral("apastedb"));
+        QCOMPARE(ui::shown_messages().size(), 1);
+    }
+
+    void undo_and_redo_act_on_the_input_only()
+    {
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        QAction *undo = edit_action(w, "&Undo");
+        QAction *redo = edit_action(w, "&Redo");
+
+        p.show_input();
+        QVERIFY(undo->isEnabled() && redo->isEnabled());
+        QTest::keyClicks(p.input, QStringLiteral("xyz"));
+        QCOMPARE(p.input->toPlainText(), QStringLiteral("xyz"));
+        undo->trigger();
+        QVERIFY(p.input->toPlainText().size() < 3);
+        redo->trigger();
+        QCOMPARE(p.input->toPlainText(), QStringLiteral("xyz"));
+
+        // On the Console both do nothing, to either tab.
+        const QString console_text = p.console->toPlainText();
+        p.show_console();
+        QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+        w.undo();
+        QCOMPARE(p.input->toPlainText(), QStringLiteral("xyz"));
+        QCOMPARE(p.console->toPlainText(), console_text);
+        w.redo();
+        QCOMPARE(p.console->toPlainText(), console_text);
+    }
+
+    void clear_tab_data()
+    {
+        QTest::addColumn<bool>("on_input");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("console yes") << false << int(QMessageBox::Yes) << true;
+        QTest::newRow("console cancel") << false << int(QMessageBox::Cancel) << false;
+        QTest::newRow("input yes") << true << int(QMessageBox::Yes) << true;
+        QTest::newRow("input cancel") << true << int(QMessageBox::Cancel) << false;
+        QTest::newRow("input box closed") << true << int(QMessageBox::NoButton) << false;
+    }
+
+    void clear_tab()
+    {
+        QFETCH(bool, on_input);
+        QFETCH(int, answer);
+        QFETCH(bool, cleared);
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        p.input->setPlainText(QStringLiteral("transcript"));
+        QTest::keyClicks(p.input, QStringLiteral("!"));
+        const QString console_text = p.console->toPlainText();
+        const QString input_text = p.input->toPlainText();
+        if (on_input)
+            p.show_input();
+
+        ui::push_answer(QMessageBox::StandardButton(answer));
+        edit_action(w, "C&lear Tab")->trigger();
+        QCOMPARE(ui::shown_messages().size(), 1);
+        QCOMPARE(ui::shown_messages()[0].icon, QMessageBox::Question);
+        QCOMPARE(ui::shown_messages()[0].title, QStringLiteral("Confirm Clear Tab"));
+        QCOMPARE(ui::shown_messages()[0].text, QStringLiteral("Clear the current tab?"));
+
+        QTextEdit *current = on_input ? p.input : p.console;
+        QTextEdit *other = on_input ? p.console : p.input;
+        QCOMPARE(current->toPlainText(), cleared ? QString() : (on_input ? input_text : console_text));
+        QCOMPARE(other->toPlainText(), on_input ? console_text : input_text);
+        if (on_input && cleared) {
+            w.undo();
+            QCOMPARE(p.input->toPlainText(), QString());
+        }
+    }
+
+    void clear_tab_clears_the_tab_it_was_chosen_on()
+    {
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        p.input->setPlainText(QStringLiteral("transcript"));
+        const QString console_text = p.console->toPlainText();
+        p.show_input();
+        // A run brings the Console forward while the box is open.
+        ui::on_next_message([&] { w.open_console(); });
+        ui::push_answer(QMessageBox::Yes);
+        tool_action(p.toolbar, QStringLiteral("Clear Tab"))->trigger();
+        QCOMPARE(p.tabs->currentIndex(), 0);
+        QCOMPARE(p.input->toPlainText(), QString());
+        QCOMPARE(p.console->toPlainText(), console_text);
+    }
+
+    // ------------------------------------------------------------ open and save
+    void open_and_save_round_trip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("BOM and CR LF") << QByteArray("\xEF\xBB\xBF" "*CHI:\t<I want> [/] I want .\r\n"
+                                                     "%mor:\tpro|I v|want .\r\n@End\r\n");
+        QTest::newRow("CHAT line first, LF") << (kChatLine.toUtf8() + "\n@Languages:\teng\n*MOT:\t<b>no</b> .\n");
+        QTest::newRow("lone CR") << QByteArray("@Begin\r*CHI:\tja .\r");
+        QTest::newRow("no last line end") << (kChatLine.toUtf8() + "\r\n*CHI:\tmore");
+        QTest::newRow("accents, no-break space, tab")
+            << QByteArray("*CHI:\tc'est l\xC3\xA0\xC2\xA0!\t\xC9\x99 .\n\n\n");
+        QTest::newRow("one line") << kChatLine.toUtf8();
+    }
+
+    void open_and_save_round_trip()
+    {
+        QFETCH(QByteArray, bytes);
+        TestEnv env;
+        const QString source = env.file(QStringLiteral("sample.cha"));
+        const QString copy = env.file(QStringLiteral("copy.cha"));
+        write_all(source, bytes);
+        MainWindow w;
+        Parts p(w);
+        p.input->setPlainText(QStringLiteral("before"));
+
+        ui::push_file_name(source);
+        file_action(w, "&Open...")->trigger();
+        QCOMPARE(ui::asked_dialogs(), QStringList({"Open a CHAT file"}));
+        QVERIFY(ui::shown_messages().isEmpty());
+        // Every character as the file holds it, never taken for markup.
+        QCOMPARE(p.input->toPlainText().replace(QChar(0xA0), QLatin1Char(' ')),
+                 decoded(bytes).replace(QChar(0xA0), QLatin1Char(' ')));
+        QCOMPARE(p.input->document()->blockCount(), decoded(bytes).count(QLatin1Char('\n')) + 1);
+        QCOMPARE(p.tabs->currentIndex(), 1);
+        QCOMPARE(w.controller_ptr()->get_cur_tab(), p.input);
+        QCOMPARE(p.input->textCursor().position(), 0);
+        QCOMPARE(p.input->verticalScrollBar()->value(), 0);
+
+        ui::push_file_name(copy);
+        file_action(w, "&Save Tab...")->trigger();
+        QVERIFY(ui::shown_messages().isEmpty());
+        QCOMPARE(read_all(copy), bytes);
+    }
+
+    void open_keeps_a_bom_as_the_first_character()
+    {
+        TestEnv env;
+        const QString source = env.file(QStringLiteral("bom.cha"));
+        write_all(source, QByteArray("\xEF\xBB\xBF") + kChatLine.toUtf8() + "\r\n");
+        MainWindow w;
+        Parts p(w);
+        ui::push_file_name(source);
+        w.open_file_in_tab();
+        QCOMPARE(p.input->toPlainText(), QString(QChar(0xFEFF)) + kChatLine + QLatin1Char('\n'));
+    }
+
+    void open_refusals_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Latin-1") << QByteArray("*CHI:\tcaf\xE9 .\n") << true
+                                 << QStringLiteral("it is not UTF-8 text (byte 0xE9 at offset 9)");
+        QTest::newRow("missing") << QByteArray() << false << QStringLiteral("Error: cannot read");
+    }
+
+    void open_refusals()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, exists);
+        QFETCH(QString, message);
+        TestEnv env;
+        const QString source = env.file(QStringLiteral("latin1.cha"));
+        if (exists)
+            write_all(source, bytes);
+        MainWindow w;
+        Parts p(w);
+        p.input->setPlainText(QStringLiteral("kept text"));
+
+        ui::push_file_name(source);
+        tool_action(p.toolbar, QStringLiteral("Open"))->trigger();
+        QCOMPARE(ui::shown_messages().size(), 1);
+        QCOMPARE(ui::shown_messages()[0].icon, QMessageBox::Warning);
+        QCOMPARE(ui::shown_messages()[0].title, QStringLiteral("Open"));
+        QVERIFY2(ui::shown_messages()[0].text.contains(source), qPrintable(ui::shown_messages()[0].text));
+        QVERIFY2(ui::shown_messages()[0].text.contains(message), qPrintable(ui::shown_messages()[0].text));
+        QCOMPARE(p.input->toPlainText(), QStringLiteral("kept text"));
+        QCOMPARE(p.tabs->currentIndex(), 0);
+    }
+
+    void cancelled_dialogs_change_nothing()
+    {
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        p.input->setPlainText(QStringLiteral("kept text"));
+        ui::push_file_name(QString());
+        w.open_file_in_tab();
+        QCOMPARE(p.input->toPlainText(), QStringLiteral("kept text"));
+        QCOMPARE(p.tabs->currentIndex(), 0);
+        ui::push_file_name(QString());
+        w.save_tab();
+        QCOMPARE(ui::asked_dialogs(), QStringList({"Open a CHAT file", "Choose a file to save to"}));
+        QCOMPARE(QDir(env.path()).entryList(QDir::Files), QStringList());
+    }
+
+    void save_writes_the_current_tab()
+    {
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        p.console->append(QStringLiteral("second"));
+        p.input->setPlainText(QStringLiteral("typed\ntext"));
+        const QString out = env.file(QStringLiteral("console.txt"));
+        write_all(out, QByteArray(1000, 'x')); // replaced whole
+
+        ui::push_file_name(out);
+        tool_action(p.toolbar, QStringLiteral("Save Tab"))->trigger();
+        QCOMPARE(read_all(out), p.console->toPlainText().toUtf8());
+        QVERIFY(read_all(out).startsWith("Lemtaro startup at: "));
+        QVERIFY(read_all(out).endsWith("\nsecond"));
+
+        p.show_input();
+        ui::push_file_name(out);
+        w.save_tab();
+        QCOMPARE(read_all(out), QByteArray("typed\ntext"));
+    }
+
+    void failed_save_keeps_the_old_file()
+    {
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        p.show_input();
+        p.input->setPlainText(QStringLiteral("new text"));
+
+        // A name so long that no scratch file can be made beside it: the new
+        // text cannot be put in place, and the old file stays as it was.
+        const QString old_file = env.file(QString(250, QLatin1Char('n')));
+        write_all(old_file, "old text");
+        const QString missing_folder = env.file(QStringLiteral("no/such/folder/out.cha"));
+        for (const QString &target : {old_file, missing_folder}) {
+            ui::reset();
+            ui::push_file_name(target);
+            w.save_tab();
+            QCOMPARE(ui::shown_messages().size(), 1);
+            QCOMPARE(ui::shown_messages()[0].icon, QMessageBox::Critical);
+            QCOMPARE(ui::shown_messages()[0].title, QStringLiteral("Save"));
+            const QString text = ui::shown_messages()[0].text;
+            QVERIFY2(text.startsWith(QStringLiteral("Could not open ") + target + QStringLiteral(" for writing.\nError: ")),
+                     qPrintable(text));
+            QCOMPARE(p.input->toPlainText(), QStringLiteral("new text"));
+        }
+        QCOMPARE(read_all(old_file), QByteArray("old text"));
+        QVERIFY(!QFileInfo::exists(missing_folder));
+    }
+
+    // ------------------------------------------------------------ print
+    void print_to_pdf_data()
+    {
+        QTest::addColumn<bool>("on_input");
+        QTest::newRow("input") << true;
+        QTest::newRow("console") << false;
+    }
+
+    void print_to_pdf()
+    {
+        QFETCH(bool, on_input);
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        p.input->setPlainText(kChatLine + QStringLiteral("\n%mor:\tpro|I v|want ."));
+        p.console->append(QStringLiteral("MLU for CHI: 3.5"));
+        if (on_input)
+            p.show_input();
+        const QString pdf = env.file(QStringLiteral("tab.pdf"));
+        ui::push_print_to_pdf(pdf);
+        file_action(w, "&Print...")->trigger();
+        QCOMPARE(ui::asked_dialogs(), QStringList({"Print"}));
+        QVERIFY(read_all(pdf).startsWith("%PDF"));
+        QString expected = (on_input ? p.input : p.console)->toPlainText();
+        expected.remove(QRegularExpression(QStringLiteral(R"(\s)")));
+        // The one page carries its number at its foot.
+        QCOMPARE(pdf_text(pdf), expected + QLatin1Char('1'));
+    }
+
+    void cancelled_print_prints_nothing()
+    {
+        TestEnv env;
+        MainWindow w;
+        ui::push_print_answer(false);
+        tool_action(Parts(w).toolbar, QStringLiteral("Print"))->trigger();
+        QCOMPARE(ui::asked_dialogs(), QStringList({"Print"}));
+        QVERIFY(ui::shown_messages().isEmpty());
+        QCOMPARE(QDir(env.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // ------------------------------------------------------------ character map
+    void charmap_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QByteArray>("program"); // written to the setting's path; empty: none
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("empty setting") << QString() << QByteArray() << false << QString();
+        QTest::newRow("missing file") << QStringLiteral("/no/such/charmap") << QByteArray() << true << QString();
+        QTest::newRow("bare name") << QStringLiteral("gucharmap-that-is-not-here") << QByteArray() << true
+                                   << QString();
+        QTest::newRow("folder") << QStringLiteral("configs") << QByteArray() << true << QString();
+        QTest::newRow("not executable") << QStringLiteral("plain.txt") << QByteArray("just text") << false
+                                        << QStringLiteral("DEBUG main: do_charmap: ");
+        QTest::newRow("exit status 1") << QStringLiteral("fails.sh") << QByteArray("#!/bin/sh\necho out\nexit 1\n")
+                                       << false << QStringLiteral("DEBUG main: do_charmap: %1 exited with status 1");
+        QTest::newRow("normal end") << QStringLiteral("works.sh") << QByteArray("#!/bin/sh\necho out\nexit 0\n")
+                                    << false << QString();
+    }
+
+    void charmap()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QByteArray, program);
+        QFETCH(bool, box);
+        QFETCH(QString, logged);
+        TestEnv env;
+        QDir().mkpath(QStringLiteral("configs"));
+        if (!program.isEmpty()) {
+            write_all(env.file(setting), program);
+            if (program.startsWith("#!"))
+                QFile::setPermissions(env.file(setting), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        MainWindow w;
+        w.controller_ptr()->charmap = setting;
+        const qint64 before = log_size();
+
+        menu_action(w, "tools_menu", QStringLiteral("System &Character Map..."))->trigger();
+        if (box) {
+            QCOMPARE(ui::shown_messages().size(), 1);
+            QCOMPARE(ui::shown_messages()[0].icon, QMessageBox::Critical);
+            QCOMPARE(ui::shown_messages()[0].title, QStringLiteral("Character Map"));
+            QCOMPARE(ui::shown_messages()[0].text,
+                     QStringLiteral("Could not find character map ") + setting
+                         + QStringLiteral(".\nIf the desired program is at a different location,\n"
+                                          "please modify the \"charmap\" setting in configs/lemtaro.cfg"));
+        } else {
+            QVERIFY(ui::shown_messages().isEmpty());
+        }
+        // The program runs beside the window; once it has ended, its end is
+        // examined.
+        QTRY_VERIFY_WITH_TIMEOUT(w.findChildren<QProcess *>().isEmpty(), 10000);
+        const QStringList records = log_since(before);
+        if (logged.isEmpty()) {
+            QCOMPARE(records, QStringList());
+        } else {
+            QCOMPARE(records.size(), 1);
+            const QString expected = logged.contains(QLatin1String("%1")) ? logged.arg(env.file(setting)) : logged;
+            QVERIFY2(records[0].startsWith(expected), qPrintable(records[0]));
+        }
+    }
+
+    // ------------------------------------------------------------ ending
+    void exit_saves_the_settings_and_ends_the_loop()
+    {
+        TestEnv env;
+        MainWindow w;
+        w.show();
+        const qint64 before = log_size();
+        QTimer::singleShot(0, file_action(w, "&Exit"), &QAction::trigger);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(QFileInfo::exists(Controller::settings_file()));
+        QCOMPARE(log_since(before), QStringList());
+    }
+
+    void exit_ends_even_when_the_settings_cannot_be_saved()
+    {
+        TestEnv env;
+        write_all(env.file(QStringLiteral("configs")), "a file where the folder should be");
+        MainWindow w;
+        w.show();
+        const qint64 before = log_size();
+        QTimer::singleShot(0, tool_action(Parts(w).toolbar, QStringLiteral("Exit")), &QAction::trigger);
+        QCOMPARE(QApplication::exec(), 0);
+        const QStringList records = log_since(before);
+        QCOMPARE(records.size(), 1);
+        QVERIFY2(records[0].startsWith(QStringLiteral("ERROR main: save_configs: cannot write")), qPrintable(records[0]));
+    }
+
+    void closing_logs_the_shutdown_and_saves_nothing()
+    {
+        TestEnv env;
+        MainWindow w;
+        w.show();
+        const qint64 before = log_size();
+        QTimer::singleShot(0, &w, &QWidget::close);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!QFileInfo::exists(Controller::settings_file()));
+        const QStringList records = log_since(before);
+        QCOMPARE(records.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral(R"(^INFO main: Shutdown at: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)"))
+                    .match(records[0])
+                    .hasMatch());
+    }
+
+    void ending_waits_for_a_run_to_finish_writing_data()
+    {
+        QTest::addColumn<bool>("by_exit");
+        QTest::newRow("Exit") << true;
+        QTest::newRow("close") << false;
+    }
+
+    void ending_waits_for_a_run_to_finish_writing()
+    {
+        QFETCH(bool, by_exit);
+        TestEnv env;
+        const QString result = env.file(QStringLiteral("result.txt"));
+        MainWindow w;
+        Parts p(w);
+        w.show();
+        std::atomic<bool> started = false;
+        QThreadPool::globalInstance()->start(new SlowRun(p.console, result, &started));
+        QTRY_VERIFY(started.load());
+        QTimer::singleShot(0, [&] {
+            if (by_exit)
+                w.do_close();
+            else
+                w.close();
+        });
+        QCOMPARE(QApplication::exec(), 0);
+        // The run had ended, its file closed complete, before the loop ended.
+        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QCOMPARE(read_all(result), QByteArray("result 0\nresult 1\nresult 2\nresult 3\nresult 4\n"));
+        QVERIFY(p.console->toPlainText().endsWith(QStringLiteral("result 4")));
+    }
+};
+
+QTEST_MAIN(TestShellCommands)
+#include "tst_shell_commands.moc"
