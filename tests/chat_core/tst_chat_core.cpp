@@ -24,6 +24,44 @@ QString u(const char16_t *s)
     return QString::fromUtf16(s);
 }
 
+// The clean-up written out step by step, every pattern applied to every line.
+QString reference_clean(const QString &line, const QString &lang, bool use_postcodes)
+{
+    struct Step {
+        const char16_t *pattern;
+        const char16_t *repl;
+    };
+    static const Step postcode_use[] = {{uR"([^\s]+\s+\[:([^\]]*)\])", uR"(\1)"}};
+    static const Step postcode_drop[] = {{uR"(\[:[^\]]*\])", u""}};
+    static const Step eng[] = {{uR"(\<[^\>]*\>)", u""}};
+    static const Step other[] = {{uR"(\<([^\>]+)\>\s+\[\?\])", uR"(\1)"},
+                                 {uR"(\<([^\>]+)\>\s+\[\/\/\])", u""},
+                                 {uR"(\<([^\>]+)\>\s+\[\/\])", u""},
+                                 {uR"([^\s]+\s+\[\/\/?\])", u""},
+                                 {uR"([<>])", u""}};
+    static const Step rest[] = {{uR"(&[~=][^\s]*)", u""},         {uR"(\[[^\]]*\])", u""},
+                                {uR"(\s+[\.\?!]\s*$)", u""},      {uR"(\s+\+\.\.\.\s*$)", u""},
+                                {uR"(\s+[\.\?!]\s*.*\s*$)", u""}, {uR"(\+[^ ]*)", u""},
+                                {u"[\u2039\u203A\u2191]", u""},    {uR"(\x15.*)", u""},
+                                {uR"(\(\.\))", u""},              {uR"(\)|\()", u""},
+                                {uR"(\=|\/)", u""},                {uR"((.):?@[^ @]+)", uR"(\1)"}};
+    QString s = line;
+    auto apply = [&s](const Step *steps, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            s = PyRegex(QString::fromUtf16(steps[i].pattern)).sub(QString::fromUtf16(steps[i].repl), s);
+    };
+    if (use_postcodes)
+        apply(postcode_use, std::size(postcode_use));
+    else
+        apply(postcode_drop, std::size(postcode_drop));
+    if (lang == "eng")
+        apply(eng, std::size(eng));
+    else
+        apply(other, std::size(other));
+    apply(rest, std::size(rest));
+    return pystr::split(s).join(' ');
+}
+
 } // namespace
 
 class TestChatCore : public QObject {
@@ -99,6 +137,36 @@ private slots:
         QFETCH(bool, use_postcodes);
         QFETCH(QString, expected);
         QCOMPARE(chat::normalize_line(line, lang, use_postcodes), expected);
+    }
+
+    // Lines made of the characters that the codes are built of give the same
+    // result as the chain applied step by step.
+    void normalize_line_random()
+    {
+        TestEnv env;
+        const QStringList pieces = {"[", ":", "]", "<", ">", "/", "//", "&", "=", "~", ".", "?", "!", "+",
+                                    "(", ")", "@", "\x15", u(u"\u2039"), u(u"\u203A"), u(u"\u2191"), " ",
+                                    " ", "\t", "\n", "a", "bc", u(u"\u3000"), u(u"\u00a0"), "xxx", "[: x]",
+                                    "[/]", "[//]", "[?]", "(.)", "+...", "*CHI:\t"};
+        quint32 seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) & 0x7fff;
+        };
+        int mismatches = 0;
+        for (int i = 0; i < 3000; ++i) {
+            QString line;
+            const int n = 1 + int(next() % 14);
+            for (int k = 0; k < n; ++k)
+                line += pieces[int(next() % pieces.size())];
+            const QString lang = i % 3 == 0 ? "eng" : "fra";
+            const bool postcodes = i % 4 == 1;
+            const QString got = chat::normalize_line(line, lang, postcodes);
+            const QString want = reference_clean(line, lang, postcodes);
+            if (got != want && ++mismatches < 5)
+                qWarning() << line << lang << postcodes << got << want;
+        }
+        QCOMPARE(mismatches, 0);
     }
 
     // The clean-up of a joined continuation line, from the file's text on.

@@ -69,37 +69,93 @@ QString collapse_space(const QString &text)
     return out;
 }
 
+// The characters that the chain's patterns cannot match without.
+enum Mark : unsigned {
+    LBRACKET = 1u << 0, COLON = 1u << 1, LANGLE = 1u << 2, RANGLE = 1u << 3, SLASH = 1u << 4,
+    AMP = 1u << 5, DOT = 1u << 6, QUESTION = 1u << 7, BANG = 1u << 8, PLUS = 1u << 9,
+    MARKS = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
+    AT = 1u << 15,
+};
+
+unsigned marks_of(const QString &text)
+{
+    unsigned m = 0;
+    for (QChar ch : text) {
+        switch (ch.unicode()) {
+        case '[': m |= LBRACKET; break;
+        case ':': m |= COLON; break;
+        case '<': m |= LANGLE; break;
+        case '>': m |= RANGLE; break;
+        case '/': m |= SLASH; break;
+        case '&': m |= AMP; break;
+        case '.': m |= DOT; break;
+        case '?': m |= QUESTION; break;
+        case '!': m |= BANG; break;
+        case '+': m |= PLUS; break;
+        case 0x2039: case 0x203A: case 0x2191: m |= MARKS; break;
+        case 0x15: m |= BULLET; break;
+        case '(': m |= LPAREN; break;
+        case ')': m |= RPAREN; break;
+        case '=': m |= EQUALS; break;
+        case '@': m |= AT; break;
+        default: break;
+        }
+    }
+    return m;
+}
+
 } // namespace
 
+// Every step only removes text or puts part of a match in the match's place,
+// so a character that the line lacks never appears later: a step whose
+// pattern needs a character that the line lacks cannot match and is skipped.
 QString normalize_line(const QString &line, const QString &lang, bool use_postcodes)
 {
     const Chain &c = chain();
+    const unsigned m = marks_of(line);
+    auto all = [m](unsigned bits) { return (m & bits) == bits; };
+    auto any = [m](unsigned bits) { return (m & bits) != 0; };
     QString s = line;
-    if (use_postcodes)
-        s = c.postcode_use.sub(GROUP1, s);
-    else
-        s = c.postcode_drop.sub(NONE, s);
+    if (all(LBRACKET | COLON))
+        s = use_postcodes ? c.postcode_use.sub(GROUP1, s) : c.postcode_drop.sub(NONE, s);
     if (lang == QLatin1String("eng")) {
-        s = c.eng_angle.sub(NONE, s);
+        if (all(LANGLE | RANGLE))
+            s = c.eng_angle.sub(NONE, s);
     } else {
-        s = c.angle_uncertain.sub(GROUP1, s);
-        s = c.angle_retrace.sub(NONE, s);
-        s = c.angle_repeat.sub(NONE, s);
-        s = c.word_retrace.sub(NONE, s);
-        s = c.angles.sub(NONE, s);
+        if (all(LANGLE | RANGLE | LBRACKET)) {
+            s = c.angle_uncertain.sub(GROUP1, s);
+            s = c.angle_retrace.sub(NONE, s);
+            s = c.angle_repeat.sub(NONE, s);
+        }
+        if (all(LBRACKET | SLASH))
+            s = c.word_retrace.sub(NONE, s);
+        if (any(LANGLE | RANGLE))
+            s = c.angles.sub(NONE, s);
     }
-    s = c.nonword.sub(NONE, s);
-    s = c.brackets.sub(NONE, s);
-    s = c.terminator.sub(NONE, s);
-    s = c.trailing_off.sub(NONE, s);
-    s = c.after_terminator.sub(NONE, s);
-    s = c.plus.sub(NONE, s);
-    s = c.marks.sub(NONE, s);
-    s = c.bullet.sub(NONE, s);
-    s = c.pause.sub(NONE, s);
-    s = c.parens.sub(NONE, s);
-    s = c.eq_slash.sub(NONE, s);
-    s = c.special_form.sub(GROUP1, s);
+    if (any(AMP))
+        s = c.nonword.sub(NONE, s);
+    if (any(LBRACKET))
+        s = c.brackets.sub(NONE, s);
+    if (any(DOT | QUESTION | BANG))
+        s = c.terminator.sub(NONE, s);
+    if (all(PLUS | DOT))
+        s = c.trailing_off.sub(NONE, s);
+    if (any(DOT | QUESTION | BANG))
+        s = c.after_terminator.sub(NONE, s);
+    if (any(PLUS))
+        s = c.plus.sub(NONE, s);
+    if (any(MARKS))
+        s = c.marks.sub(NONE, s);
+    if (any(BULLET))
+        s = c.bullet.sub(NONE, s);
+    if (all(LPAREN | DOT | RPAREN))
+        s = c.pause.sub(NONE, s);
+    if (any(LPAREN | RPAREN))
+        s = c.parens.sub(NONE, s);
+    if (any(EQUALS | SLASH))
+        s = c.eq_slash.sub(NONE, s);
+    if (any(AT))
+        s = c.special_form.sub(GROUP1, s);
     return collapse_space(s);
 }
 

@@ -1,0 +1,142 @@
+// Throughput of the line clean-up over a generated corpus of main-tier and
+// %mor lines, as a run hands them over (each ends with a line feed).
+#include "chat_rules.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace {
+
+// A small fixed-seed generator, so that every run sees the same corpus.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : s(seed) {}
+    uint32_t next()
+    {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return uint32_t(s >> 11);
+    }
+    int below(int n) { return int(next() % uint32_t(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+
+private:
+    uint64_t s;
+};
+
+const char *const WORDS[] = {"I", "want", "a", "cookie", "the", "dog", "runs", "no", "more", "mommy",
+                             "gonna", "go", "baby", "ball", "look", "that", "is", "big", "yeah", "you",
+                             "put", "it", "there", "what", "doing", "(be)cause", "caf\u00e9", "ni\u00f1o"};
+const char *const POS[] = {"pro", "v", "det", "n", "adv", "adj", "co", "prep", "aux", "qn"};
+const char *const SPEAKERS[] = {"CHI", "MOT", "FAT", "INV"};
+
+QString word(Rng &r)
+{
+    return QString::fromUtf8(WORDS[r.below(int(std::size(WORDS)))]);
+}
+
+QString main_line(Rng &r)
+{
+    QString s = QStringLiteral("*") + SPEAKERS[r.below(4)] + QStringLiteral(":\t");
+    const int n = 2 + r.below(10);
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            s += r.chance(3) ? QString(QChar(0x3000)) : QStringLiteral(" ");
+        const int k = r.below(100);
+        if (k < 5)
+            s += "<" + word(r) + " " + word(r) + "> [/] ";
+        else if (k < 8)
+            s += "<" + word(r) + " " + word(r) + "> [?] ";
+        else if (k < 11)
+            s += word(r) + " [//] ";
+        else if (k < 14)
+            s += word(r) + " [: going to] ";
+        else if (k < 17)
+            s += QStringLiteral("&=laughs ");
+        else if (k < 19)
+            s += QStringLiteral("&-uh ");
+        else if (k < 22)
+            s += QStringLiteral("(.) ");
+        else if (k < 25)
+            s += word(r) + "@b ";
+        else if (k < 27)
+            s += word(r) + " [*] ";
+        else if (k < 29)
+            s += QString::fromUtf16(u"\u2039") + word(r) + QString::fromUtf16(u"\u203A ");
+        s += word(r);
+    }
+    const int t = r.below(10);
+    s += t < 6 ? QStringLiteral(" .") : t < 8 ? QStringLiteral(" ?") : t < 9 ? QStringLiteral(" +...") : QStringLiteral(" +/.");
+    if (r.chance(40))
+        s += QStringLiteral(" \x15") + QString::number(r.below(100000)) + "_" + QString::number(r.below(100000)) + "\x15";
+    return s + "\n";
+}
+
+QString mor_line(Rng &r)
+{
+    QString s = QStringLiteral("%mor:\t");
+    const int n = 2 + r.below(10);
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            s += " ";
+        s += QString::fromUtf8(POS[r.below(int(std::size(POS)))]) + "|" + word(r);
+        if (r.chance(15))
+            s += QStringLiteral("-PL");
+    }
+    return s + QStringLiteral(" .\n");
+}
+
+struct Corpus {
+    QStringList lines;
+    int64_t bytes = 0;
+};
+
+// kind: 0 main lines, 1 %mor lines, 2 both, alternating as in a transcript.
+const Corpus &corpus(int kind)
+{
+    static Corpus c[3];
+    Corpus &out = c[kind];
+    if (out.lines.isEmpty()) {
+        Rng r(0x5eed + uint64_t(kind));
+        for (int i = 0; i < 20000; ++i) {
+            const bool mor = kind == 1 || (kind == 2 && i % 2 == 1);
+            out.lines << (mor ? mor_line(r) : main_line(r));
+        }
+        for (const QString &l : out.lines)
+            out.bytes += l.toUtf8().size();
+    }
+    return out;
+}
+
+void run(benchmark::State &state, int kind, const QString &lang, bool use_postcodes)
+{
+    const Corpus &c = corpus(kind);
+    for (auto _ : state) {
+        for (const QString &line : c.lines)
+            benchmark::DoNotOptimize(chat::normalize_line(line, lang, use_postcodes));
+    }
+    state.SetBytesProcessed(state.iterations() * c.bytes);
+    state.SetItemsProcessed(state.iterations() * c.lines.size());
+}
+
+void BM_main_eng(benchmark::State &s) { run(s, 0, QStringLiteral("eng"), false); }
+void BM_main_other(benchmark::State &s) { run(s, 0, QStringLiteral("fra"), false); }
+void BM_main_postcodes(benchmark::State &s) { run(s, 0, QStringLiteral("fra"), true); }
+void BM_mor(benchmark::State &s) { run(s, 1, QStringLiteral("eng"), false); }
+void BM_transcript(benchmark::State &s) { run(s, 2, QStringLiteral("eng"), false); }
+
+} // namespace
+
+BENCHMARK(BM_main_eng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_main_other)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_main_postcodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_mor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_transcript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_transcript)->Unit(benchmark::kMillisecond)->Threads(4)->UseRealTime();
+
+BENCHMARK_MAIN();
