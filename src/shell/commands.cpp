@@ -163,10 +163,8 @@ void MainWindow::do_charmap()
 {
     const QString platform = controller->platform;
     if (platform == QLatin1String("win32")) {
-        auto *process = new QProcess(this);
-        connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        process->start(QStringLiteral("charmap"), {});
-        charmap_process = process;
+        // The system's character map, found through the program search.
+        start_charmap(QStringLiteral("charmap"));
         return;
     }
     if (platform != QLatin1String("linux"))
@@ -183,9 +181,14 @@ void MainWindow::do_charmap()
                                          "please modify the \"charmap\" setting in configs/lemtaro.cfg"));
         return;
     }
-    // The very file that was checked is started, by its absolute path and
-    // without a shell; what it prints goes nowhere.
-    const QString program = info.absoluteFilePath();
+    // The very file that was checked is started, by its absolute path.
+    start_charmap(info.absoluteFilePath());
+}
+
+void MainWindow::start_charmap(const QString &program)
+{
+    // Started without arguments and without a shell; what it prints goes
+    // nowhere. Its end is examined when it comes, without waiting for it.
     auto *process = new QProcess(this);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
@@ -198,18 +201,13 @@ void MainWindow::do_charmap()
             process->deleteLater();
     });
     connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
-        charmap_finished(process, code, status);
+        if (status != QProcess::NormalExit)
+            controller->logger->debug(QStringLiteral("do_charmap: %1 was ended abnormally").arg(process->program()));
+        else if (code != 0)
+            controller->logger->debug(
+                QStringLiteral("do_charmap: %1 exited with status %2").arg(process->program()).arg(code));
+        process->deleteLater();
     });
     process->start(program, {});
     charmap_process = process;
-}
-
-void MainWindow::charmap_finished(QProcess *process, int exit_code, int exit_status)
-{
-    if (exit_status != QProcess::NormalExit)
-        controller->logger->debug(QStringLiteral("do_charmap: %1 was ended abnormally").arg(process->program()));
-    else if (exit_code != 0)
-        controller->logger->debug(
-            QStringLiteral("do_charmap: %1 exited with status %2").arg(process->program()).arg(exit_code));
-    process->deleteLater();
 }

@@ -100,7 +100,7 @@ private:
     // Runs one command; a failure it does not handle itself is logged and
     // the program goes on.
     void run_command(const char *name, void (MainWindow::*command)());
-    void charmap_finished(QProcess *process, int exit_code, int exit_status);
+    void start_charmap(const QString &program);
 
     QTabWidget *tab_widget = nullptr;
     QWidget *tab1 = nullptr;

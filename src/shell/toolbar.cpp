@@ -157,7 +157,7 @@ void MainWindow::create_toolbar()
         {"Diversity", "do_div", &MainWindow::do_div, {"preferences-desktop-theme"}, "D", false,
          ShellWindow::div},
         {"Filter", "do_filter", &MainWindow::do_filter, {}, "Fl", true, ShellWindow::filter},
-        {"Clear Tab", "clear_console", &MainWindow::clear_console, {"edit-clear", "edit-delete"}, "Cl", false},
+        {"Clear Tab", "clear_console", &MainWindow::clear_console, {"edit-clear-all", "edit-delete"}, "Cl", false},
         {"Styles", "do_styles", &MainWindow::do_styles, {"preferences-desktop-font"}, "St", true,
          ShellWindow::styles},
         {"Help File", "do_help", &MainWindow::do_help, {"help-browser", "help-contents"}, "?", false,

@@ -514,8 +514,11 @@ private slots:
         MainWindow w;
         w.show();
         const qint64 before = log_size();
+        QWidget tool; // left open: Exit only ends the loop
+        tool.show();
         QTimer::singleShot(0, file_action(w, "&Exit"), &QAction::trigger);
         QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(tool.isVisible());
         QVERIFY(QFileInfo::exists(Controller::settings_file()));
         QCOMPARE(log_since(before), QStringList());
     }
@@ -539,9 +542,12 @@ private slots:
         TestEnv env;
         MainWindow w;
         w.show();
+        QWidget tool; // a tool window on show beside it
+        tool.show();
         const qint64 before = log_size();
         QTimer::singleShot(0, &w, &QWidget::close);
         QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!tool.isVisible());
         QVERIFY(!QFileInfo::exists(Controller::settings_file()));
         const QStringList records = log_since(before);
         QCOMPARE(records.size(), 1);
