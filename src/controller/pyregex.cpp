@@ -440,6 +440,8 @@ PyRegex::PyRegex(const QString &pattern, bool ignore_case)
 }
 
 PyRegex::~PyRegex() = default;
+PyRegex::PyRegex(PyRegex &&) noexcept = default;
+PyRegex &PyRegex::operator=(PyRegex &&) noexcept = default;
 
 QString PyRegex::translated_pattern() const
 {
@@ -450,6 +452,10 @@ const QRegularExpression &PyRegex::full_regex() const
 {
     std::call_once(m_lazy->full_once, [this] {
         QRegularExpression re(NEWLINE_VERB + "(?:" + m_lazy->body + ")\\z", options(m_ignore_case));
+        // In verbose mode a comment at the end would swallow the closing
+        // parenthesis; a line feed ends the comment (and is ignored there).
+        if (!re.isValid())
+            re = QRegularExpression(NEWLINE_VERB + "(?:" + m_lazy->body + "\n)\\z", options(m_ignore_case));
         re.optimize();
         m_lazy->full = re;
     });

@@ -93,6 +93,8 @@ public:
     ~PyRegex();
     PyRegex(const PyRegex &) = delete;
     PyRegex &operator=(const PyRegex &) = delete;
+    PyRegex(PyRegex &&) noexcept;
+    PyRegex &operator=(PyRegex &&) noexcept;
 
     QString pattern() const { return m_pattern; }
     bool ignore_case() const { return m_ignore_case; }

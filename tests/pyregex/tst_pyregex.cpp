@@ -120,6 +120,21 @@ private slots:
         row("lazy", "search", u"<.*?>", false, u"<a> <b>", u"", 0, u"0,3:<a>");
         row("backspace in class", "findall", u"[\\b]", false, u"a\x08" u"b", u"", 0, u"\x08" u"");
         row("vertical tab", "findall", u"\\v", false, u"a\x0b" u"b", u"", 0, u"\x0b" u"");
+        row("inline ignore case", "findall", u"(?i)ab", false, u"AB ab aB", u"", 0, u"AB|ab|aB");
+        row("inline dotall", "search", u"(?s)a.b", false, u"a\x0a" u"b", u"", 0, u"0,3:a\x0a" u"b");
+        row("inline multiline", "findall", u"(?m)^\\w", false, u"ab\x0a" u"cd", u"", 0, u"a|c");
+        row("multiline dollar", "findall", u"(?m)\\w$", false, u"ab\x0a" u"cd\x0a" u"", u"", 0, u"b|d");
+        row("verbose", "findall", u"(?x) a \\s b  # comment", false, u"a b a  b", u"", 0, u"a b");
+        row("named back reference", "findall", u"(?P<q>[\\'\"]).*?(?P=q)", false, u"\"a\" 'b'", u"", 0, u"\"|'");
+        row("unfinished brace", "findall", u"a{1", false, u"a{1", u"", 0, u"a{1");
+        row("unfinished brace range", "findall", u"a{1,2", false, u"a{1,2", u"", 0, u"a{1,2");
+        row("brace open max", "findall", u"a{2,}", false, u"aaaaa a", u"", 0, u"aaaaa");
+        row("lookahead", "findall", u"\\w+(?=!)", false, u"hi! no", u"", 0, u"hi");
+        row("negative lookbehind", "findall", u"(?<!x)b", false, u"xb ab", u"", 0, u"b");
+        row("possessive", "search", u"a*+a", false, u"aaa", u"", 0, u"none");
+        row("atomic group", "search", u"(?>a*)a", false, u"aaa", u"", 0, u"none");
+        row("fullmatch verbose comment", "fullmatch", u"(?x)ab # end", false, u"ab", u"", 0, u"0,2:ab");
+        row("split on white space", "split", u"\\s+", false, u"a\u00a0b\u3000 c", u"", 0, u"a|b|c");
     }
     void semantics()
     {
