@@ -129,6 +129,10 @@ void TestMluCount::counts_data()
                "%mor:\tn|dog-PL pro|it~v|be&3S v|go&PAST n|cookie-PL-POSS .\n"
                "*CHI:\teaten dogs cats .\n%mor:\tv|eat-PASTP n|dog-pl n|cat-PL-3S .\n")
         << morph() << eng << "Utterances: 2, Morphemes: 12, MLU: 6.0, Std dev: 1.414";
+    QTest::newRow("more suffix codes")
+        << cha("*CHI:\trunning .\n"
+               "%mor:\tv|run-PRESP adj|big-CP adj|good-SP n|a-b-PL n|dog-Pl n|x-P n|y- .\n")
+        << morph() << eng << "Utterances: 1, Morphemes: 11, MLU: 11.0, Std dev: 0";
     // Communicators, omissions, fillers and markers never count.
     QTest::newRow("left-out pieces")
         << cha("*CHI:\thm oh &-uh 0is xxx yyy www go .\n"

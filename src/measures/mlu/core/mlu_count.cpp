@@ -11,22 +11,23 @@ namespace mlu {
 namespace {
 
 // Suffix codes that add one morpheme to the piece that carries them (at most
-// one extra per piece).
-const QStringList &suffix_codes()
-{
-    static const QStringList codes = {
-        QStringLiteral("-PAST"), QStringLiteral("-PASTP"), QStringLiteral("-PRESP"),
-        QStringLiteral("-PL"),   QStringLiteral("-3S"),    QStringLiteral("-CP"),
-        QStringLiteral("-SP"),   QStringLiteral("-POSS"),
-    };
-    return codes;
-}
-
+// one extra per piece): "-PAST", "-PASTP", "-PRESP", "-PL", "-3S", "-CP",
+// "-SP", "-POSS" anywhere in the piece. Every code begins with a hyphen, and
+// "-PASTP" holds "-PAST", so the test looks behind each hyphen only.
 bool has_suffix_code(const QString &piece)
 {
-    for (const QString &code : suffix_codes())
-        if (piece.contains(code))
-            return true;
+    static const QLatin1StringView codes[] = {
+        QLatin1StringView("PAST"), QLatin1StringView("PRESP"), QLatin1StringView("PL"),
+        QLatin1StringView("3S"),   QLatin1StringView("CP"),    QLatin1StringView("SP"),
+        QLatin1StringView("POSS"),
+    };
+    for (qsizetype at = piece.indexOf(QLatin1Char('-')); at >= 0;
+         at = piece.indexOf(QLatin1Char('-'), at + 1)) {
+        const QStringView rest = QStringView(piece).mid(at + 1);
+        for (const QLatin1StringView code : codes)
+            if (rest.startsWith(code))
+                return true;
+    }
     return false;
 }
 
