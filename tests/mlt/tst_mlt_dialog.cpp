@@ -49,6 +49,16 @@ struct Rig {
     QStringList console() { return paragraphs(app.console); }
 };
 
+class FakeHelp : public HelpViewer {
+public:
+    void open_id(const QString &id) override { ids << id; }
+    void format_help() override {}
+    void raise_dialog() override {}
+    QWidget *viewer_widget() override { return &widget; }
+    QStringList ids;
+    QWidget widget;
+};
+
 QStringList result(const QString &file, const QString &line)
 {
     return {file, line, QString()};
@@ -70,6 +80,8 @@ private slots:
     void fields_data();
     void fields();
     void options_taken_at_press();
+    void help_topic();
+    void unreadable_transcript_ends_the_run();
 };
 
 void TestMltDialog::form_layout()
@@ -349,6 +361,36 @@ void TestMltDialog::options_taken_at_press()
     rig.form.output_file_button->setChecked(true);
     QVERIFY(wait_for_runs(rig.form));
     QCOMPARE(rig.console(), result(path, "Turns: 3, Words: 5, MLT: 1.667, Std dev: 2.082"));
+}
+
+void TestMltDialog::help_topic()
+{
+    TestEnv env;
+    Rig rig;
+    FakeHelp help;
+    rig.c.set_help(&help);
+    rig.form.help_button->click();
+    QCOMPARE(help.ids, QStringList{"mlt"});
+    rig.c.set_help(nullptr);
+}
+
+void TestMltDialog::unreadable_transcript_ends_the_run()
+{
+    TestEnv env;
+    Rig rig;
+    const QString log = start_log(env, rig.c);
+    const QString good = copy_fixture(env, "mlt_eng.cha");
+    const QString bad = env.file("bad.cha");
+    write_all(bad, "@Languages:\teng\n*CHI:\tgo \xff .\n@End\n");
+    const QString later = env.file("later.cha");
+    QFile::copy(good, later);
+    rig.choose_files({good, bad, later});
+    QVERIFY(rig.go());
+    const QStringList console = rig.console();
+    QCOMPARE(console.mid(0, 1), QStringList{good});
+    QVERIFY(!console.contains(later));
+    QVERIFY(!console.contains(bad));
+    QVERIFY(read_log(log).contains("get_input: "));
 }
 
 QTEST_MAIN(TestMltDialog)

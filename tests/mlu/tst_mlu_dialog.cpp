@@ -50,6 +50,16 @@ struct Rig {
 };
 
 // The Console after a run: one input's three paragraphs.
+class FakeHelp : public HelpViewer {
+public:
+    void open_id(const QString &id) override { ids << id; }
+    void format_help() override {}
+    void raise_dialog() override {}
+    QWidget *viewer_widget() override { return &widget; }
+    QStringList ids;
+    QWidget widget;
+};
+
 QStringList result(const QString &file, const QString &line)
 {
     return {file, line, QString()};
@@ -71,6 +81,8 @@ private slots:
     void fields_data();
     void fields();
     void options_taken_at_press();
+    void help_topic();
+    void unreadable_transcript_ends_the_run();
 };
 
 void TestMluDialog::form_layout()
@@ -353,6 +365,36 @@ void TestMluDialog::options_taken_at_press()
     QVERIFY(wait_for_runs(rig.form));
     QCOMPARE(rig.console(),
              result(path, "Utterances: 3, Morphemes: 10, MLU: 3.333, Std dev: 1.528"));
+}
+
+void TestMluDialog::help_topic()
+{
+    TestEnv env;
+    Rig rig;
+    FakeHelp help;
+    rig.c.set_help(&help);
+    rig.form.help_button->click();
+    QCOMPARE(help.ids, QStringList{"mlu"});
+    rig.c.set_help(nullptr);
+}
+
+void TestMluDialog::unreadable_transcript_ends_the_run()
+{
+    TestEnv env;
+    Rig rig;
+    const QString log = start_log(env, rig.c);
+    const QString good = copy_fixture(env, "mlu_eng.cha");
+    const QString bad = env.file("bad.cha");
+    write_all(bad, "@Languages:\teng\n*CHI:\tgo \xff .\n@End\n");
+    const QString later = env.file("later.cha");
+    QFile::copy(good, later);
+    rig.choose_files({good, bad, later});
+    QVERIFY(rig.go());
+    const QStringList console = rig.console();
+    QCOMPARE(console.mid(0, 1), QStringList{good});
+    QVERIFY(!console.contains(later));
+    QVERIFY(!console.contains(bad));
+    QVERIFY(read_log(log).contains("get_input: "));
 }
 
 QTEST_MAIN(TestMluDialog)
