@@ -1,0 +1,595 @@
+#include "console_pipe.h"
+#include "form_fixture.h"
+#include "worker.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using Lines = QStringList;
+
+// Opens a gate when the test leaves, also on a failed check, so that no run
+// stays blocked.
+struct OpenOnExit {
+    QSemaphore &gate;
+    ~OpenOnExit() { gate.release(100); }
+};
+Q_DECLARE_METATYPE(QList<QByteArray>)
+
+class TestFormRun : public QObject {
+    Q_OBJECT
+
+    struct Setup {
+        explicit Setup(const TestEnv &env) : app(&controller) { log = start_log(env, controller); }
+        Controller controller;
+        FakeApp app;
+        QString log;
+    };
+
+    // Writes the transcripts (name, bytes) into the test folder and makes
+    // them the chosen list, in this order.
+    static QStringList choose(const TestEnv &env, Controller &c, const QList<QPair<QString, QByteArray>> &files)
+    {
+        FileList list;
+        QStringList paths;
+        for (const auto &[name, bytes] : files) {
+            const QString path = env.file(name);
+            write_all(path, bytes);
+            list.insert(name, path);
+            paths << path;
+        }
+        c.set_list_of_files(list);
+        return paths;
+    }
+
+    static void use_input_tab(TestForm &form, FakeApp &app, const QString &text)
+    {
+        form.input_button->setChecked(true);
+        app.input->setPlainText(text);
+    }
+
+    static void use_result_file(TestForm &form, const QString &path)
+    {
+        form.output_file_button->setChecked(true);
+        form.output_file = path;
+    }
+
+    // A body that writes each line, escaped, between open_console and
+    // reset_console.
+    static void echo_lines(TestForm *f, const QStringList &lines, const QString &file)
+    {
+        if (f->to_console())
+            f->open_console();
+        f->output(QStringLiteral("== ") + file);
+        for (QString l : lines)
+            f->output(l.replace(QLatin1Char('\n'), QStringLiteral("\\n")));
+        if (f->to_console())
+            f->reset_console();
+    }
+
+private slots:
+    void file_list_run_calls_the_hooks_in_order_on_the_worker()
+    {
+        TestEnv env;
+        Setup s(env);
+        // Insertion order differs from the alphabetical one.
+        const QStringList paths = choose(env, s.controller,
+                                         {{QStringLiteral("zoe.cha"), "*CHI:\tone .\n"},
+                                          {QStringLiteral("adam.cha"), "*CHI:\ttwo .\n"},
+                                          {QStringLiteral("mia.cha"), "*CHI:\tthree .\n"}});
+        TestForm form(&s.controller);
+        form.tag = QStringLiteral("A");
+        form.go_button->click();
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QVERIFY(wait_for_runs(form));
+        QVERIFY(!QApplication::overrideCursor());
+
+        const QList<TestForm::Call> calls = form.calls();
+        QStringList names;
+        for (const auto &c : calls)
+            names << c.what;
+        QCOMPARE(names, (QStringList{QStringLiteral("validate_me"), QStringLiteral("do_header A lang=eng tier=CHI"),
+                                     QStringLiteral("proc_lines %1 lang=eng").arg(paths[0]),
+                                     QStringLiteral("proc_lines %1 lang=eng").arg(paths[1]),
+                                     QStringLiteral("proc_lines %1 lang=eng").arg(paths[2]),
+                                     QStringLiteral("print_summary")}));
+        QVERIFY(calls[0].on_gui);
+        for (int i = 1; i < calls.size(); ++i)
+            QVERIFY2(!calls[i].on_gui, qPrintable(calls[i].what));
+        QVERIFY(ui::shown_messages().isEmpty());
+    }
+
+    void input_tab_run_calls_proc_lines_once_and_no_summary()
+    {
+        TestEnv env;
+        Setup s(env);
+        TestForm form(&s.controller);
+        use_input_tab(form, s.app, QStringLiteral("@Begin\n*CHI:\thi .\n\tthere .\n@End\n"));
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        QCOMPARE(form.call_names(), (QStringList{QStringLiteral("validate_me"), QStringLiteral("do_header  lang=eng tier=CHI"),
+                                                 QStringLiteral("proc_lines Input tab lang=eng")}));
+        // Input-tab lines have no line ends; the continuation is joined; a
+        // text ending with a line feed gives a last, empty line.
+        QCOMPARE(form.lines_seen().value(0),
+                 (Lines{QStringLiteral("@Begin"), QStringLiteral("*CHI:\thi . there ."), QStringLiteral("@End"),
+                        QString()}));
+        QVERIFY(!form.calls()[2].on_gui);
+    }
+
+    void transcript_lines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Lines>("lines");
+        QTest::newRow("LF") << QByteArray("a\nb\n") << Lines{"a\n", "b\n"};
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << Lines{"a\n", "b\n"};
+        QTest::newRow("CR") << QByteArray("a\rb\r") << Lines{"a\n", "b\n"};
+        QTest::newRow("mixed, last line without end")
+            << QByteArray("a\r\nb\rc\nd") << Lines{"a\n", "b\n", "c\n", "d"};
+        QTest::newRow("empty lines") << QByteArray("\r\n\n\r") << Lines{"\n", "\n", "\n"};
+        QTest::newRow("empty file") << QByteArray() << Lines{};
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBF@Begin\r\n@End\r\n") << Lines{QStringLiteral("\uFEFF@Begin\n"), "@End\n"};
+        QTest::newRow("continuation keeps the first line's end")
+            << QByteArray("*CHI:\tI want\r\n\tmore\tcookies .\r\n%mor:\tx\n")
+            << Lines{"*CHI:\tI want\n more\tcookies .\n", "%mor:\tx\n"};
+        QTest::newRow("two continuation lines")
+            << QByteArray("*MOT:\ta\n\tb\n\t\tc") << Lines{"*MOT:\ta\n b\n \tc"};
+    }
+
+    void transcript_lines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Lines, lines);
+        TestEnv env;
+        Setup s(env);
+        choose(env, s.controller, {{QStringLiteral("t.cha"), bytes}});
+        TestForm form(&s.controller);
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        QCOMPARE(form.lines_seen().size(), 1);
+        QCOMPARE(form.lines_seen()[0], lines);
+        QVERIFY(form.call_names().contains(QStringLiteral("print_summary")));
+    }
+
+    void language_code_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QList<QByteArray>>("transcripts");
+        QTest::addColumn<QStringList>("seen"); // by each proc_lines
+        QTest::addColumn<QString>("after");    // the controller's code at the end
+
+        QTest::newRow("TAB and eng") << "xyz" << QList<QByteArray>{"@Begin\n@Languages:\teng\n"}
+                                     << QStringList{"eng"} << "eng";
+        QTest::newRow("small letters, code as written")
+            << "eng" << QList<QByteArray>{"@languages:\tFra\n"} << QStringList{"Fra"} << "Fra";
+        QTest::newRow("capitals") << "eng" << QList<QByteArray>{"@LANGUAGES:\tENG\n"} << QStringList{"ENG"}
+                                  << "ENG";
+        QTest::newRow("first of several codes")
+            << "xyz" << QList<QByteArray>{"@Languages:\teng, fra\n"} << QStringList{"eng"} << "eng";
+        QTest::newRow("nothing after the colon")
+            << "xyz" << QList<QByteArray>{"@Languages:\n"} << QStringList{"xyz"} << "xyz";
+        QTest::newRow("blank before the colon")
+            << "xyz" << QList<QByteArray>{"@Languages :\teng\n"} << QStringList{"xyz"} << "xyz";
+        QTest::newRow("a later header is not looked at")
+            << "xyz" << QList<QByteArray>{"@Languages:\n@Languages:\tfra\n"} << QStringList{"xyz"} << "xyz";
+        QTest::newRow("no header keeps the code of the transcript before")
+            << "eng" << QList<QByteArray>{"@Languages:\tfra\n", "*CHI:\tbonjour .\n", "@Languages:\tspa\n"}
+            << QStringList{"fra", "fra", "spa"} << "spa";
+    }
+
+    void language_code()
+    {
+        QFETCH(QString, before);
+        QFETCH(QList<QByteArray>, transcripts);
+        QFETCH(QStringList, seen);
+        QFETCH(QString, after);
+        TestEnv env;
+        Setup s(env);
+        QList<QPair<QString, QByteArray>> files;
+        for (int i = 0; i < transcripts.size(); ++i)
+            files.append({QStringLiteral("t%1.cha").arg(i), transcripts[i]});
+        const QStringList paths = choose(env, s.controller, files);
+        s.controller.set_lang(before);
+        TestForm form(&s.controller);
+        QString normalized;
+        form.body = [&](TestForm *f, const QStringList &, const QString &) {
+            normalized = f->normalize_line(QStringLiteral("*CHI:\tI want [/] I want a cookie .\n"));
+        };
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        QStringList expected{QStringLiteral("validate_me"), QStringLiteral("do_header  lang=%1 tier=CHI").arg(before)};
+        for (int i = 0; i < paths.size(); ++i)
+            expected << QStringLiteral("proc_lines %1 lang=%2").arg(paths[i], seen[i]);
+        expected << QStringLiteral("print_summary");
+        QCOMPARE(form.call_names(), expected);
+        QCOMPARE(s.controller.lang(), after);
+        // The clean-up follows the run's code: only "eng" drops the word
+        // before a retracing.
+        QCOMPARE(normalized, seen.last() == QLatin1String("eng") ? QStringLiteral("*CHI: I want I want a cookie")
+                                                                : QStringLiteral("*CHI: I I want a cookie"));
+
+        // The next run's header sees the code that this run left.
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        QVERIFY(form.call_names().contains(QStringLiteral("do_header  lang=%1 tier=CHI").arg(after)));
+    }
+
+    void a_failure_ends_the_run_and_says_so_data()
+    {
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<bool>("throw_in_lines");
+        QTest::addColumn<QString>("reason"); // %1 is the bad transcript's path
+
+        QTest::newRow("continuation line first")
+            << QByteArray("\tcontinues nothing\n*CHI:\thi .\n") << false << QString();
+        QTest::newRow("not UTF-8") << QByteArray("@Begin\n*CHI:\tcaf\xE9 .\n") << false
+                                   << QStringLiteral("%1 is not valid UTF-8 (byte 0xE9 at offset 16)");
+        QTest::newRow("failure inside a hook") << QByteArray("*CHI:\tfine .\n") << true
+                                               << QStringLiteral("the form gave up");
+    }
+
+    void a_failure_ends_the_run_and_says_so()
+    {
+        QFETCH(QByteArray, bad);
+        QFETCH(bool, throw_in_lines);
+        QFETCH(QString, reason);
+        for (const bool to_file : {false, true}) {
+            TestEnv env;
+            Setup s(env);
+            const QStringList paths = choose(env, s.controller,
+                                             {{QStringLiteral("good.cha"), "*CHI:\tgood .\n"},
+                                              {QStringLiteral("bad.cha"), bad},
+                                              {QStringLiteral("never.cha"), "*CHI:\tnever .\n"}});
+            s.app.console->setPlainText(QStringLiteral("Lemtaro startup at: now"));
+            TestForm form(&s.controller);
+            form.header = QStringLiteral("header");
+            form.body = [&](TestForm *f, const QStringList &lines, const QString &file) {
+                echo_lines(f, lines, file);
+                if (file == paths[0])
+                    f->throw_in_lines = throw_in_lines; // the next transcript fails
+            };
+            const QString result = env.file(QStringLiteral("out.txt"));
+            if (to_file)
+                use_result_file(form, result);
+            form.go_button->click();
+            QVERIFY(wait_for_runs(form));
+
+            const QStringList names = form.call_names();
+            QVERIFY(!names.contains(QStringLiteral("print_summary")));
+            QVERIFY(!names.join(QLatin1Char('|')).contains(paths[2]));
+            const QStringList console = paragraphs(s.app.console);
+            const QString stopped = console.last();
+            QVERIFY2(stopped.startsWith(QStringLiteral("Run stopped: ")), qPrintable(stopped));
+            if (!reason.isEmpty())
+                QCOMPARE(stopped, QStringLiteral("Run stopped: ")
+                                      + (reason.contains(QLatin1String("%1")) ? reason.arg(paths[1]) : reason));
+            const QString log = read_log(s.log);
+            QVERIFY2(log.contains(QStringLiteral("[ERROR] main: get_input: ") + stopped.mid(13)), qPrintable(log));
+            QVERIFY(!log.contains(QStringLiteral("get_input() failed")));
+            QVERIFY(ui::shown_messages().isEmpty());
+            QVERIFY(!QApplication::overrideCursor());
+            const Lines earlier{QStringLiteral("header"), QStringLiteral("== ") + paths[0],
+                                QStringLiteral("*CHI:\tgood .\\n")};
+            if (to_file) {
+                // What was written before the failure stays in the file.
+                QCOMPARE(QString::fromUtf8(read_all(result)), earlier.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+                QCOMPARE(console, (Lines{QStringLiteral("Lemtaro startup at: now"), stopped}));
+            } else {
+                QCOMPARE(console, Lines{QStringLiteral("Lemtaro startup at: now")} + earlier + Lines{stopped});
+            }
+        }
+    }
+
+    void pre_run_checks_data()
+    {
+        QTest::addColumn<bool>("input_tab");
+        QTest::addColumn<QString>("input_text");
+        QTest::addColumn<bool>("files_chosen");
+        QTest::addColumn<bool>("file_radio");
+        QTest::addColumn<QString>("output_file"); // "-" for none
+        QTest::addColumn<QString>("message");      // empty: validate_me says no
+
+        const QString no_file = QStringLiteral("Please choose a file to save the results to.");
+        const QString no_list = QStringLiteral("Please select one or more files to process.");
+        const QString blank = QStringLiteral("The input tab is blank. Please add/open content and try again.");
+        QTest::newRow("file radio, no file, no list either") << false << "" << false << true << "-" << no_file;
+        QTest::newRow("file radio, cancelled choice") << true << "x" << true << true << "" << no_file;
+        QTest::newRow("empty list") << false << "" << false << false << "-" << no_list;
+        QTest::newRow("Input tab empty") << true << "" << true << false << "-" << blank;
+        QTest::newRow("Input tab of blanks and empty lines")
+            << true << QStringLiteral(" \n\t\n\u3000\u2028 \n") << true << false << "-" << blank;
+        QTest::newRow("validate_me says no") << true << "*CHI:\thi ." << true << false << "-" << QString();
+    }
+
+    void pre_run_checks()
+    {
+        QFETCH(bool, input_tab);
+        QFETCH(QString, input_text);
+        QFETCH(bool, files_chosen);
+        QFETCH(bool, file_radio);
+        QFETCH(QString, output_file);
+        QFETCH(QString, message);
+        TestEnv env;
+        Setup s(env);
+        if (files_chosen)
+            choose(env, s.controller, {{QStringLiteral("a.cha"), "*CHI:\ta .\n"}});
+        TestForm form(&s.controller);
+        form.accept = !message.isEmpty();
+        if (input_tab)
+            use_input_tab(form, s.app, input_text);
+        if (file_radio) {
+            form.output_file_button->setChecked(true);
+            if (output_file != QLatin1String("-"))
+                form.output_file = output_file;
+        }
+        form.go_button->click();
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(form.runs_going(), 0);
+        QTest::qWait(50);
+        const QStringList names = form.call_names();
+        if (message.isEmpty()) {
+            QCOMPARE(names, QStringList{QStringLiteral("validate_me")});
+            QVERIFY(ui::shown_messages().isEmpty());
+        } else {
+            QVERIFY(names.isEmpty());
+            QCOMPARE(ui::shown_messages().size(), 1);
+            QCOMPARE(ui::shown_messages()[0].icon, QMessageBox::Warning);
+            QCOMPARE(ui::shown_messages()[0].title, QStringLiteral("Lemtaro"));
+            QCOMPARE(ui::shown_messages()[0].text, message);
+        }
+    }
+
+    void two_presses_queue_two_runs_with_their_own_settings()
+    {
+        TestEnv env;
+        Setup s(env);
+        const QStringList paths = choose(env, s.controller, {{QStringLiteral("a.cha"), "@Languages:\tfra\n"}});
+        s.controller.set_lang(QStringLiteral("eng"));
+        QSemaphore gate;
+        OpenOnExit open_gate{gate};
+        TestForm form(&s.controller);
+        form.gate = &gate;
+        form.body = echo_lines;
+        form.tag = QStringLiteral("first");
+        form.go_button->click();
+        // The first run waits at its first transcript.
+        QVERIFY(QTest::qWaitFor([&] { return form.calls().size() == 2; }));
+        // Changes after the press reach only the next run.
+        form.tag = QStringLiteral("second");
+        form.tier_combo->setCurrentIndex(3);
+        const QString result = env.file(QStringLiteral("second.txt"));
+        use_result_file(form, result);
+        QVERIFY(form.go_button->isEnabled());
+        form.go_button->click();
+        QCOMPARE(form.runs_going(), 2);
+
+        // The second has not begun.
+        QTest::qWait(100);
+        QCOMPARE(form.call_names(), (QStringList{QStringLiteral("validate_me"),
+                                                 QStringLiteral("do_header first lang=eng tier=CHI"),
+                                                 QStringLiteral("validate_me")}));
+        QVERIFY(QApplication::overrideCursor());
+        gate.release(2);
+        QVERIFY(wait_for_runs(form));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(form.call_names(),
+                 (QStringList{QStringLiteral("validate_me"), QStringLiteral("do_header first lang=eng tier=CHI"),
+                              QStringLiteral("validate_me"),
+                              QStringLiteral("proc_lines %1 lang=fra").arg(paths[0]), QStringLiteral("print_summary"),
+                              QStringLiteral("do_header second lang=fra tier=(MOT|FAT|TAR|GRF|GRM|CAR)"),
+                              QStringLiteral("proc_lines %1 lang=fra").arg(paths[0]),
+                              QStringLiteral("print_summary")}));
+        // The first run wrote to the Console, the second to its file.
+        QCOMPARE(paragraphs(s.app.console),
+                 (Lines{QStringLiteral("== ") + paths[0], QStringLiteral("@Languages:\tfra\\n"),
+                        QStringLiteral("Results written to file ") + result}));
+        QCOMPARE(read_all(result), QByteArray("== ") + paths[0].toUtf8() + "\n@Languages:\tfra\\n\n");
+    }
+
+    void result_file_is_written_and_reported()
+    {
+        TestEnv env;
+        Setup s(env);
+        const QStringList paths = choose(env, s.controller, {{QStringLiteral("a.cha"), "*CHI:\tone .\n"}});
+        s.app.console->setPlainText(QStringLiteral("before"));
+        s.app.tabs.setCurrentIndex(1);
+        const QString result = env.file(QStringLiteral("results.txt"));
+        write_all(result, QByteArray(5000, 'x')); // an old, longer file
+        TestForm form(&s.controller);
+        form.header = QStringLiteral("Header, «ünï»");
+        bool had_handle = false;
+        form.body = [&had_handle](TestForm *f, const QStringList &, const QString &) {
+            had_handle = f->output_handle() != nullptr;
+            f->output(QStringLiteral("one\ntwo\nthree"));
+            f->output(QString());
+            f->output_handle()->write(QStringLiteral("raw, no line end|"));
+            f->output(QStringLiteral("<a ball> [/]"));
+        };
+        use_result_file(form, result);
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        QVERIFY(had_handle);
+        QCOMPARE(QString::fromUtf8(read_all(result)),
+                 QStringLiteral("Header, «ünï»\none\ntwo\nthree\n\nraw, no line end|<a ball> [/]\n"));
+        QCOMPARE(paragraphs(s.app.console),
+                 (Lines{QStringLiteral("before"), QStringLiteral("Results written to file ") + result}));
+        QCOMPARE(s.app.tabs.currentIndex(), 0);
+        QCOMPARE(s.app.open_console_calls, 1);
+        QVERIFY(!read_log(s.log).contains(QStringLiteral("ERROR")));
+    }
+
+    void a_result_file_that_is_a_transcript_is_refused()
+    {
+        TestEnv env;
+        Setup s(env);
+        const QStringList paths = choose(env, s.controller,
+                                         {{QStringLiteral("a.cha"), "*CHI:\ta .\n"},
+                                          {QStringLiteral("b.cha"), "*CHI:\tb .\n"}});
+        QFile::link(paths[1], env.file(QStringLiteral("link.txt")));
+        const QStringList spellings{QDir(env.path()).filePath(QStringLiteral("sub/../b.cha")),
+                                    env.file(QStringLiteral("link.txt"))};
+        for (const QString &spelling : spellings) {
+            ui::shown_messages().clear();
+            TestForm form(&s.controller);
+            use_result_file(form, spelling);
+            form.go_button->click();
+            QCOMPARE(form.runs_going(), 0);
+            QCOMPARE(ui::shown_messages().size(), 1);
+            QCOMPARE(ui::shown_messages()[0].icon, QMessageBox::Warning);
+            QCOMPARE(ui::shown_messages()[0].title, QStringLiteral("Lemtaro"));
+            QVERIFY(ui::shown_messages()[0].text.contains(QStringLiteral("one of the chosen transcripts")));
+            QVERIFY(form.calls().isEmpty());
+            QCOMPARE(read_all(paths[1]), QByteArray("*CHI:\tb .\n"));
+        }
+        // An Input-tab run may write anywhere.
+        TestForm form(&s.controller);
+        use_input_tab(form, s.app, QStringLiteral("*CHI:\tx ."));
+        use_result_file(form, paths[1]);
+        form.header = QStringLiteral("h");
+        const qsizetype boxes = ui::shown_messages().size();
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        QCOMPARE(ui::shown_messages().size(), boxes);
+        QCOMPARE(read_all(paths[1]), QByteArray("h\n"));
+    }
+
+    void console_output_is_plain_text_paragraphs()
+    {
+        TestEnv env;
+        Setup s(env);
+        s.app.console->setPlainText(QStringLiteral("start"));
+        TestForm form(&s.controller);
+        use_input_tab(form, s.app, QStringLiteral("*CHI:\tx ."));
+        form.body = [](TestForm *f, const QStringList &, const QString &) {
+            f->output(QStringLiteral("one\ntwo\nthree"));
+            f->output(QString());
+            f->output(QStringLiteral("<a ball> [/] &amp; <b>bold</b>"));
+            f->output(QStringLiteral("ends with a line feed\n"));
+            f->console_append(QStringLiteral("appended"));
+            f->output(QStringLiteral("a\r"));
+            f->output(QStringLiteral("\nb"));
+        };
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        QCOMPARE(paragraphs(s.app.console),
+                 (Lines{QStringLiteral("start"), QStringLiteral("one"), QStringLiteral("two"),
+                        QStringLiteral("three"), QString(), QStringLiteral("<a ball> [/] &amp; <b>bold</b>"),
+                        QStringLiteral("ends with a line feed"), QString(), QStringLiteral("appended"),
+                        QStringLiteral("a"), QString(), QString(), QStringLiteral("b")}));
+        // Nothing went to the document as markup.
+        QVERIFY(!s.app.console->document()->toHtml().contains(QStringLiteral("<b>bold")));
+    }
+
+    void many_lines_arrive_whole_and_in_order()
+    {
+        TestEnv env;
+        Setup s(env);
+        s.app.tabs.show();
+        TestForm form(&s.controller);
+        use_input_tab(form, s.app, QStringLiteral("x"));
+        const int n = 30000;
+        form.body = [n](TestForm *f, const QStringList &, const QString &) {
+            for (int i = 0; i < n; ++i)
+                f->output(QString::number(i));
+        };
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        const QStringList got = paragraphs(s.app.console);
+        QCOMPARE(got.size(), n); // the empty Console takes the first text in its first paragraph
+        for (int i = 0; i < n; ++i)
+            QCOMPARE(got[i], QString::number(i));
+        // A view that followed the end stays at the end.
+        QCOMPARE(s.app.console->verticalScrollBar()->value(), s.app.console->verticalScrollBar()->maximum());
+    }
+
+    void caret_returns_to_the_start_of_each_inputs_results()
+    {
+        TestEnv env;
+        Setup s(env);
+        s.app.tabs.show();
+        s.app.console->setPlainText(QStringLiteral("first\nsecond"));
+        choose(env, s.controller, {{QStringLiteral("a.cha"), "1\n2\n3\n"}, {QStringLiteral("b.cha"), "4\n5\n6\n"}});
+        TestForm form(&s.controller);
+        QList<int> caret_blocks;
+        QList<int> positions;
+        form.body = [&](TestForm *f, const QStringList &lines, const QString &file) {
+            echo_lines(f, lines, file);
+            // Seen on the GUI thread in its turn, after reset_console.
+            ConsolePipe::instance().call([&] {
+                caret_blocks << s.app.console->textCursor().blockNumber();
+                positions << s.app.console->textCursor().position();
+            });
+        };
+        s.app.tabs.setCurrentIndex(1);
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        // Paragraphs: 0 first, 1 second, 2-5 a.cha's results, 6-9 b.cha's.
+        QCOMPARE(paragraphs(s.app.console).size(), 10);
+        QCOMPARE(caret_blocks, (QList<int>{3, 7}));
+        QCOMPARE(s.app.tabs.currentIndex(), 0);
+        QCOMPARE(s.app.open_console_calls, 2);
+
+        // An empty Console: open_console remembers 0, and the caret ends two
+        // lines below.
+        s.app.console->clear();
+        caret_blocks.clear();
+        use_input_tab(form, s.app, QStringLiteral("x\ny\nz"));
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        QCOMPARE(paragraphs(s.app.console), (Lines{"== Input tab", "x", "y", "z"}));
+        QCOMPARE(caret_blocks, QList<int>{2});
+    }
+
+    void console_cleared_between_open_and_reset()
+    {
+        TestEnv env;
+        Setup s(env);
+        s.app.tabs.show();
+        s.app.console->setPlainText(QStringLiteral("a long first paragraph\nand a second one"));
+        TestForm form(&s.controller);
+        use_input_tab(form, s.app, QStringLiteral("x"));
+        int caret = -1;
+        form.body = [&](TestForm *f, const QStringList &, const QString &) {
+            f->open_console();
+            f->output(QStringLiteral("r"));
+            ConsolePipe::instance().call([&] { s.app.console->clear(); });
+            f->reset_console();
+            ConsolePipe::instance().call([&] { caret = s.app.console->textCursor().position(); });
+        };
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        QCOMPARE(caret, 0);
+        QVERIFY(!read_log(s.log).contains(QStringLiteral("ERROR")));
+    }
+
+    void a_form_deleted_later_waits_for_its_runs()
+    {
+        TestEnv env;
+        Setup s(env);
+        choose(env, s.controller, {{QStringLiteral("a.cha"), "*CHI:\ta .\n"}});
+        QSemaphore gate;
+        OpenOnExit open_gate{gate};
+        auto *form = new TestForm(&s.controller);
+        QPointer<TestForm> alive(form);
+        form->gate = &gate;
+        form->body = echo_lines;
+        form->go_button->click();
+        form->close();
+        form->deleteLater();
+        QTest::qWait(100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive);
+        gate.release();
+        QVERIFY(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));
+        QCOMPARE(paragraphs(s.app.console).last(), QStringLiteral("*CHI:\ta .\\n"));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(TestFormRun)
+#include "tst_form_run.moc"
