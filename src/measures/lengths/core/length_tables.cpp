@@ -63,7 +63,16 @@ QString main_line_speaker(const QString &line)
     return m ? m.group(1) : QString();
 }
 
-QStringList main_line_words(const QString &line, const QString &speaker, const QString &lang, bool unint)
+namespace {
+
+// A main line as the four tables read it: its speaker and its text after the
+// tier label and the clean-up, before the markers are filtered.
+struct MainLine {
+    QString speaker;
+    QString cleaned;
+};
+
+QString clean_main_line(const QString &line, const QString &speaker, const QString &lang)
 {
     // Every "*" + speaker + ":" followed by one white-space character goes
     // (the code is capitals only: a plain text search does it).
@@ -82,7 +91,16 @@ QStringList main_line_words(const QString &line, const QString &speaker, const Q
     // A label with no blank after it ("*CHI:" alone) is no word either.
     if (rest.startsWith(label))
         rest.remove(0, label.size());
-    QString words = filter_words(chat::normalize_line(rest, lang), unint);
+    return chat::normalize_line(rest, lang);
+}
+
+// The words of a cleaned main line: split at every blank and underscore,
+// empty pieces included.
+QStringList words_of(const QString &cleaned, bool unint)
+{
+    // A cleaned line has single blanks and no white space at either end, so
+    // without a marker in it the filter would give it back unchanged.
+    QString words = unint || !chat::has_unint(cleaned) ? cleaned : filter_words(cleaned, unint);
     // A terminator that the clean-up leaves because nothing stands before it.
     if (words == u"." || words == u"?" || words == u"!")
         words.clear();
@@ -98,16 +116,29 @@ QStringList main_line_words(const QString &line, const QString &speaker, const Q
     return pieces;
 }
 
-LengthTable word_lengths(const QStringList &lines, const QString &lang, std::optional<qint64> maximum, bool unint)
+// The main lines of the input, in order; other lines are passed over by
+// every table. With `clean` false the texts are left empty (the table of
+// turns in utterances does not read them).
+std::vector<MainLine> main_lines(const QStringList &lines, const QString &lang, bool clean)
+{
+    std::vector<MainLine> out;
+    for (const QString &line : lines) {
+        QString speaker = main_line_speaker(line);
+        if (speaker.isNull())
+            continue;
+        QString cleaned = clean ? clean_main_line(line, speaker, lang) : QString();
+        out.push_back({std::move(speaker), std::move(cleaned)});
+    }
+    return out;
+}
+
+LengthTable word_table(const std::vector<MainLine> &mains, std::optional<qint64> maximum, bool unint)
 {
     const std::optional<qint64> max = maximum_in_force(maximum);
     LengthTable table;
-    for (const QString &line : lines) {
-        const QString speaker = main_line_speaker(line);
-        if (speaker.isNull())
-            continue;
-        LengthTable::Counts &counts = table.entry(speaker);
-        for (const QString &word : main_line_words(line, speaker, lang, unint)) {
+    for (const MainLine &m : mains) {
+        LengthTable::Counts &counts = table.entry(m.speaker);
+        for (const QString &word : words_of(m.cleaned, unint)) {
             const qint64 length = capped(chat::code_points(word), max);
             if (length != 0)
                 ++counts[length];
@@ -116,44 +147,34 @@ LengthTable word_lengths(const QStringList &lines, const QString &lang, std::opt
     return table;
 }
 
-LengthTable utt_lengths(const QStringList &lines, const QString &lang, std::optional<qint64> maximum, bool unint)
+LengthTable utt_table(const std::vector<MainLine> &mains, std::optional<qint64> maximum, bool unint)
 {
     const std::optional<qint64> max = maximum_in_force(maximum);
     LengthTable table;
-    for (const QString &line : lines) {
-        const QString speaker = main_line_speaker(line);
-        if (speaker.isNull())
-            continue;
-        LengthTable::Counts &counts = table.entry(speaker);
-        ++counts[capped(main_line_words(line, speaker, lang, unint).size(), max)];
-    }
+    for (const MainLine &m : mains)
+        ++table.entry(m.speaker)[capped(words_of(m.cleaned, unint).size(), max)];
     return table;
 }
 
-namespace {
-
 // Runs of main lines of one speaker; `size_of` gives a line's share of its
-// turn. Other lines neither add to a turn nor end it.
+// turn.
 template <class SizeOf>
-LengthTable turn_lengths(const QStringList &lines, std::optional<qint64> maximum, SizeOf size_of)
+LengthTable turn_table(const std::vector<MainLine> &mains, std::optional<qint64> maximum, SizeOf size_of)
 {
     const std::optional<qint64> max = maximum_in_force(maximum);
     LengthTable table;
     QString cur_tier;
     qint64 leng = 0;
-    for (const QString &line : lines) {
-        const QString speaker = main_line_speaker(line);
-        if (speaker.isNull())
-            continue;
-        table.entry(speaker);
-        const qint64 size = size_of(line, speaker);
-        if (speaker == cur_tier) {
+    for (const MainLine &m : mains) {
+        table.entry(m.speaker);
+        const qint64 size = size_of(m);
+        if (m.speaker == cur_tier) {
             leng += size;
             continue;
         }
         if (!cur_tier.isEmpty())
             table.count(cur_tier, capped(leng, max));
-        cur_tier = speaker;
+        cur_tier = m.speaker;
         leng = size;
     }
     if (!cur_tier.isEmpty())
@@ -161,19 +182,43 @@ LengthTable turn_lengths(const QStringList &lines, std::optional<qint64> maximum
     return table;
 }
 
+LengthTable turn_utts_table(const std::vector<MainLine> &mains, std::optional<qint64> maximum)
+{
+    return turn_table(mains, maximum, [](const MainLine &) { return qint64(1); });
+}
+
+LengthTable turn_words_table(const std::vector<MainLine> &mains, std::optional<qint64> maximum, bool unint)
+{
+    return turn_table(mains, maximum,
+                      [unint](const MainLine &m) { return qint64(words_of(m.cleaned, unint).size()); });
+}
+
 } // namespace
+
+QStringList main_line_words(const QString &line, const QString &speaker, const QString &lang, bool unint)
+{
+    return words_of(clean_main_line(line, speaker, lang), unint);
+}
+
+LengthTable word_lengths(const QStringList &lines, const QString &lang, std::optional<qint64> maximum, bool unint)
+{
+    return word_table(main_lines(lines, lang, true), maximum, unint);
+}
+
+LengthTable utt_lengths(const QStringList &lines, const QString &lang, std::optional<qint64> maximum, bool unint)
+{
+    return utt_table(main_lines(lines, lang, true), maximum, unint);
+}
 
 LengthTable turn_lengths_utts(const QStringList &lines, std::optional<qint64> maximum)
 {
-    return turn_lengths(lines, maximum, [](const QString &, const QString &) { return qint64(1); });
+    return turn_utts_table(main_lines(lines, QString(), false), maximum);
 }
 
 LengthTable turn_lengths_words(const QStringList &lines, const QString &lang, std::optional<qint64> maximum,
                                bool unint)
 {
-    return turn_lengths(lines, maximum, [&](const QString &line, const QString &speaker) {
-        return qint64(main_line_words(line, speaker, lang, unint).size());
-    });
+    return turn_words_table(main_lines(lines, lang, true), maximum, unint);
 }
 
 QStringList output_tiers(const LengthTable &table, std::optional<qint64> maximum,
@@ -220,23 +265,21 @@ QStringList output_tiers(const LengthTable &table, std::optional<qint64> maximum
 QStringList calc_lengths(const QStringList &lines, const QString &file, const LengthsOptions &opts,
                          const QString &lang)
 {
+    // Each line is cleaned once for the four tables.
+    const std::vector<MainLine> mains = main_lines(lines, lang, true);
     QStringList out;
-    const LengthTable wl_tiers = word_lengths(lines, lang, opts.maximum, false);
     out.append(QStringLiteral("Words by length in characters"));
-    out += output_tiers(wl_tiers, opts.maximum, opts.do_tier);
+    out += output_tiers(word_table(mains, opts.maximum, false), opts.maximum, opts.do_tier);
 
     out.append(QStringLiteral("Utterances by length in words"));
-    const LengthTable ul_tiers = utt_lengths(lines, lang, opts.maximum, opts.unint);
-    out += output_tiers(ul_tiers, opts.maximum, opts.do_tier);
+    out += output_tiers(utt_table(mains, opts.maximum, opts.unint), opts.maximum, opts.do_tier);
 
     out.append(QStringLiteral("Turns by length in utterances"));
-    const LengthTable tlu_tiers = turn_lengths_utts(lines, opts.maximum);
-    out += output_tiers(tlu_tiers, opts.maximum, opts.do_tier);
+    out += output_tiers(turn_utts_table(mains, opts.maximum), opts.maximum, opts.do_tier);
 
     out.append(QStringLiteral("Turns by length in words"));
-    const LengthTable tlw_tiers = turn_lengths_words(lines, lang, opts.maximum, opts.unint);
     out.append(file);
-    out += output_tiers(tlw_tiers, opts.maximum, opts.do_tier);
+    out += output_tiers(turn_words_table(mains, opts.maximum, opts.unint), opts.maximum, opts.do_tier);
 
     out.append(QStringLiteral("\n"));
     return out;
