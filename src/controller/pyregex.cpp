@@ -1,5 +1,6 @@
 #include "pyregex.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
                 brace();
             } else if (c == u'(' && i + 1 < p.size() && p[i + 1] == u'*') {
                 fail(QStringLiteral("nothing to repeat"), i + 1);
+            } else if (c == u'(') {
+                open_group();
+            } else if (c == u')') {
+                close_group();
             } else {
                 put(QString(c), i);
                 ++i;
@@ -161,6 +166,70 @@ private:
         return v;
     }
 
+    // Groups are tracked so that a back-reference can only name a group that
+    // is already closed.
+    void open_group()
+    {
+        const qsizetype at = i;
+        if (p.mid(at, 3) == QLatin1String("(?#")) {
+            const qsizetype end = p.indexOf(u')', at);
+            if (end < 0)
+                fail(QStringLiteral("missing ), unterminated comment"), at);
+            put(p.mid(at, end - at + 1), at);
+            i = end + 1;
+            return;
+        }
+        Group g;
+        if (p.mid(at, 4) == QLatin1String("(?P=")) {
+            const qsizetype end = p.indexOf(u')', at);
+            if (end < 0)
+                fail(QStringLiteral("missing ), unterminated name"), at + 4);
+            const QString name = p.mid(at + 4, end - at - 4);
+            if (!closed_names.contains(name)) {
+                if (open_names.contains(name))
+                    fail(QStringLiteral("cannot refer to an open group"), at);
+                fail(QStringLiteral("unknown group name '%1'").arg(name), at + 4);
+            }
+            put(p.mid(at, end - at + 1), at);
+            i = end + 1;
+            return;
+        }
+        const bool question = at + 1 < p.size() && p[at + 1] == u'?';
+        if (!question) {
+            g.number = ++opened;
+        } else if (p.mid(at, 4) == QLatin1String("(?P<")
+                   || (p.mid(at, 3) == QLatin1String("(?<") && at + 3 < p.size() && p[at + 3] != u'='
+                       && p[at + 3] != u'!')
+                   || p.mid(at, 3) == QLatin1String("(?'")) {
+            g.number = ++opened;
+            const qsizetype from = at + (p[at + 2] == u'P' ? 4 : 3);
+            qsizetype k = from;
+            while (k < p.size() && p[k] != u'>' && p[k] != u'\'')
+                ++k;
+            g.name = p.mid(from, k - from);
+            open_names << g.name;
+        }
+        stack.push_back(g);
+        put(QStringLiteral("("), at);
+        ++i;
+    }
+
+    void close_group()
+    {
+        if (!stack.empty()) {
+            const Group g = stack.back();
+            stack.pop_back();
+            if (g.number > 0)
+                closed.push_back(g.number);
+            if (!g.name.isEmpty()) {
+                open_names.removeOne(g.name);
+                closed_names << g.name;
+            }
+        }
+        put(QStringLiteral(")"), i);
+        ++i;
+    }
+
     void escape_outside()
     {
         const qsizetype at = i;
@@ -195,6 +264,11 @@ private:
             if (j < p.size() && is_ascii_digit(p[j])) {
                 group = group * 10 + (p[j].unicode() - '0');
                 ++j;
+            }
+            if (std::find(closed.begin(), closed.end(), group) == closed.end()) {
+                if (group <= opened)
+                    fail(QStringLiteral("cannot refer to an open group"), at);
+                fail(QStringLiteral("invalid group reference %1").arg(group), at + 1);
             }
             put(QStringLiteral("\\g{%1}").arg(group), at);
             i = j;
@@ -300,10 +374,19 @@ private:
         ++i;
     }
 
+    struct Group {
+        int number = 0; // 0: not a capturing group
+        QString name;
+    };
+
     const QString &p;
     qsizetype i = 0;
     QString out;
     std::vector<qsizetype> map;
+    std::vector<Group> stack;
+    std::vector<int> closed;
+    int opened = 0;
+    QStringList open_names, closed_names;
 };
 
 QRegularExpression::PatternOptions options(bool ignore_case)

@@ -134,6 +134,8 @@ private slots:
         row("possessive", "search", u"a*+a", false, u"aaa", u"", 0, u"none");
         row("atomic group", "search", u"(?>a*)a", false, u"aaa", u"", 0, u"none");
         row("fullmatch verbose comment", "fullmatch", u"(?x)ab # end", false, u"ab", u"", 0, u"0,2:ab");
+        row("comment group", "findall", u"a(?#x(y)b", false, u"ab", u"", 0, u"ab");
+        row("group after a comment", "sub", u"(?#c)(a)(?P<n>b)\\1(?P=n)", false, u"abab", u"\\2\\1", 0, u"ba");
         row("split on white space", "split", u"\\s+", false, u"a\u00a0b\u3000 c", u"", 0, u"a|b|c");
     }
     void semantics()
@@ -227,6 +229,10 @@ private slots:
         QTest::newRow("reversed braces") << "a{2,1}" << -1;
         QTest::newRow("missing group") << "(a)\\2" << -1;
         QTest::newRow("named escape") << "\\N{DASH}" << 0;
+        QTest::newRow("reference to an open group") << "(a\\1)" << 2;
+        QTest::newRow("reference before the group") << "\\1(a)" << 1;
+        QTest::newRow("named reference before the group") << "(?P=n)(?P<n>a)" << 4;
+        QTest::newRow("unterminated comment") << "a(?#b" << 1;
     }
     void bad_patterns()
     {
