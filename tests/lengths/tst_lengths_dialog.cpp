@@ -113,12 +113,24 @@ QStringList family(const QString &name)
          "*FAT         0     0     0     0     0     0     1   7.0"});
 }
 
+// A registered help viewer that records the topics asked for.
+class FakeHelp : public HelpViewer {
+public:
+    void open_id(const QString &id) override { ids << id; }
+    void format_help() override {}
+    void raise_dialog() override {}
+    QWidget *viewer_widget() override { return &widget; }
+    QStringList ids;
+    QWidget widget;
+};
+
 } // namespace
 
 class TestLengthsDialog : public QObject {
     Q_OBJECT
 private slots:
     void form_layout();
+    void help_topic();
     void input_tab_example_data();
     void input_tab_example();
     void file_list_data();
@@ -128,6 +140,7 @@ private slots:
     void speaker_who_does_not_speak();
     void maximum_field_data();
     void maximum_field();
+    void options_taken_at_press();
 };
 
 void TestLengthsDialog::form_layout()
@@ -169,6 +182,18 @@ void TestLengthsDialog::form_layout()
     QCOMPARE(l->itemAt(5)->layout(), f.main_button_layout);
     QCOMPARE(l->count(), 6);
     QCOMPARE(f.output_file_button->text(), QStringLiteral("Text File"));
+}
+
+void TestLengthsDialog::help_topic()
+{
+    TestEnv env;
+    Rig rig;
+    FakeHelp help;
+    rig.c.set_help(&help);
+    rig.form.findChild<QPushButton *>("help_button")->click();
+    QCOMPARE(help.ids, QStringList{"len"});
+    QCOMPARE(rig.form.help_doc, &help);
+    rig.c.set_help(nullptr);
 }
 
 void TestLengthsDialog::input_tab_example_data()
@@ -371,6 +396,22 @@ void TestLengthsDialog::maximum_field()
     QCOMPARE(out.value(1), word_header);
     QVERIFY(out.value(2).startsWith("*CHI "));
     QVERIFY(out.value(2).endsWith(word_header.contains('+') ? "     1  13.0" : "     1  15.0"));
+}
+
+void TestLengthsDialog::options_taken_at_press()
+{
+    TestEnv env;
+    Rig rig;
+    const QString path = copy_fixture(env, "len_family.cha");
+    rig.choose_files({path});
+    rig.form.go_button->click();
+    // Changes made while the run goes on do not reach it.
+    rig.form.max_box->setText("3");
+    rig.form.tier_combo->setCurrentIndex(1);
+    rig.form.unint_words_box->setChecked(true);
+    rig.form.output_file_button->setChecked(true);
+    QVERIFY(wait_for_runs(rig.form));
+    QCOMPARE(rig.console(), as_paragraphs(family(path)));
 }
 
 QTEST_MAIN(TestLengthsDialog)

@@ -60,12 +60,24 @@ struct Rig {
 const QString I_WANTED = QStringLiteral("\"I wanted the cookies\"");
 const QString BIG_DOG = QStringLiteral("\"oh it's a big dog\"");
 
+// A registered help viewer that records the topics asked for.
+class FakeHelp : public HelpViewer {
+public:
+    void open_id(const QString &id) override { ids << id; }
+    void format_help() override {}
+    void raise_dialog() override {}
+    QWidget *viewer_widget() override { return &widget; }
+    QStringList ids;
+    QWidget widget;
+};
+
 } // namespace
 
 class TestMaxDialog : public QObject {
     Q_OBJECT
 private slots:
     void form_layout();
+    void help_topic();
     void update_ui();
     void file_list_data();
     void file_list();
@@ -75,6 +87,7 @@ private slots:
     void input_tab_to_file();
     void fields_data();
     void fields();
+    void options_taken_at_press();
 };
 
 void TestMaxDialog::form_layout()
@@ -158,6 +171,18 @@ void TestMaxDialog::form_layout()
     QCOMPARE(l->itemAt(10)->layout(), f.main_button_layout);
     QCOMPARE(l->count(), 11);
     QCOMPARE(f.output_file_button->text(), QStringLiteral("Text File"));
+}
+
+void TestMaxDialog::help_topic()
+{
+    TestEnv env;
+    Rig rig;
+    FakeHelp help;
+    rig.c.set_help(&help);
+    rig.form.findChild<QPushButton *>("help_button")->click();
+    QCOMPARE(help.ids, QStringList{"max"});
+    QCOMPARE(rig.form.help_doc, &help);
+    rig.c.set_help(nullptr);
 }
 
 void TestMaxDialog::update_ui()
@@ -397,6 +422,24 @@ void TestMaxDialog::fields()
         QCOMPARE(m.text, message);
         QCOMPARE(rig.console(), QStringList{QString()}); // no run
     }
+}
+
+void TestMaxDialog::options_taken_at_press()
+{
+    TestEnv env;
+    Rig rig;
+    const QString path = copy_fixture(env, "max_eng.cha");
+    rig.choose_files({path});
+    rig.form.go_button->click();
+    // Changes made while the run goes on do not reach it.
+    rig.longest_words()->setChecked(true);
+    rig.form.morphemes_button->setChecked(true);
+    rig.form.max_box->setText("5");
+    rig.form.tier_combo->setCurrentIndex(7);
+    rig.form.unint_box->setChecked(true);
+    rig.form.output_file_button->setChecked(true);
+    QVERIFY(wait_for_runs(rig.form));
+    QCOMPARE(rig.console(), (QStringList{path, "Top 1 utterances by word count:", I_WANTED + " (4 words)"}));
 }
 
 QTEST_MAIN(TestMaxDialog)
