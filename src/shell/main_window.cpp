@@ -86,8 +86,7 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
-    if (QThreadPool::globalInstance()->activeThreadCount() > 0)
-        wait_for_runs();
+    wait_for_runs();
     // The kept windows have no parent; they go before the controller that
     // they refer to.
     for (QPointer<QWidget> *slot : {&mlu_dialog, &mlt_dialog, &freq_dialog, &morph_dialog, &lex_dialog,
@@ -222,41 +221,38 @@ void MainWindow::format_toolbar()
 void MainWindow::wait_for_runs()
 {
     QThreadPool *pool = QThreadPool::globalInstance();
-    if (pool->activeThreadCount() == 0)
-        return;
-    // A run hands its result lines to the GUI thread: keep delivering them
-    // while it finishes, but take no new command from the user.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    while (!pool->waitForDone(20))
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (pool->activeThreadCount() > 0) {
+        // A run hands its result lines to the GUI thread: keep delivering
+        // them while it finishes, but take no new command from the user.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        while (!pool->waitForDone(20))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::restoreOverrideCursor();
+    }
+    // The last results, and the runs' ends, reach their forms.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QApplication::restoreOverrideCursor();
 }
 
 void MainWindow::do_close()
 {
-    if (shutting_down)
-        return;
-    shutting_down = true;
     // A failure to save is logged by the controller; the program ends all
     // the same.
     controller->save_configs();
-    wait_for_runs();
-    shutting_down = false;
     QApplication::exit(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (shutting_down) {
-        // Already on the way out (Exit is waiting for a run).
-        event->ignore();
-        return;
-    }
     logger->info(QStringLiteral("Shutdown at: ") + now_text());
-    shutting_down = true;
-    wait_for_runs();
-    shutting_down = false;
     event->accept();
     QApplication::quit();
+}
+
+int MainWindow::run_event_loop()
+{
+    const int code = QApplication::exec();
+    // The loop has ended (Exit, or the window closed); a run still going on
+    // ends writing its results before the windows and the controller go.
+    wait_for_runs();
+    return code;
 }

@@ -35,6 +35,11 @@ public:
     // part of the program.
     static WindowKind window_kind_of(ShellWindow which);
 
+    // Runs the event loop until Exit or the closing of the window ends it,
+    // then waits for the analysis runs still going on; returns the loop's
+    // exit code.
+    static int run_event_loop();
+
     // Waits until the analysis runs on the global thread pool have ended,
     // handing their queued results to the windows meanwhile (no user input
     // is taken while waiting).
@@ -149,7 +154,6 @@ private:
     // the Input tab writes it back, so a file opened and saved unchanged
     // keeps its bytes.
     QString input_line_end;
-    bool shutting_down = false;
 };
 
 // The application-wide style sheet (tooltips, push buttons, message boxes).

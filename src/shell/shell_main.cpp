@@ -50,10 +50,7 @@ int lemtaro_main(int argc, char **argv)
     try {
         MainWindow main_window;
         main_window.show();
-        const int code = app.exec();
-        // A run still going on ends writing before the windows go.
-        MainWindow::wait_for_runs();
-        return code;
+        return MainWindow::run_event_loop();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Lemtaro could not start: %s\n", e.what());
         return 1;

@@ -6,6 +6,18 @@
 #ifdef LEMTARO_WITH_HELP
 #include "help_dialog.h"
 #endif
+#ifdef LEMTARO_WITH_MLU
+#include "mlu_dialog.h"
+#endif
+#ifdef LEMTARO_WITH_MLT
+#include "mlt_dialog.h"
+#endif
+#ifdef LEMTARO_WITH_MAX
+#include "max_dialog.h"
+#endif
+#ifdef LEMTARO_WITH_LENGTHS
+#include "lengths_dialog.h"
+#endif
 
 void raise_window(QWidget *window)
 {
@@ -33,31 +45,50 @@ QWidget *open_or_raise(QPointer<QWidget> &slot, const WindowKind &kind, Controll
 }
 
 // How each window is built. A window whose class is not part of the
-// program yet has an empty kind; it joins with one line here, for instance
-//   case ShellWindow::mlu: return window_kind<MLUDialog>();
-// (with its header included above and its library linked to the shell).
+// program has an empty kind; it joins with one line in its case, for
+// instance
+//     return window_kind<FreqDialog>();
+// guarded by LEMTARO_WITH_<NAME>, which the shell's CMakeLists.txt defines
+// (shell_window) once the window's library is built, with its header
+// included above.
 WindowKind MainWindow::window_kind_of(ShellWindow which)
 {
     switch (which) {
-    case ShellWindow::mlu: return {};
-    case ShellWindow::mlt: return {};
-    case ShellWindow::freq: return {};
-    case ShellWindow::brown: return {};
-    case ShellWindow::lex: return {};
-    case ShellWindow::max: return {};
-    case ShellWindow::model: return {};
-    case ShellWindow::len: return {};
-    case ShellWindow::div: return {};
-    case ShellWindow::filter: return {};
-    case ShellWindow::ipamap: return {};
-    case ShellWindow::find: return {};
-    case ShellWindow::styles: return {};
+    case ShellWindow::mlu:
+#ifdef LEMTARO_WITH_MLU
+        return window_kind<MLUDialog>();
+#endif
+        break;
+    case ShellWindow::mlt:
+#ifdef LEMTARO_WITH_MLT
+        return window_kind<MLTDialog>();
+#endif
+        break;
+    case ShellWindow::max:
+#ifdef LEMTARO_WITH_MAX
+        return window_kind<MaxDialog>();
+#endif
+        break;
+    case ShellWindow::len:
+#ifdef LEMTARO_WITH_LENGTHS
+        return window_kind<LengthsDialog>();
+#endif
+        break;
     case ShellWindow::help:
 #ifdef LEMTARO_WITH_HELP
         return window_kind<HelpDialog>();
-#else
-        return {};
 #endif
+        break;
+    case ShellWindow::freq:
+    case ShellWindow::brown:
+    case ShellWindow::lex:
+    case ShellWindow::model:
+    case ShellWindow::div:
+    case ShellWindow::filter:
+    case ShellWindow::ipamap:
+    case ShellWindow::find:
+    case ShellWindow::styles:
+        break;
     }
     return {};
 }

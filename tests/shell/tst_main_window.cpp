@@ -426,6 +426,71 @@ private slots:
         }
     }
 
+    void forms_open_once_and_are_replaced_after_closing_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("button");
+        const struct {
+            ShellWindow window;
+            const char *menu, *entry, *button;
+        } rows[] = {
+            {ShellWindow::mlu, "analytics_menu", "ML&U...", "MLU"},
+            {ShellWindow::mlt, "analytics_menu", "ML&T...", "MLT"},
+            {ShellWindow::freq, "analytics_menu", "&Frequencies...", "Frequencies"},
+            {ShellWindow::brown, "analytics_menu", "&Morphemes...", "Morphemes"},
+            {ShellWindow::lex, "analytics_menu", "&Lexical Classes...", "Lexical Classes"},
+            {ShellWindow::max, "analytics_menu", "Ma&ximums...", "Maximums"},
+            {ShellWindow::model, "analytics_menu", "&Comparison...", "Comparison"},
+            {ShellWindow::len, "analytics_menu", "Len&gths...", "Lengths"},
+            {ShellWindow::div, "analytics_menu", "Di&versity...", "Diversity"},
+            {ShellWindow::filter, "analytics_menu", "Filt&er...", "Filter"},
+            {ShellWindow::ipamap, "tools_menu", "&IPA Map...", ""},
+            {ShellWindow::find, "edit_menu", "&Find and Replace...", "Find in Tab"},
+            {ShellWindow::styles, "tools_menu", "Styles...", "Styles"},
+        };
+        for (const auto &r : rows)
+            QTest::newRow(r.entry) << int(r.window) << (QLatin1String(r.menu) + QLatin1Char('/') + QString::fromUtf8(r.entry))
+                                   << QString::fromUtf8(r.button);
+    }
+
+    void forms_open_once_and_are_replaced_after_closing()
+    {
+        QFETCH(int, window);
+        QFETCH(QString, entry);
+        QFETCH(QString, button);
+        if (!MainWindow::window_kind_of(ShellWindow(window)).available())
+            QSKIP("this window is not part of the build yet");
+        TestEnv env;
+        MainWindow w;
+        QAction *menu_entry = menu_action(w, qPrintable(entry.section(QLatin1Char('/'), 0, 0)),
+                                          entry.section(QLatin1Char('/'), 1));
+        QVERIFY(menu_entry && menu_entry->isEnabled());
+
+        menu_entry->trigger();
+        const QList<QWidget *> first = top_level_windows_besides(&w);
+        QCOMPARE(first.size(), 1);
+        QVERIFY(!first[0]->parentWidget());
+        QVERIFY(!first[0]->isModal());
+
+        // Again, from the toolbar where it has a button: the same window.
+        if (!button.isEmpty())
+            tool_action(Parts(w).toolbar, button)->trigger();
+        else
+            menu_entry->trigger();
+        QCOMPARE(top_level_windows_besides(&w), first);
+
+        QPointer<QWidget> closed = first[0];
+        closed->close();
+        menu_entry->trigger();
+        const QList<QWidget *> second = top_level_windows_besides(&w);
+        QCOMPARE(second.size(), 1);
+        QVERIFY(second[0] != closed.data());
+        if (closed)
+            QVERIFY(!closed->isVisible());
+        delete closed.data();
+    }
+
     void help_opens_once_and_is_replaced_after_closing()
     {
         if (!MainWindow::window_kind_of(ShellWindow::help).available())

@@ -517,7 +517,7 @@ private slots:
         QWidget tool; // left open: Exit only ends the loop
         tool.show();
         QTimer::singleShot(0, file_action(w, "&Exit"), &QAction::trigger);
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(MainWindow::run_event_loop(), 0);
         QVERIFY(tool.isVisible());
         QVERIFY(QFileInfo::exists(Controller::settings_file()));
         QCOMPARE(log_since(before), QStringList());
@@ -531,7 +531,7 @@ private slots:
         w.show();
         const qint64 before = log_size();
         QTimer::singleShot(0, tool_action(Parts(w).toolbar, QStringLiteral("Exit")), &QAction::trigger);
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(MainWindow::run_event_loop(), 0);
         const QStringList records = log_since(before);
         QCOMPARE(records.size(), 1);
         QVERIFY2(records[0].startsWith(QStringLiteral("ERROR main: save_configs: cannot write")), qPrintable(records[0]));
@@ -546,7 +546,7 @@ private slots:
         tool.show();
         const qint64 before = log_size();
         QTimer::singleShot(0, &w, &QWidget::close);
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(MainWindow::run_event_loop(), 0);
         QVERIFY(!tool.isVisible());
         QVERIFY(!QFileInfo::exists(Controller::settings_file()));
         const QStringList records = log_since(before);
@@ -580,8 +580,8 @@ private slots:
             else
                 w.close();
         });
-        QCOMPARE(QApplication::exec(), 0);
-        // The run had ended, its file closed complete, before the loop ended.
+        QCOMPARE(MainWindow::run_event_loop(), 0);
+        // The run has ended, its file closed complete, before the windows go.
         QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
         QCOMPARE(read_all(result), QByteArray("result 0\nresult 1\nresult 2\nresult 3\nresult 4\n"));
         QVERIFY(p.console->toPlainText().endsWith(QStringLiteral("result 4")));
