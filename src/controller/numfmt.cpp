@@ -37,15 +37,17 @@ double round_half_even(double x, int ndigits)
     }
     // Negative digits: round x / 10^k to a whole number on the exact value by
     // writing x in full and rounding the digit string by hand.
-    const std::string full = fixed_chars(std::fabs(x), 0);
+    const double whole = std::floor(std::fabs(x));
+    const std::string full = fixed_chars(whole, 0);
     const size_t k = size_t(-ndigits);
     if (full.size() < k)
         return std::copysign(0.0, x);
     std::string head = full.substr(0, full.size() - k);
     const std::string tail = full.substr(full.size() - k);
     // Exact remainder: tail digits, plus whether the fraction of x was nonzero.
-    const double frac = std::fabs(x) - std::floor(std::fabs(x));
-    const std::string half = "5" + std::string(k - 1, '0');
+    const double frac = std::fabs(x) - whole;
+    std::string half(k, '0');
+    half[0] = '5';
     int cmp = tail.compare(half);
     if (cmp == 0 && frac > 0)
         cmp = 1;
@@ -81,16 +83,24 @@ QString repr(double x)
     std::string out;
     if (exp >= -4 && exp < 16) {
         if (exp < 0) {
-            out = "0." + std::string(size_t(-exp - 1), '0') + digits;
+            out.assign("0.");
+            out.append(size_t(-exp - 1), '0');
+            out.append(digits);
         } else if (size_t(exp) + 1 >= digits.size()) {
-            out = digits + std::string(size_t(exp) + 1 - digits.size(), '0') + ".0";
+            out = digits;
+            out.append(size_t(exp) + 1 - digits.size(), '0');
+            out.append(".0");
         } else {
-            out = digits.substr(0, size_t(exp) + 1) + "." + digits.substr(size_t(exp) + 1);
+            out.assign(digits, 0, size_t(exp) + 1);
+            out.push_back('.');
+            out.append(digits, size_t(exp) + 1);
         }
     } else {
         out = digits.substr(0, 1);
-        if (digits.size() > 1)
-            out += "." + digits.substr(1);
+        if (digits.size() > 1) {
+            out.push_back('.');
+            out.append(digits, 1);
+        }
         char eb[16];
         std::snprintf(eb, sizeof eb, "e%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
         out += eb;

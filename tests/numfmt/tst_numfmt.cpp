@@ -54,6 +54,9 @@ private slots:
         QTest::newRow("tens") << 25.0 << -1 << "20.0";
         QTest::newRow("tens up") << 35.0 << -1 << "40.0";
         QTest::newRow("tens above tie") << 25.5 << -1 << "30.0";
+        QTest::newRow("tens below tie") << 24.6 << -1 << "20.0";
+        QTest::newRow("hundreds") << 149.9 << -2 << "100.0";
+        QTest::newRow("negative tens") << -35.0 << -1 << "-40.0";
     }
     void rounding()
     {
