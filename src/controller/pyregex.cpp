@@ -556,6 +556,13 @@ static qsizetype clamp_pos(qsizetype pos, const QString &text)
 static bool well_formed(const QString &text)
 {
     const qsizetype n = text.size();
+    const char16_t *u = reinterpret_cast<const char16_t *>(text.constData());
+    // The common case, no surrogate at all, in one quick pass.
+    bool any = false;
+    for (qsizetype i = 0; i < n; ++i)
+        any |= (u[i] & 0xF800) == 0xD800;
+    if (!any)
+        return true;
     const QChar *d = text.constData();
     for (qsizetype i = 0; i < n; ++i) {
         if (!d[i].isSurrogate())
