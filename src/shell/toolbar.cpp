@@ -150,7 +150,7 @@ void MainWindow::create_toolbar()
          ShellWindow::brown},
         {"Lexical Classes", "do_lex", &MainWindow::do_lex, {"accessories-dictionary"}, "Lx", false,
          ShellWindow::lex},
-        {"Maximums", "do_max", &MainWindow::do_max, {"go-top"}, "Mx", false, ShellWindow::max},
+        {"Maximums", "do_max", &MainWindow::do_max, {"trophy-gold", "go-top"}, "Mx", false, ShellWindow::max},
         {"Comparison", "do_model", &MainWindow::do_model, {"object-flip-horizontal"}, "Cm", false,
          ShellWindow::model},
         {"Lengths", "do_len", &MainWindow::do_len, {"format-justify-left"}, "Ln", false, ShellWindow::len},
