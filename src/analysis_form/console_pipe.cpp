@@ -10,11 +10,16 @@
 #include <QTextDocument>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
-// Paragraphs appended in one go, and the GUI thread's slice of work before
-// it lets other events through.
-constexpr qsizetype kBatch = 2000;
-constexpr qint64 kSliceMs = 25;
+// The GUI thread's slice of work before it lets other events through, and
+// the time one batch of paragraphs should take: the batch size follows the
+// cost of a paragraph as measured on the last full batch.
+constexpr qint64 kSliceMs = 20;
+constexpr qint64 kBatchTargetUs = 8000;
+constexpr qsizetype kMinBatch = 32;
+constexpr qsizetype kMaxBatch = 8000;
 } // namespace
 
 ConsolePipe &ConsolePipe::instance()
@@ -102,12 +107,19 @@ void ConsolePipe::drain(qint64 budget_ms)
             const QPointer<QTextEdit> console = m_taken.front().console;
             QStringList texts;
             while (!m_taken.empty() && !m_taken.front().fn && m_taken.front().console == console
-                   && texts.size() < kBatch) {
+                   && texts.size() < m_batch) {
                 texts.append(std::move(m_taken.front().text));
                 m_taken.pop_front();
             }
-            if (console)
+            if (console) {
+                QElapsedTimer took;
+                took.start();
                 append_paragraphs(console, texts);
+                if (texts.size() == m_batch) {
+                    const qint64 us = std::max<qint64>(took.nsecsElapsed() / 1000, 1);
+                    m_batch = std::clamp<qsizetype>(m_batch * kBatchTargetUs / us, kMinBatch, kMaxBatch);
+                }
+            }
         }
         if (budget_ms < 0 && m_taken.empty()) {
             // Take what came in meanwhile too.

@@ -51,4 +51,5 @@ private:
     bool m_closed = false; // guarded by m_mutex
     std::deque<Op> m_taken; // GUI thread only
     bool m_draining = false; // GUI thread only
+    qsizetype m_batch = 256; // GUI thread only: paragraphs per append
 };
