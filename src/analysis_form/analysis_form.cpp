@@ -64,8 +64,6 @@ bool on_gui_thread(const QObject *o)
     return QThread::currentThread() == o->thread();
 }
 
-// Runs not started are dropped at the quit, and the one going on is waited
-// for, so that no run outlives the windows and the controller.
 void watch_quit()
 {
     static bool connected = false;
@@ -73,10 +71,7 @@ void watch_quit()
         return;
     connected = true;
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                     QCoreApplication::instance(), [] {
-                         RunQueue::instance().shutdown();
-                         ConsolePipe::instance().close();
-                     });
+                     QCoreApplication::instance(), [] { AnalysisForm::end_runs(); });
 }
 
 bool same_file(const QString &a, const QString &b)
@@ -104,6 +99,19 @@ QString type_name(const std::type_info &t)
 }
 
 } // namespace
+
+void AnalysisForm::end_runs()
+{
+    const std::vector<Worker *> not_begun = RunQueue::instance().shutdown();
+    // What the last run sent, its end included, reaches the Console and
+    // its form while they still exist.
+    ConsolePipe::instance().flush();
+    for (Worker *w : not_begun) {
+        emit w->worker_signals->finished();
+        delete w;
+    }
+    ConsolePipe::instance().close();
+}
 
 // ---- Construction ------------------------------------------------------------
 
@@ -454,7 +462,11 @@ void AnalysisForm::on_go_clicked()
     connect(worker->worker_signals.get(), &WorkerSignals::finished, this, &AnalysisForm::on_go_done);
     connect(worker->worker_signals.get(), &WorkerSignals::error, this, &AnalysisForm::on_go_error);
     ++m_runs_going;
-    RunQueue::instance().enqueue(worker);
+    if (!RunQueue::instance().enqueue(worker)) {
+        // The program is ending: no run starts any more.
+        --m_runs_going;
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 void AnalysisForm::on_go_done()

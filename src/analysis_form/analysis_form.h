@@ -162,6 +162,13 @@ public:
     // Runs started by this form that have not ended yet (GUI thread).
     int runs_going() const { return m_runs_going; }
 
+    // For the end of the program, on the GUI thread (called by itself when
+    // the application quits): waits for the run going on, lets its last
+    // lines and its end reach the Console and its form, and drops the runs
+    // that had not begun (each form learns of their end). No run starts
+    // after it.
+    static void end_runs();
+
 public slots:
     void on_go_clicked();
     void read_from();

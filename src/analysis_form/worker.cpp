@@ -57,22 +57,23 @@ RunQueue::Impl &RunQueue::impl() const
     return *d;
 }
 
-void RunQueue::enqueue(Worker *worker)
+bool RunQueue::enqueue(Worker *worker)
 {
     Impl &d = impl();
     {
         QMutexLocker lock(&d.mutex);
         if (d.closed) {
             delete worker;
-            return;
+            return false;
         }
         if (d.running) {
             d.waiting.push_back(worker);
-            return;
+            return true;
         }
         d.running = true;
     }
     QThreadPool::globalInstance()->start(worker);
+    return true;
 }
 
 void RunQueue::ended()
@@ -92,18 +93,16 @@ void RunQueue::ended()
     QThreadPool::globalInstance()->start(next);
 }
 
-void RunQueue::shutdown()
+std::vector<Worker *> RunQueue::shutdown()
 {
     Impl &d = impl();
-    std::deque<Worker *> dropped;
     QMutexLocker lock(&d.mutex);
     d.closed = true;
-    dropped.swap(d.waiting);
+    std::vector<Worker *> waiting(d.waiting.begin(), d.waiting.end());
+    d.waiting.clear();
     while (d.running)
         d.idle.wait(&d.mutex);
-    lock.unlock();
-    for (Worker *w : dropped)
-        delete w;
+    return waiting;
 }
 
 bool RunQueue::busy() const

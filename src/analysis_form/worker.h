@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The signals of one run, delivered to the form on the GUI thread: error
 // (when the run's function let an exception out) before finished (always,
@@ -35,14 +36,14 @@ public:
 };
 
 // Runs one Worker at a time, in the order given, on the global thread pool.
-// At the application's quit, runs not started are dropped and the one going
-// on is waited for.
 class RunQueue {
 public:
     static RunQueue &instance();
-    void enqueue(Worker *worker); // any thread
-    // Drops the runs not started and waits for the one going on.
-    void shutdown();
+    // Any thread. False (and the worker deleted) once shut down.
+    bool enqueue(Worker *worker);
+    // Takes no more runs, waits for the one going on and hands back those
+    // that had not begun (the caller deletes them).
+    std::vector<Worker *> shutdown();
     // True while a run is going on or waiting.
     bool busy() const;
 
