@@ -109,6 +109,7 @@ public:
     using AnalysisForm::console_append;
     using AnalysisForm::lang;
     using AnalysisForm::normalize_line;
+    using AnalysisForm::on_go_error;
     using AnalysisForm::open_console;
     using AnalysisForm::output;
     using AnalysisForm::output_handle;

@@ -423,6 +423,70 @@ private slots:
         QVERIFY(!read_log(s.log).contains(QStringLiteral("ERROR")));
     }
 
+    void a_result_file_that_cannot_be_written_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("header_called");
+        QTest::newRow("missing folder") << "missing/out.txt" << "cannot create the result file" << false;
+        QTest::newRow("full disk") << "/dev/full" << "cannot write to the result file /dev/full" << true;
+    }
+
+    void a_result_file_that_cannot_be_written()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        QFETCH(bool, header_called);
+        if (path.startsWith(QLatin1Char('/')) && !QFile::exists(path))
+            QSKIP("no such device here");
+        TestEnv env;
+        Setup s(env);
+        TestForm form(&s.controller);
+        use_input_tab(form, s.app, QStringLiteral("*CHI:\tx ."));
+        form.header = QStringLiteral("header");
+        form.body = [](TestForm *f, const QStringList &, const QString &) { f->output(QStringLiteral("result")); };
+        use_result_file(form, path.startsWith(QLatin1Char('/')) ? path : env.file(path));
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        QCOMPARE(form.call_names().contains(QStringLiteral("do_header  lang=eng tier=CHI")), header_called);
+        const QStringList console = paragraphs(s.app.console);
+        QCOMPARE(console.size(), 1);
+        QVERIFY2(console[0].startsWith(QStringLiteral("Run stopped: ") + reason), qPrintable(console[0]));
+        QVERIFY(read_log(s.log).contains(QStringLiteral("get_input: ") + reason));
+        QCOMPARE(s.app.open_console_calls, 0);
+    }
+
+    void the_worker_reports_an_escaped_failure_before_its_end()
+    {
+        TestEnv env;
+        Setup s(env);
+        TestForm form(&s.controller); // the Console's owner for the pipe
+        QStringList seen;
+        auto *worker = new Worker([&] {
+            ConsolePipe::instance().call([&] { seen << QStringLiteral("line"); });
+            throw std::out_of_range("past the end");
+        });
+        QObject::connect(worker->worker_signals.get(), &WorkerSignals::error, [&](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception &ex) {
+                seen << QStringLiteral("error ") + QString::fromUtf8(ex.what());
+            }
+            QVERIFY(QThread::currentThread() == qApp->thread());
+        });
+        QObject::connect(worker->worker_signals.get(), &WorkerSignals::finished, [&] { seen << QStringLiteral("finished"); });
+        QVERIFY(RunQueue::instance().enqueue(worker));
+        QVERIFY(QTest::qWaitFor([&] { return seen.contains(QStringLiteral("finished")); }));
+        QCOMPARE(seen, (QStringList{"line", "error past the end", "finished"}));
+
+        // The form's handler logs the failure with its kind and text.
+        form.on_go_error(std::make_exception_ptr(std::out_of_range("past the end")));
+        const QStringList log = read_log(s.log).split(QLatin1Char('\n'));
+        const qsizetype at = log.indexOf(QRegularExpression(QStringLiteral(".*\\[ERROR\\] main: get_input\\(\\) failed$")));
+        QVERIFY(at >= 0);
+        QCOMPARE(log.value(at + 1), QStringLiteral("std::out_of_range: past the end"));
+    }
+
     void a_result_file_that_is_a_transcript_is_refused()
     {
         TestEnv env;
