@@ -2,6 +2,7 @@
 
 #include "app_interfaces.h"
 #include "file_list.h"
+#include "worker.h"
 
 #include <QCursor>
 #include <QDialog>
@@ -25,7 +26,6 @@ class QPushButton;
 class QRadioButton;
 class QTextEdit;
 class QVBoxLayout;
-class ResultFile;
 struct FormRun;
 
 // What a run takes from the form on the GUI thread when "Go" is pressed; it
@@ -98,7 +98,13 @@ struct RunSettings {
 //   - output_handle(): the run's open result file, or null; its write(text)
 //     writes the text as it is (no line feed added).
 // Everything sent to the Console reaches it on the GUI thread, in call
-// order, in batches.
+// order, in batches. Call these services from the hook's own thread: the
+// run is known by the thread that carries it out, so a call from a thread
+// that a hook starts itself is dropped.
+//
+// Outside a run, on the GUI thread, output(), open_console() and
+// reset_console() act at once. A form built without the "Output to" group
+// writes to the Console.
 //
 // A failure (an exception) in a hook ends the run: the result file is closed
 // with what was written, the log gets "get_input: " and the text, and the
