@@ -156,7 +156,7 @@ public:
     QPushButton *cancel_button = nullptr;
     QPushButton *help_button = nullptr;
     QPointer<QDialog> chooser_dialog; // the last transcript picker
-    HelpViewer *help_doc = nullptr;   // the viewer of the last do_help
+    HelpViewerRef help_doc;           // the viewer of the last do_help
 
     void add_output_group(const QString &out_format);
     void add_tier_chooser();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 // What the forms and tools call on the main window, reached through the
 // controller. The main window implements it; no module links to the shell.
@@ -27,6 +27,27 @@ public:
     virtual void format_help() = 0;
     virtual void raise_dialog() = 0;
     virtual QWidget *viewer_widget() = 0;
+};
+
+// A held help viewer that reads as null once the viewer's window is gone,
+// so a holder never keeps a dangling pointer.
+class HelpViewerRef {
+public:
+    HelpViewerRef() = default;
+    HelpViewerRef(HelpViewer *viewer) { *this = viewer; }
+    HelpViewerRef &operator=(HelpViewer *viewer)
+    {
+        m_viewer = viewer;
+        m_widget = viewer ? viewer->viewer_widget() : nullptr;
+        return *this;
+    }
+    HelpViewer *get() const { return m_widget ? m_viewer : nullptr; }
+    operator HelpViewer *() const { return get(); }
+    HelpViewer *operator->() const { return get(); }
+
+private:
+    HelpViewer *m_viewer = nullptr;
+    QPointer<QWidget> m_widget;
 };
 
 // Plays the exclamation sound on Windows; silent elsewhere.

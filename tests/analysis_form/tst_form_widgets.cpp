@@ -321,7 +321,7 @@ private slots:
         SeamForm form(&c); // its topic is "mlu"
         QTest::mouseClick(form.help_button, Qt::LeftButton);
         QCOMPARE(registered.opened, QStringList{QStringLiteral("mlu")});
-        QCOMPARE(form.help_doc, &registered);
+        QCOMPARE(form.help_doc.get(), &registered);
         QCOMPARE(form.help_viewers_made, 0);
 
         // None registered: a new viewer, opened at the topic and shown.
@@ -332,7 +332,18 @@ private slots:
         QCOMPARE(form.help_viewers_made, 1);
         QCOMPARE(made.opened, QStringList{QStringLiteral("mlu")});
         QVERIFY(made.widget.isVisible());
-        QCOMPARE(form.help_doc, &made);
+        QCOMPARE(form.help_doc.get(), &made);
+
+        // A viewer that is destroyed is not held on to.
+        {
+            FakeHelp gone;
+            form.next_help = &gone;
+            c.set_help(nullptr);
+            QTest::mouseClick(form.help_button, Qt::LeftButton);
+            QCOMPARE(form.help_doc.get(), &gone);
+        }
+        QVERIFY(form.help_doc.get() == nullptr);
+        QVERIFY(c.get_help() == nullptr);
 
         // Without a topic the button opens "top".
         AnalysisForm plain(&c);
@@ -353,7 +364,7 @@ private slots:
         TestForm form(&c);
         QTest::mouseClick(form.help_button, Qt::LeftButton);
         QVERIFY(c.get_help());
-        QCOMPARE(form.help_doc, c.get_help());
+        QCOMPARE(form.help_doc.get(), c.get_help());
         QVERIFY(c.get_help()->viewer_widget()->isVisible());
         // Again while it is open: the same viewer.
         HelpViewer *first = c.get_help();

@@ -192,7 +192,7 @@ void TestLengthsDialog::help_topic()
     rig.c.set_help(&help);
     rig.form.findChild<QPushButton *>("help_button")->click();
     QCOMPARE(help.ids, QStringList{"len"});
-    QCOMPARE(rig.form.help_doc, &help);
+    QCOMPARE(rig.form.help_doc.get(), &help);
     rig.c.set_help(nullptr);
 }
 

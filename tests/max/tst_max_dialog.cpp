@@ -181,7 +181,7 @@ void TestMaxDialog::help_topic()
     rig.c.set_help(&help);
     rig.form.findChild<QPushButton *>("help_button")->click();
     QCOMPARE(help.ids, QStringList{"max"});
-    QCOMPARE(rig.form.help_doc, &help);
+    QCOMPARE(rig.form.help_doc.get(), &help);
     rig.c.set_help(nullptr);
 }
 
