@@ -216,6 +216,14 @@ void TestMltCount::counts_data()
     QTest::newRow("seconds, long times")
         << cha(timed(Q_INT64_C(86400000000), Q_INT64_C(86400001500)) + MOT) << seconds() << eng
         << "Turns: 1, Seconds: 1.5, MLT: 1.5, Std dev: 0";
+    // Beyond 2^53 ms the milliseconds are divided exactly, not first turned
+    // into the nearest double.
+    QTest::newRow("seconds, durations beyond 2^53 ms")
+        << cha(timed(0, Q_INT64_C(9007199254741001)) + MOT) << seconds() << eng
+        << "Turns: 1, Seconds: 9007199254741.002, MLT: 9007199254741.002, Std dev: 0";
+    QTest::newRow("seconds, backwards beyond 2^53 ms")
+        << cha(timed(Q_INT64_C(9007199254741001), 0) + MOT) << seconds() << eng
+        << "Turns: 1, Seconds: -9007199254741.002, MLT: -9007199254741.002, Std dev: 0";
 
     // English and French clean-up.
     const QString retrace = QStringLiteral(

@@ -4,9 +4,40 @@
 #include "numfmt.h"
 #include "pyregex.h"
 
+#include <cmath>
+
 namespace mlt {
 
 namespace {
+
+// Milliseconds as seconds: the double nearest to ms / 1000 (ties to even).
+// Up to 2^53 both operands are exact and one division rounds once; beyond,
+// converting ms first would round twice, so the 53 bits of the quotient are
+// taken from the exact integers.
+double ms_to_seconds(qint64 ms)
+{
+    constexpr qint64 exact = qint64(1) << 53;
+    if (ms > -exact && ms < exact)
+        return double(ms) / 1000.0;
+    const bool negative = ms < 0;
+    const unsigned __int128 n = negative ? -static_cast<__int128>(ms) : static_cast<__int128>(ms);
+    // n lies in [2^53, 2^63]: scale it so that the quotient has exactly 53
+    // bits (n * 2^10 / 1000 has more, n / 2000 fewer than 54).
+    constexpr unsigned __int128 limit = static_cast<unsigned __int128>(1) << 53;
+    int scale = 11;
+    unsigned __int128 num = 0, den = 0, q = 0;
+    do {
+        --scale;
+        num = scale >= 0 ? n << scale : n;
+        den = scale >= 0 ? 1000 : static_cast<unsigned __int128>(1000) << -scale;
+        q = num / den;
+    } while (q >= limit);
+    const unsigned __int128 r = num % den;
+    if (2 * r > den || (2 * r == den && (q & 1)))
+        ++q;
+    const double value = std::ldexp(double(static_cast<quint64>(q)), -scale);
+    return negative ? -value : value;
+}
 
 // The seconds of the first media bullet of a line: the first "start_end"
 // pair of millisecond digit runs. 0 when the line holds none. Times that do
@@ -20,9 +51,8 @@ double bullet_seconds(const QString &line)
     bool ok_start = false, ok_end = false;
     const qint64 start = m.group(1).toLongLong(&ok_start);
     const qint64 end = m.group(2).toLongLong(&ok_end);
-    qint64 diff = 0;
-    if (ok_start && ok_end && !__builtin_sub_overflow(end, start, &diff))
-        return double(diff) / 1000.0;
+    if (ok_start && ok_end) // both are >= 0, so the difference fits
+        return ms_to_seconds(end - start);
     return (m.group(2).toDouble() - m.group(1).toDouble()) / 1000.0;
 }
 
