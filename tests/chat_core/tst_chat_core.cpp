@@ -337,6 +337,9 @@ private slots:
         QTest::newRow("hex") << "0x10" << false;
         QTest::newRow("exponent") << "1e3" << false;
         QTest::newRow("zero-width space") << u(u"\u200b" u"1") << false;
+        QTest::newRow("separator alone is blank") << u(u"\x1c") << true;
+        QTest::newRow("separator after a number") << u(u"12\x1c") << false;
+        QTest::newRow("separator before a sign") << u(u"\x1f+1") << false;
     }
     void validate_input()
     {

@@ -219,6 +219,11 @@ namespace {
 // number saturated into qint64.
 bool parse_whole_number(const QString &text, qint64 *value)
 {
+    // The information separators U+001C-U+001F are white space to strip()
+    // but not around a number: int() refuses them.
+    for (QChar c : text)
+        if (c.unicode() >= 0x1C && c.unicode() <= 0x1F)
+            return false;
     const QString s = pystr::strip(text);
     const qsizetype n = s.size();
     qsizetype i = 0;
