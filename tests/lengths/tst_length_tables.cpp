@@ -123,6 +123,12 @@ void TestLengthTables::tables_data()
     const QStringList bare = {QStringLiteral("*CHI:"), QStringLiteral("*CHI:\t."), QStringLiteral("*MOT:\tno .")};
     QTest::newRow("a bare tier label and a lone terminator are no words")
         << "word" << bare << false << "" << QStringList{"lengths:     1     2  Mean", "*MOT         0     1   2.0"};
+    // Without white space after the colon the label stays on the word; a
+    // label that the clean-up leaves standing before a word is no word.
+    QTest::newRow("a label glued to a word is part of it")
+        << "word" << file_lines("*CHI:ab .\n*CHI:[x] cd .\n") << false << ""
+        << QStringList{"lengths:     1     2     3     4     5     6     7  Mean",
+                       "*CHI         0     1     0     0     0     0     1   4.5"};
     QTest::newRow("an utterance with no words left has length 1")
         << "utt" << bare << false << ""
         << QStringList{"lengths:     1  Mean", "*CHI         2   1.0", "*MOT         1   1.0"};

@@ -4,6 +4,8 @@
 #include "numfmt.h"
 #include "pyregex.h"
 
+#include <algorithm>
+
 namespace lengths {
 
 namespace {
@@ -88,10 +90,14 @@ QString clean_main_line(const QString &line, const QString &speaker, const QStri
         rest.append(line.at(i));
         ++i;
     }
-    // A label with no blank after it ("*CHI:" alone) is no word either.
-    if (rest.startsWith(label))
-        rest.remove(0, label.size());
-    return chat::normalize_line(rest, lang);
+    // A label left standing on its own after the clean-up ("*CHI:" with
+    // nothing after it, or before another word) is no word. A label glued
+    // to a word ("*CHI:word") stays part of that word: only white space
+    // after the colon takes the label off.
+    QString cleaned = chat::normalize_line(rest, lang);
+    if (cleaned.startsWith(label) && (cleaned.size() == label.size() || cleaned.at(label.size()) == u' '))
+        cleaned.remove(0, std::min(cleaned.size(), label.size() + 1));
+    return cleaned;
 }
 
 // The words of a cleaned main line: split at every blank and underscore,

@@ -53,8 +53,9 @@ QString main_line_speaker(const QString &line);
 // The words of a main line of `speaker`: the tier label and the blank after
 // it taken off, the CHAT clean-up (language code `lang`), the markers left
 // out unless `unint`, then split at every blank and underscore. A line with
-// nothing left gives one empty piece. A tier label left without a blank after
-// it ("*CHI:" alone) and a lone terminator (".", "?" or "!") are no words.
+// nothing left gives one empty piece. A tier label left standing alone
+// ("*CHI:" with nothing after it) and a lone terminator (".", "?" or "!") are
+// no words; a label glued to a word ("*CHI:word") is part of that word.
 QStringList main_line_words(const QString &line, const QString &speaker, const QString &lang, bool unint);
 
 LengthTable word_lengths(const QStringList &lines, const QString &lang, std::optional<qint64> maximum = {},
