@@ -4,6 +4,7 @@
 #include "console_pipe.h"
 #include "controller.h"
 #include "pyregex.h"
+#include "text_area.h"
 #include "text_file.h"
 #include "ui_seams.h"
 #include "worker.h"
@@ -403,7 +404,7 @@ bool AnalysisForm::validate()
     }
     if (input_button->isChecked()) {
         QTextEdit *input = controller ? controller->get_input() : nullptr;
-        if (pystr::is_blank(input ? input->toPlainText() : QString())) {
+        if (pystr::is_blank(textarea::plain_text(input))) {
             warn(QStringLiteral("The input tab is blank. Please add/open content and try again."));
             return false;
         }
@@ -428,7 +429,7 @@ RunSettings AnalysisForm::take_run_settings()
             s.files = controller->get_list_of_files().values();
     } else {
         QTextEdit *input = controller ? controller->get_input() : nullptr;
-        s.input_text = input ? input->toPlainText() : QString();
+        s.input_text = textarea::plain_text(input);
     }
     if (tier_combo) {
         s.tier_index = tier_combo->currentIndex();

@@ -1,5 +1,7 @@
 #include "shell_text.h"
 
+#include "text_area.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -38,25 +40,7 @@ QString normalize_line_ends(const QString &text)
 
 QString file_text(const QTextEdit *area, const QString &line_end)
 {
-    // toPlainText would turn non-breaking spaces into blanks; the raw text
-    // keeps them. Paragraph and line breaks, and the frame marks of pasted
-    // tables, become line ends.
-    QString raw = area->document()->toRawText();
-    QString out;
-    out.reserve(raw.size() + raw.size() / 16);
-    for (const QChar ch : raw) {
-        switch (ch.unicode()) {
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
-        case 0xFDD0: // beginning of a frame
-        case 0xFDD1: // end of a frame
-            out += line_end;
-            break;
-        default:
-            out += ch;
-        }
-    }
-    return out;
+    return textarea::plain_text(area, line_end);
 }
 
 QString platform_line_end()

@@ -121,6 +121,19 @@ private slots:
         QVERIFY(!form.calls()[2].on_gui);
     }
 
+    void input_tab_text_keeps_no_break_spaces()
+    {
+        // The run sees the Input tab's characters as a file would hold them.
+        TestEnv env;
+        Setup s(env);
+        TestForm form(&s.controller);
+        use_input_tab(form, s.app, QString::fromUtf8("*CHI:\tbaby@b\u00a0doll .\n%mor:\tn|baby\u3000n|doll"));
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        QCOMPARE(form.lines_seen().value(0),
+                 (Lines{QString::fromUtf8("*CHI:\tbaby@b\u00a0doll ."), QString::fromUtf8("%mor:\tn|baby\u3000n|doll")}));
+    }
+
     void transcript_lines_data()
     {
         QTest::addColumn<QByteArray>("bytes");
