@@ -203,7 +203,10 @@ void MainWindow::format_menus()
     const QString &color = controller->ui_text_color;
     menu_bar->setStyleSheet(QStringLiteral("QMenuBar { color: ") + color + QStringLiteral("; }"));
     menu_bar->setFont(font);
-    const QString menu_sheet = QStringLiteral("QMenu { color: ") + color + QStringLiteral("; }");
+    // The menus' colour would also paint disabled entries; they stay grey so
+    // that an entry whose window is not available reads as such.
+    const QString menu_sheet = QStringLiteral("QMenu { color: ") + color
+        + QStringLiteral("; }\nQMenu::item:disabled { color: gray; }");
     for (QMenu *menu : {file_menu, edit_menu, analytics_menu, tools_menu, help_menu}) {
         menu->setFont(font);
         menu->setStyleSheet(menu_sheet);

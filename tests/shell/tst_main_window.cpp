@@ -364,7 +364,8 @@ private slots:
         QCOMPARE(w.menuBar()->font().pointSize(), 13);
         for (const char *name : {"file_menu", "edit_menu", "analytics_menu", "tools_menu", "help_menu"}) {
             QMenu *m = menu_named(w, name);
-            QCOMPARE(m->styleSheet(), QStringLiteral("QMenu { color: #aa0000; }"));
+            QCOMPARE(m->styleSheet(),
+                     QStringLiteral("QMenu { color: #aa0000; }\nQMenu::item:disabled { color: gray; }"));
             QCOMPARE(m->font().pointSize(), 13);
         }
         QCOMPARE(p.toolbar->styleSheet(), QStringLiteral("QToolButton {width: 24px; color: navy }"));
