@@ -1,6 +1,6 @@
 // The lengths form through its real run: Input tab and file list, Console and
 // result file, the speaker table, the maximum and its field check.
-#include "form_fixture.h"
+#include "form_rig.h"
 #include "lengths_dialog.h"
 
 #include <QCheckBox>
@@ -16,38 +16,7 @@
 
 namespace {
 
-QString copy_fixture(const TestEnv &env, const QString &name, const QString &as = QString())
-{
-    const QString to = env.file(as.isEmpty() ? name : as);
-    QFile::remove(to);
-    QFile::copy(QStringLiteral(LEMTARO_TEST_DATA "/") + name, to);
-    return to;
-}
-
-struct Rig {
-    Controller c;
-    FakeApp app{&c};
-    LengthsDialog form{&c};
-
-    void choose_files(const QStringList &paths)
-    {
-        FileList files;
-        for (const QString &p : paths)
-            files.insert(p.mid(p.lastIndexOf('/') + 1), p);
-        c.set_list_of_files(files);
-    }
-    void use_input_tab(const QString &text)
-    {
-        form.input_button->setChecked(true);
-        app.input->setPlainText(text);
-    }
-    bool go()
-    {
-        form.go_button->click();
-        return wait_for_runs(form);
-    }
-    QStringList console() { return paragraphs(app.console); }
-};
+using Rig = FormRig<LengthsDialog>;
 
 // The lines of one input's block as the form writes them; the last text is
 // a lone line feed.
@@ -112,17 +81,6 @@ QStringList family(const QString &name)
          "*CHI         1     0     0     0     1     0     0   3.0",
          "*FAT         0     0     0     0     0     0     1   7.0"});
 }
-
-// A registered help viewer that records the topics asked for.
-class FakeHelp : public HelpViewer {
-public:
-    void open_id(const QString &id) override { ids << id; }
-    void format_help() override {}
-    void raise_dialog() override {}
-    QWidget *viewer_widget() override { return &widget; }
-    QStringList ids;
-    QWidget widget;
-};
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // The maximums form through its real run: Input tab and file list, Console
 // and result file, its options, the speaker table and its field checks.
-#include "form_fixture.h"
+#include "form_rig.h"
 #include "max_dialog.h"
 
 #include <QCheckBox>
@@ -16,31 +16,7 @@
 
 namespace {
 
-QString copy_fixture(const TestEnv &env, const QString &name)
-{
-    const QString to = env.file(name);
-    QFile::remove(to);
-    QFile::copy(QStringLiteral(LEMTARO_TEST_DATA "/") + name, to);
-    return to;
-}
-
-struct Rig {
-    Controller c;
-    FakeApp app{&c};
-    MaxDialog form{&c};
-
-    void choose_files(const QStringList &paths)
-    {
-        FileList files;
-        for (const QString &p : paths)
-            files.insert(p.mid(p.lastIndexOf('/') + 1), p);
-        c.set_list_of_files(files);
-    }
-    void use_input_tab(const QString &text)
-    {
-        form.input_button->setChecked(true);
-        app.input->setPlainText(text);
-    }
+struct Rig : FormRig<MaxDialog> {
     // The "Words" choice of "Count longest" has no attribute of its own.
     QRadioButton *longest_words()
     {
@@ -49,27 +25,10 @@ struct Rig {
                 return b;
         return nullptr;
     }
-    bool go()
-    {
-        form.go_button->click();
-        return wait_for_runs(form);
-    }
-    QStringList console() { return paragraphs(app.console); }
 };
 
 const QString I_WANTED = QStringLiteral("\"I wanted the cookies\"");
 const QString BIG_DOG = QStringLiteral("\"oh it's a big dog\"");
-
-// A registered help viewer that records the topics asked for.
-class FakeHelp : public HelpViewer {
-public:
-    void open_id(const QString &id) override { ids << id; }
-    void format_help() override {}
-    void raise_dialog() override {}
-    QWidget *viewer_widget() override { return &widget; }
-    QStringList ids;
-    QWidget widget;
-};
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // The MLU form through its real run: Input tab and file list, Console and
 // result file, its options and its field checks.
-#include "form_fixture.h"
+#include "form_rig.h"
 #include "mlu_dialog.h"
 
 #include <QCheckBox>
@@ -16,50 +16,9 @@
 
 namespace {
 
-QString copy_fixture(const TestEnv &env, const QString &name)
-{
-    const QString to = env.file(name);
-    QFile::remove(to);
-    QFile::copy(QStringLiteral(LEMTARO_TEST_DATA "/") + name, to);
-    return to;
-}
-
-struct Rig {
-    Controller c;
-    FakeApp app{&c};
-    MLUDialog form{&c};
-
-    void choose_files(const QStringList &paths)
-    {
-        FileList files;
-        for (const QString &p : paths)
-            files.insert(p.mid(p.lastIndexOf('/') + 1), p);
-        c.set_list_of_files(files);
-    }
-    void use_input_tab(const QString &text)
-    {
-        form.input_button->setChecked(true);
-        app.input->setPlainText(text);
-    }
-    bool go()
-    {
-        form.go_button->click();
-        return wait_for_runs(form);
-    }
-    QStringList console() { return paragraphs(app.console); }
-};
+using Rig = FormRig<MLUDialog>;
 
 // The Console after a run: one input's three paragraphs.
-class FakeHelp : public HelpViewer {
-public:
-    void open_id(const QString &id) override { ids << id; }
-    void format_help() override {}
-    void raise_dialog() override {}
-    QWidget *viewer_widget() override { return &widget; }
-    QStringList ids;
-    QWidget widget;
-};
-
 QStringList result(const QString &file, const QString &line)
 {
     return {file, line, QString()};
