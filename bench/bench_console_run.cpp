@@ -2,49 +2,16 @@
 // press of "Go" until the last line shows, and the longest time the GUI
 // thread went without handling its events meanwhile.
 #include "analysis_form.h"
-#include "controller.h"
+#include "bench_support.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
-#include <benchmark/benchmark.h>
-
 namespace {
 
-class BenchApp : public AppWindow {
-public:
-    explicit BenchApp(Controller *c)
-    {
-        console = new QTextEdit;
-        console->setReadOnly(true);
-        input = new QTextEdit;
-        tabs.addTab(console, QStringLiteral("Console"));
-        tabs.addTab(input, QStringLiteral("Input"));
-        tabs.resize(900, 700);
-        c->set_console(console);
-        c->set_input(input);
-        c->set_cur_tab(console);
-        c->set_app(this);
-    }
-    void open_console() override { tabs.setCurrentIndex(0); }
-    void open_file_in_tab() override {}
-    void my_beep(const QString &) override {}
-    void format_console() override {}
-    void format_input() override {}
-    void format_menus() override {}
-    void format_toolbar() override {}
-    QWidget *window_widget() override { return &tabs; }
-
-    QTabWidget tabs;
-    QTextEdit *console;
-    QTextEdit *input;
-};
+using bench::BenchApp;
 
 // Writes `lines` result lines for the Input tab's text.
 class LinesForm : public AnalysisForm {
@@ -111,13 +78,5 @@ BENCHMARK(BM_ConsoleRun)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_benchmarks(argc, argv);
 }

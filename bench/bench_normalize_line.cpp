@@ -1,5 +1,6 @@
 // Throughput of the line clean-up over a generated corpus of main-tier and
 // %mor lines, as a run hands them over (each ends with a line feed).
+#include "bench_support.h"
 #include "chat_rules.h"
 
 #include <benchmark/benchmark.h>
@@ -11,23 +12,7 @@
 
 namespace {
 
-// A small fixed-seed generator, so that every run sees the same corpus.
-class Rng {
-public:
-    explicit Rng(uint64_t seed) : s(seed) {}
-    uint32_t next()
-    {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return uint32_t(s >> 11);
-    }
-    int below(int n) { return int(next() % uint32_t(n)); }
-    bool chance(int percent) { return below(100) < percent; }
-
-private:
-    uint64_t s;
-};
+using bench::Rng;
 
 const char *const WORDS[] = {"I", "want", "a", "cookie", "the", "dog", "runs", "no", "more", "mommy",
                              "gonna", "go", "baby", "ball", "look", "that", "is", "big", "yeah", "you",
