@@ -9,19 +9,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
-
 LengthsDialog::LengthsDialog(Controller *controller, QWidget *parent)
-    : AnalysisForm(controller, parent, /*show_tier=*/false)
+    : MeasureForm(controller, parent, /*show_tier=*/false)
 {
     setWindowTitle(QStringLiteral("Lengths"));
 
@@ -35,15 +24,11 @@ LengthsDialog::LengthsDialog(Controller *controller, QWidget *parent)
                    QStringLiteral("Operator")};
     add_tier_chooser();
 
-    max_layout = named(new QHBoxLayout, "max_layout");
-    max_layout->setAlignment(Qt::AlignLeft);
     max_label = named(new QLabel(QStringLiteral("Display a maximum of"), this), "max_label");
     max_box = named(new QLineEdit(QStringLiteral("12"), this), "max_box");
     utts2_label = named(new QLabel(QStringLiteral("results"), this), "utts2_label");
-    max_layout->addWidget(max_label);
-    max_layout->addWidget(max_box);
-    max_layout->addWidget(utts2_label);
-    main_layout->addLayout(max_layout);
+    max_layout = named(field_row(main_layout, max_label, max_box, utts2_label), "max_layout");
+    max_layout->setAlignment(Qt::AlignLeft);
 
     unint_words_box = named(new QCheckBox(QStringLiteral("Count unintelligible words"), this), "unint_words_box");
     main_layout->addWidget(unint_words_box);
@@ -111,11 +96,5 @@ void LengthsDialog::proc_lines(const QStringList &lines, const QString &file)
     lengths::LengthsOptions opts = options<lengths::LengthsOptions>();
     if (tier_index() > 0)
         opts.do_tier = tier_code();
-    const bool console = to_console();
-    if (console)
-        open_console();
-    for (const QString &line : lengths::calc_lengths(lines, file, opts, lang()))
-        output(line);
-    if (console)
-        reset_console();
+    output_results(lengths::calc_lengths(lines, file, opts, lang()));
 }

@@ -12,29 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-void add_row(QVBoxLayout *parent, QLabel *before, QLineEdit *field, QLabel *after, const char *name)
-{
-    auto *row = named(new QHBoxLayout, name);
-    row->setAlignment(Qt::AlignLeft);
-    row->addWidget(before);
-    row->addWidget(field);
-    row->addWidget(after);
-    parent->addLayout(row);
-}
-
-} // namespace
-
 MaxDialog::MaxDialog(Controller *controller, QWidget *parent)
-    : AnalysisForm(controller, parent, /*show_tier=*/false)
+    : MeasureForm(controller, parent, /*show_tier=*/false)
 {
     setWindowTitle(QStringLiteral("Maximum Length"));
     setGeometry(50, 50, 325, 475);
@@ -76,12 +55,12 @@ MaxDialog::MaxDialog(Controller *controller, QWidget *parent)
     max_label = named(new QLabel(QStringLiteral("Count top"), this), "max_label");
     max_box = named(new QLineEdit(QStringLiteral("1"), this), "max_box");
     utts2_label = named(new QLabel(QStringLiteral("utterances / words"), this), "utts2_label");
-    add_row(main_layout, max_label, max_box, utts2_label, "max_layout");
+    named(field_row(main_layout, max_label, max_box, utts2_label), "max_layout")->setAlignment(Qt::AlignLeft);
 
     min_label = named(new QLabel(QStringLiteral("Minimum utterance length"), this), "min_label");
     min_box = named(new QLineEdit(QStringLiteral("1"), this), "min_box");
     min2_label = named(new QLabel(QStringLiteral("(morphemes / words)"), this), "min2_label");
-    add_row(main_layout, min_label, min_box, min2_label, "min_layout");
+    named(field_row(main_layout, min_label, min_box, min2_label), "min_layout")->setAlignment(Qt::AlignLeft);
 
     unint_box = named(new QCheckBox(QStringLiteral("Count utterances with unintelligible words"), this), "unint_box");
     main_layout->addWidget(unint_box);
@@ -147,11 +126,5 @@ void MaxDialog::proc_lines(const QStringList &lines, const QString &file)
 {
     maxcount::MaxOptions opts = options<maxcount::MaxOptions>();
     opts.main_tier = tier_code();
-    const bool console = to_console();
-    if (console)
-        open_console();
-    for (const QString &line : maxcount::calc_max(lines, file, opts, lang()))
-        output(line);
-    if (console)
-        reset_console();
+    output_results(maxcount::calc_max(lines, file, opts, lang()));
 }

@@ -1,41 +1,15 @@
 #include "mlt_dialog.h"
 
-#include "chat_rules.h"
-#include "ui_seams.h"
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-void field_row(QVBoxLayout *parent, QLabel *before, QLineEdit *field, QLabel *after)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(before);
-    row->addWidget(field);
-    row->addWidget(after);
-    parent->addLayout(row);
-}
-
-} // namespace
-
 MLTDialog::MLTDialog(Controller *controller, QWidget *parent)
-    : AnalysisForm(controller, parent, /*show_tier=*/false)
+    : UttRangeForm(controller, parent, /*show_tier=*/false)
 {
-    skip = 0;
     setWindowTitle(QStringLiteral("Mean Length of Turn"));
 
     count_group = named(new QGroupBox(QStringLiteral("Count"), this), "count_group");
@@ -68,37 +42,14 @@ MLTDialog::MLTDialog(Controller *controller, QWidget *parent)
     main_layout->addWidget(no_words_box);
     no_words_box->setChecked(true);
 
-    skip_label = named(new QLabel(QStringLiteral("Skip first"), this), "skip_label");
-    skip_box = named(new QLineEdit(QStringLiteral("0"), this), "skip_box");
-    utts_label = named(new QLabel(QStringLiteral("utterances"), this), "utts_label");
-    field_row(main_layout, skip_label, skip_box, utts_label);
-
-    max_label = named(new QLabel(QStringLiteral("Read a maximum of"), this), "max_label");
-    max_box = named(new QLineEdit(this), "max_box");
-    utts2_label = named(new QLabel(QStringLiteral("utterances"), this), "utts2_label");
-    field_row(main_layout, max_label, max_box, utts2_label);
+    add_range_rows();
 
     add_main_buttons(QStringLiteral("mlt"));
 }
 
 bool MLTDialog::validate_me()
 {
-    const QString skip_text = skip_box->text();
-    if (!validate_input(skip_text)) {
-        ui::message(this, QMessageBox::NoIcon, QStringLiteral("MLT"),
-                    QStringLiteral("Please enter an integer or blank in the 'Skip first' field."));
-        return false;
-    }
-    skip = chat::input_value(skip_text).value_or(0);
-
-    const QString max_text = max_box->text();
-    if (!validate_input(max_text)) {
-        ui::message(this, QMessageBox::NoIcon, QStringLiteral("MLT"),
-                    QStringLiteral("Please enter an integer or blank in the 'Maximum' field."));
-        return false;
-    }
-    max_utts = chat::input_value(max_text).value_or(999999);
-    return true;
+    return read_range_fields(QStringLiteral("MLT"));
 }
 
 std::any MLTDialog::snapshot_options()
@@ -120,10 +71,5 @@ void MLTDialog::proc_lines(const QStringList &lines, const QString &file)
     opts.sub_tier = opts.main_tier;
 
     const QString text = mlt::mlt_text(lines, file, opts, lang());
-    const bool console = to_console();
-    if (console)
-        open_console();
-    output(text);
-    if (console)
-        reset_console();
+    output_results({text});
 }

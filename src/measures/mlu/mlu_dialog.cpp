@@ -1,42 +1,15 @@
 #include "mlu_dialog.h"
 
-#include "chat_rules.h"
-#include "ui_seams.h"
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QHBoxLayout *field_row(QVBoxLayout *parent, QLabel *before, QLineEdit *field, QLabel *after)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(before);
-    row->addWidget(field);
-    row->addWidget(after);
-    parent->addLayout(row);
-    return row;
-}
-
-} // namespace
-
 MLUDialog::MLUDialog(Controller *controller, QWidget *parent)
-    : AnalysisForm(controller, parent, /*show_tier=*/false)
+    : UttRangeForm(controller, parent, /*show_tier=*/false)
 {
-    skip = 0;
     setWindowTitle(QStringLiteral("Mean Length of Utterance"));
 
     count_group = named(new QGroupBox(QStringLiteral("Count"), this), "count_group");
@@ -65,37 +38,14 @@ MLUDialog::MLUDialog(Controller *controller, QWidget *parent)
     top5_box->setChecked(false);
     main_layout->addWidget(top5_box);
 
-    skip_label = named(new QLabel(QStringLiteral("Skip first"), this), "skip_label");
-    skip_box = named(new QLineEdit(QStringLiteral("0"), this), "skip_box");
-    utts_label = named(new QLabel(QStringLiteral("utterances"), this), "utts_label");
-    field_row(main_layout, skip_label, skip_box, utts_label);
-
-    max_label = named(new QLabel(QStringLiteral("Read a maximum of"), this), "max_label");
-    max_box = named(new QLineEdit(this), "max_box");
-    utts2_label = named(new QLabel(QStringLiteral("utterances"), this), "utts2_label");
-    field_row(main_layout, max_label, max_box, utts2_label);
+    add_range_rows();
 
     add_main_buttons(QStringLiteral("mlu"));
 }
 
 bool MLUDialog::validate_me()
 {
-    const QString skip_text = skip_box->text();
-    if (!validate_input(skip_text)) {
-        ui::message(this, QMessageBox::NoIcon, QStringLiteral("MLU"),
-                    QStringLiteral("Please enter an integer or blank in the 'Skip first' field."));
-        return false;
-    }
-    skip = chat::input_value(skip_text).value_or(0);
-
-    const QString max_text = max_box->text();
-    if (!validate_input(max_text)) {
-        ui::message(this, QMessageBox::NoIcon, QStringLiteral("MLU"),
-                    QStringLiteral("Please enter an integer or blank in the 'Maximum' field."));
-        return false;
-    }
-    max_utts = chat::input_value(max_text).value_or(999999);
-    return true;
+    return read_range_fields(QStringLiteral("MLU"));
 }
 
 std::any MLUDialog::snapshot_options()
@@ -117,10 +67,5 @@ void MLUDialog::proc_lines(const QStringList &lines, const QString &file)
     opts.sub_tier = run.words ? opts.main_tier : QStringLiteral("mor");
 
     const QString text = mlu::mlu_text(lines, file, opts, lang());
-    const bool console = to_console();
-    if (console)
-        open_console();
-    output(text);
-    if (console)
-        reset_console();
+    output_results({text});
 }

@@ -1,28 +1,21 @@
 #pragma once
 
-#include "analysis_form.h"
+#include "measure_form.h"
 #include "mlu_count.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QHBoxLayout;
-class QLabel;
-class QLineEdit;
 class QRadioButton;
 
 // The mean length of utterance form: for each transcript, or for the Input
 // tab, the number of utterances of one speaker, their morphemes (from the
 // %mor tier) or words (from the main tier), the mean and the spread.
-class MLUDialog : public AnalysisForm {
+class MLUDialog : public UttRangeForm {
     Q_OBJECT
 public:
     explicit MLUDialog(Controller *controller, QWidget *parent = nullptr);
-
-    // Leading utterances to pass over and utterances to read at most, as the
-    // last check before a run stored them.
-    qint64 skip = 0;
-    qint64 max_utts = 999999;
 
     QGroupBox *count_group = nullptr;
     QHBoxLayout *count_box_layout = nullptr;
@@ -31,12 +24,6 @@ public:
     QRadioButton *words_button = nullptr;
     QCheckBox *unint_box = nullptr;
     QCheckBox *top5_box = nullptr;
-    QLabel *skip_label = nullptr;
-    QLineEdit *skip_box = nullptr;
-    QLabel *utts_label = nullptr;
-    QLabel *max_label = nullptr;
-    QLineEdit *max_box = nullptr;
-    QLabel *utts2_label = nullptr;
 
 protected:
     bool validate_me() override;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "pyregex.h"
+
+#include <QList>
+#include <QString>
+
+// The steps the mean-length counts share, free of widgets.
+namespace measures {
+
+// True once the speaker's `utt_num`-th main line (from 1) lies past the
+// window that skips `skip` lines and reads `max_utts` after them. Computed
+// wide: both may be any 64-bit value.
+inline bool past_window(qint64 utt_num, qint64 skip, qint64 max_utts)
+{
+    return static_cast<__int128>(utt_num) - skip > max_utts;
+}
+
+// The count of a cleaned line without its label: split it at blanks and
+// tildes, strip each piece, and add up `weight(piece)` over the pieces that
+// are not empty (0 for a piece that is not counted).
+template <class Weight>
+qint64 count_pieces(const QString &text, Weight weight)
+{
+    qint64 count = 0;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && text[i] != QLatin1Char(' ') && text[i] != QLatin1Char('~'))
+            continue;
+        const QString piece = pystr::strip(text.mid(start, i - start));
+        start = i + 1;
+        if (!piece.isEmpty())
+            count += weight(piece);
+    }
+    return count;
+}
+
+// The result text of one input: the source name, then "<items>: <n>,
+// <unit>: <total>, <measure>: <mean to 3 places>, Std dev: <spread of
+// values>", then a line feed. With no items (n <= 0) every figure is 0.
+QString mean_result(const QString &file, const QString &items, qint64 n, const QString &unit,
+                    const QString &total, const QString &measure, double mean, const QList<double> &values);
+
+} // namespace measures
