@@ -1,6 +1,7 @@
 #include "mlt_count.h"
 
 #include "chat_rules.h"
+#include "measure_count.h"
 #include "numfmt.h"
 #include "pyregex.h"
 
@@ -65,21 +66,13 @@ qint64 count_words(const QString &line, const PyRegex &tier_re, bool ignore_unin
     QString text = tier_re.sub(QString(), chat::normalize_line(line, lang, false));
     if (text.startsWith(QLatin1Char('\t')))
         text.remove(0, 1);
-    qint64 count = 0;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i < n && text[i] != QLatin1Char(' ') && text[i] != QLatin1Char('~'))
-            continue;
-        const QString piece = pystr::strip(text.mid(start, i - start));
-        start = i + 1;
-        if (piece.isEmpty() || chat::is_non_word(piece))
-            continue;
+    return measures::count_pieces(text, [ignore_unint_words](const QString &piece) -> qint64 {
+        if (chat::is_non_word(piece))
+            return 0;
         if (ignore_unint_words && chat::is_unint_word(piece))
-            continue;
-        ++count;
-    }
-    return count;
+            return 0;
+        return 1;
+    });
 }
 
 } // namespace
@@ -113,7 +106,7 @@ MltCounts calc_mlt(const QStringList &lines, const MltOptions &opts, const QStri
                 counted = false;
             } else if (utt_num <= opts.skip) {
                 counted = false;
-            } else if (static_cast<__int128>(utt_num) - opts.skip > opts.max_utts) {
+            } else if (measures::past_window(utt_num, opts.skip, opts.max_utts)) {
                 // Reading stops here; the open turn is lost.
                 break;
             } else {
@@ -153,24 +146,19 @@ MltCounts calc_mlt(const QStringList &lines, const MltOptions &opts, const QStri
 
 QString mlt_result(const QString &file, const MltCounts &counts, const MltOptions &opts)
 {
-    const QString unit = opts.unit();
-    if (counts.num_turns <= 0)
-        return file + QStringLiteral("\nTurns: 0, ") + unit
-            + QStringLiteral(": 0, MLT: 0, Std dev: 0\n");
-
     QString total;
     double mean = 0.0;
-    if (opts.count_ms) {
-        total = numfmt::repr(counts.tot_ms);
-        mean = counts.tot_ms / double(counts.num_turns);
-    } else {
-        total = QString::number(counts.num_morphs);
-        mean = double(counts.num_morphs) / double(counts.num_turns);
+    if (counts.num_turns > 0) {
+        if (opts.count_ms) {
+            total = numfmt::repr(counts.tot_ms);
+            mean = counts.tot_ms / double(counts.num_turns);
+        } else {
+            total = QString::number(counts.num_morphs);
+            mean = double(counts.num_morphs) / double(counts.num_turns);
+        }
     }
-    return file + QStringLiteral("\nTurns: ") + QString::number(counts.num_turns)
-        + QStringLiteral(", ") + unit + QStringLiteral(": ") + total
-        + QStringLiteral(", MLT: ") + numfmt::round_str(mean, 3)
-        + QStringLiteral(", Std dev: ") + chat::stdev_text(counts.counts) + QStringLiteral("\n");
+    return measures::mean_result(file, QStringLiteral("Turns"), counts.num_turns, opts.unit(), total,
+                                 QStringLiteral("MLT"), mean, counts.counts);
 }
 
 QString mlt_text(const QStringList &lines, const QString &file, const MltOptions &opts,

@@ -1,7 +1,7 @@
 #include "mlu_count.h"
 
 #include "chat_rules.h"
-#include "numfmt.h"
+#include "measure_count.h"
 #include "pyregex.h"
 
 #include <algorithm>
@@ -33,8 +33,8 @@ bool has_suffix_code(const QString &piece)
 
 bool is_left_out(const QString &piece)
 {
-    return piece.isEmpty() || chat::is_non_word(piece) || chat::CO_MORS.contains(piece)
-        || chat::CO_WORDS.contains(piece) || chat::is_unint_word(piece);
+    return chat::is_non_word(piece) || chat::CO_MORS.contains(piece) || chat::CO_WORDS.contains(piece)
+        || chat::is_unint_word(piece);
 }
 
 // The count of one counted line: clean it, take its label off, split it at
@@ -42,19 +42,11 @@ bool is_left_out(const QString &piece)
 qint64 count_line(const QString &line, const PyRegex &tier_re, const QString &lang)
 {
     const QString text = tier_re.sub(QString(), chat::normalize_line(line, lang, false));
-    qint64 count = 0;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i < n && text[i] != QLatin1Char(' ') && text[i] != QLatin1Char('~'))
-            continue;
-        const QString piece = pystr::strip(text.mid(start, i - start));
-        start = i + 1;
+    return measures::count_pieces(text, [](const QString &piece) -> qint64 {
         if (is_left_out(piece))
-            continue;
-        count += has_suffix_code(piece) ? 2 : 1;
-    }
-    return count;
+            return 0;
+        return has_suffix_code(piece) ? 2 : 1;
+    });
 }
 
 // The five longest counts, in reading order: a longer count takes the place
@@ -100,8 +92,7 @@ MluCounts calc_mlu(const QStringList &lines, const MluOptions &opts, const QStri
                 in_tier = false;
                 continue;
             }
-            // Computed wide: skip may be any 64-bit value.
-            if (static_cast<__int128>(utt_num) - opts.skip > opts.max_utts)
+            if (measures::past_window(utt_num, opts.skip, opts.max_utts))
                 break;
             in_tier = true;
         } else if (line.startsWith(QLatin1Char('*'))) {
@@ -135,20 +126,16 @@ MluCounts calc_mlu(const QStringList &lines, const MluOptions &opts, const QStri
 
 QString mlu_result(const QString &file, const MluCounts &counts, const MluOptions &opts)
 {
-    const QString unit = opts.unit();
-    if (counts.num_utts <= 0)
-        return file + QStringLiteral("\nUtterances: 0, ") + unit
-            + QStringLiteral(": 0, MLU: 0, Std dev: 0\n");
-
     QList<double> values;
-    values.reserve(counts.counts.size());
-    for (qint64 c : counts.counts)
-        values.append(double(c));
-    const double mean = double(counts.num_morphs) / double(counts.num_utts);
-    return file + QStringLiteral("\nUtterances: ") + QString::number(counts.num_utts)
-        + QStringLiteral(", ") + unit + QStringLiteral(": ") + QString::number(counts.num_morphs)
-        + QStringLiteral(", MLU: ") + numfmt::round_str(mean, 3)
-        + QStringLiteral(", Std dev: ") + chat::stdev_text(values) + QStringLiteral("\n");
+    double mean = 0.0;
+    if (counts.num_utts > 0) {
+        values.reserve(counts.counts.size());
+        for (qint64 c : counts.counts)
+            values.append(double(c));
+        mean = double(counts.num_morphs) / double(counts.num_utts);
+    }
+    return measures::mean_result(file, QStringLiteral("Utterances"), counts.num_utts, opts.unit(),
+                                 QString::number(counts.num_morphs), QStringLiteral("MLU"), mean, values);
 }
 
 QString mlu_text(const QStringList &lines, const QString &file, const MluOptions &opts,
