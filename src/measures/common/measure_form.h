@@ -2,9 +2,12 @@
 
 #include "analysis_form.h"
 
+class QButtonGroup;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QVBoxLayout;
 
 // What the measure forms build and write alike: named widgets, rows of a
@@ -26,6 +29,16 @@ protected:
 
     // A row of `before`, `field` and `after`, added to `parent`.
     static QHBoxLayout *field_row(QVBoxLayout *parent, QLabel *before, QLineEdit *field, QLabel *after);
+
+    // Lays `buttons` side by side (in this order), centred, in `group`,
+    // makes them one exclusive choice and adds `group` to the main layout.
+    // The layout and the button group carry the names given.
+    struct ChoiceGroup {
+        QHBoxLayout *layout;
+        QButtonGroup *buttons;
+    };
+    ChoiceGroup add_choice_group(QGroupBox *group, std::initializer_list<QRadioButton *> buttons,
+                                 const char *layout_name, const char *buttons_name);
 
     // Worker: writes the results of one input; to the Console, it comes
     // forward first and its caret goes back to the start of these results

@@ -3,7 +3,6 @@
 #include "chat_rules.h"
 #include "ui_seams.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,36 +18,24 @@ MaxDialog::MaxDialog(Controller *controller, QWidget *parent)
     setGeometry(50, 50, 325, 475);
 
     long_group = named(new QGroupBox(QStringLiteral("Count longest"), this), "long_group");
-    long_box_layout = named(new QHBoxLayout, "long_box_layout");
-    long_box_layout->setAlignment(Qt::AlignCenter);
-    auto *long_button_group = named(new QButtonGroup(long_group), "long_button_group");
     utts_button = named(new QRadioButton(QStringLiteral("Utterances"), long_group), "utts_button");
     utts_button->setChecked(true);
     connect(utts_button, &QRadioButton::toggled, this, [this](bool) { update_ui(); });
-    long_button_group->addButton(utts_button);
     auto *long_words = new QRadioButton(QStringLiteral("Words"), long_group);
     long_words->setChecked(false);
-    long_button_group->addButton(long_words);
-    long_box_layout->addWidget(utts_button);
-    long_box_layout->addWidget(long_words);
-    long_group->setLayout(long_box_layout);
-    main_layout->addWidget(long_group);
+    long_box_layout = add_choice_group(long_group, {utts_button, long_words}, "long_box_layout", "long_button_group")
+                          .layout;
 
     count_group = named(new QGroupBox(QStringLiteral("Measure utterances by"), this), "count_group");
-    count_box_layout = named(new QHBoxLayout, "count_box_layout");
-    count_box_layout->setAlignment(Qt::AlignCenter);
-    auto *count_button_group = named(new QButtonGroup(count_group), "count_button_group");
     count_group->setGeometry(20, 20, 400, 70);
     words_button = named(new QRadioButton(QStringLiteral("Words"), count_group), "words_button");
     words_button->setChecked(true);
-    count_button_group->addButton(words_button);
     morphemes_button = named(new QRadioButton(QStringLiteral("Morphemes"), count_group), "morphemes_button");
     morphemes_button->setChecked(false);
-    count_button_group->addButton(morphemes_button);
-    count_box_layout->addWidget(morphemes_button);
-    count_box_layout->addWidget(words_button);
-    count_group->setLayout(count_box_layout);
-    main_layout->addWidget(count_group);
+    // Morphemes to the left of Words.
+    count_box_layout = add_choice_group(count_group, {morphemes_button, words_button}, "count_box_layout",
+                                        "count_button_group")
+                           .layout;
 
     add_tier_chooser();
 

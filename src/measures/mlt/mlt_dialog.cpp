@@ -1,9 +1,7 @@
 #include "mlt_dialog.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -13,20 +11,12 @@ MLTDialog::MLTDialog(Controller *controller, QWidget *parent)
     setWindowTitle(QStringLiteral("Mean Length of Turn"));
 
     count_group = named(new QGroupBox(QStringLiteral("Count"), this), "count_group");
-    auto *count_box_layout = named(new QHBoxLayout, "count_box_layout");
-    count_box_layout->setAlignment(Qt::AlignCenter);
-    auto *count_button_group = named(new QButtonGroup(count_group), "count_button_group");
     count_group->setGeometry(20, 20, 400, 70);
     words_button = named(new QRadioButton(QStringLiteral("Words"), count_group), "words_button");
     words_button->setChecked(true);
-    count_button_group->addButton(words_button);
     ms_button = named(new QRadioButton(QStringLiteral("Seconds"), count_group), "ms_button");
     ms_button->setChecked(false);
-    count_button_group->addButton(ms_button);
-    count_box_layout->addWidget(words_button);
-    count_box_layout->addWidget(ms_button);
-    count_group->setLayout(count_box_layout);
-    main_layout->addWidget(count_group);
+    add_choice_group(count_group, {words_button, ms_button}, "count_box_layout", "count_button_group");
 
     add_tier_chooser();
 

@@ -1,9 +1,7 @@
 #include "mlu_dialog.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -13,20 +11,15 @@ MLUDialog::MLUDialog(Controller *controller, QWidget *parent)
     setWindowTitle(QStringLiteral("Mean Length of Utterance"));
 
     count_group = named(new QGroupBox(QStringLiteral("Count"), this), "count_group");
-    count_box_layout = named(new QHBoxLayout, "count_box_layout");
-    count_box_layout->setAlignment(Qt::AlignCenter);
-    count_button_group = named(new QButtonGroup(this), "count_button_group");
     count_group->setGeometry(20, 20, 400, 70);
     morphemes_button = named(new QRadioButton(QStringLiteral("Morphemes"), count_group), "morphemes_button");
     morphemes_button->setChecked(true);
     words_button = named(new QRadioButton(QStringLiteral("Words"), count_group), "words_button");
     words_button->setChecked(false);
-    count_button_group->addButton(morphemes_button);
-    count_button_group->addButton(words_button);
-    count_box_layout->addWidget(morphemes_button);
-    count_box_layout->addWidget(words_button);
-    count_group->setLayout(count_box_layout);
-    main_layout->addWidget(count_group);
+    const ChoiceGroup count = add_choice_group(count_group, {morphemes_button, words_button}, "count_box_layout",
+                                               "count_button_group");
+    count_box_layout = count.layout;
+    count_button_group = count.buttons;
 
     add_tier_chooser();
 
