@@ -8,13 +8,19 @@
 // The steps the mean-length counts share, free of widgets.
 namespace measures {
 
-// True once the speaker's `utt_num`-th main line (from 1) lies past the
-// window that skips `skip` lines and reads `max_utts` after them. Computed
-// wide: both may be any 64-bit value.
-inline bool past_window(qint64 utt_num, qint64 skip, qint64 max_utts)
-{
-    return static_cast<__int128>(utt_num) - skip > max_utts;
-}
+// Whose main lines a count reads, and which of them.
+struct WindowOptions {
+    // Speaker code, itself a regular expression ("CHI", "(MOT|FAT|...)", "...").
+    QString main_tier = QStringLiteral("CHI");
+    // Leading main lines of the speaker passed over, and main lines read at
+    // most after them (negative values are allowed).
+    qint64 skip = 0;
+    qint64 max_utts = 999999;
+
+    // True once the speaker's `utt_num`-th main line (from 1) lies past the
+    // window. Computed wide: skip and max_utts may be any 64-bit values.
+    bool past_window(qint64 utt_num) const { return static_cast<__int128>(utt_num) - skip > max_utts; }
+};
 
 // The count of a cleaned line without its label: split it at blanks and
 // tildes, strip each piece, and add up `weight(piece)` over the pieces that

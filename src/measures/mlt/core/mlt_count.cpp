@@ -106,7 +106,7 @@ MltCounts calc_mlt(const QStringList &lines, const MltOptions &opts, const QStri
                 counted = false;
             } else if (utt_num <= opts.skip) {
                 counted = false;
-            } else if (measures::past_window(utt_num, opts.skip, opts.max_utts)) {
+            } else if (opts.past_window(utt_num)) {
                 // Reading stops here; the open turn is lost.
                 break;
             } else {

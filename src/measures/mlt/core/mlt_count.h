@@ -1,5 +1,7 @@
 #pragma once
 
+#include "measure_count.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,16 +11,10 @@
 // it gives back. Everything here may run in several runs at once.
 namespace mlt {
 
-struct MltOptions {
-    // Speaker code, itself a regular expression ("CHI", "(MOT|FAT|...)", "...").
-    QString main_tier = QStringLiteral("CHI");
+struct MltOptions : measures::WindowOptions {
     // Counted tier; the form passes the speaker code, so the main line itself
     // is counted.
     QString sub_tier = QStringLiteral("CHI");
-    // Leading main lines of the speaker passed over, and main lines read at
-    // most after them (negative values are allowed).
-    qint64 skip = 0;
-    qint64 max_utts = 999999;
     // The tokens xxx, yyy and www are not counted.
     bool ignore_unint_words = true;
     // Utterances whose main line holds xxx, yyy or www are dropped.

@@ -92,7 +92,7 @@ MluCounts calc_mlu(const QStringList &lines, const MluOptions &opts, const QStri
                 in_tier = false;
                 continue;
             }
-            if (measures::past_window(utt_num, opts.skip, opts.max_utts))
+            if (opts.past_window(utt_num))
                 break;
             in_tier = true;
         } else if (line.startsWith(QLatin1Char('*'))) {

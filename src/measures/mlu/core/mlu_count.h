@@ -1,5 +1,7 @@
 #pragma once
 
+#include "measure_count.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,16 +11,10 @@
 // prints what it gives back. Everything here may run in several runs at once.
 namespace mlu {
 
-struct MluOptions {
-    // Speaker code, itself a regular expression ("CHI", "(MOT|FAT|...)", "...").
-    QString main_tier = QStringLiteral("CHI");
+struct MluOptions : measures::WindowOptions {
     // Counted tier: "mor" counts morphemes on the %mor tier; the speaker code
     // itself counts the words of the main line.
     QString sub_tier = QStringLiteral("mor");
-    // Leading main lines of the speaker passed over, and main lines read at
-    // most after them (negative values are allowed).
-    qint64 skip = 0;
-    qint64 max_utts = 999999;
     // Drop every utterance whose main line holds xxx, yyy or www.
     bool ignore_unint = true;
     // Keep only the five longest utterances.
