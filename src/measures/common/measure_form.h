@@ -2,6 +2,8 @@
 
 #include "analysis_form.h"
 
+#include <initializer_list>
+
 class QButtonGroup;
 class QGroupBox;
 class QHBoxLayout;
