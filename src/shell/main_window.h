@@ -11,6 +11,7 @@
 class Controller;
 class Logger;
 class QAction;
+class QApplication;
 class QClipboard;
 class QMenu;
 class QMenuBar;
@@ -158,6 +159,11 @@ private:
 
 // The application-wide style sheet (tooltips, push buttons, message boxes).
 QString application_style_sheet();
+
+// Gives the application its look before any window is built: the Fusion
+// style on macOS, the application-wide style sheet and the window icon that
+// every window carries.
+void configure_application(QApplication &app);
 
 // The shell's entry: builds the application and runs it; returns the exit
 // code of the event loop.

@@ -38,15 +38,21 @@ QString application_style_sheet()
     return QString::fromLatin1(kStyleSheet);
 }
 
-int lemtaro_main(int argc, char **argv)
+void configure_application(QApplication &app)
 {
-    QDir::setCurrent(program_folder(argc > 0 ? argv[0] : ""));
-    QApplication app(argc, argv);
 #ifdef Q_OS_MACOS
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 #endif
     app.setStyleSheet(application_style_sheet());
+    // A missing icon file is not reported: the windows then carry none.
     app.setWindowIcon(QIcon(paths::resource_path(QStringLiteral("icons/ear--plus.png"))));
+}
+
+int lemtaro_main(int argc, char **argv)
+{
+    QDir::setCurrent(program_folder(argc > 0 ? argv[0] : ""));
+    QApplication app(argc, argv);
+    configure_application(app);
     try {
         MainWindow main_window;
         main_window.show();

@@ -60,6 +60,71 @@ QList<QWidget *> top_level_windows_besides(QWidget *main)
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    // The application-wide sheet: five rules in this order, each with its
+    // declarations (line breaks and blanks inside the sheet are free).
+    void application_style_sheet_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QStringList>("declarations");
+        const struct {
+            const char *selector;
+            QStringList declarations;
+        } rows[] = {
+            {"QToolTip", {"background-color: lightyellow", "text-align: center"}},
+            {"QPushButton",
+             {"border: 1px solid #D3D3D3", "border-radius: 5px", "padding-top: 5px", "padding-bottom: 5px",
+              "background-color: white", "color: black"}},
+            {"QPushButton:hover", {"background-color: #D3D3D3"}},
+            {"QPushButton:pressed",
+             {"background-color: #A9A9A9", "border: 1px solid black", "border-style: inset"}},
+            {"QMessageBox QPushButton", {"padding-left: 5px", "padding-right: 5px"}},
+        };
+        int at = 0;
+        for (const auto &r : rows) {
+            QTest::newRow(r.selector) << at << QString::fromLatin1(r.selector) << r.declarations;
+            ++at;
+        }
+    }
+
+    void application_style_sheet()
+    {
+        QFETCH(int, rule);
+        QFETCH(QString, selector);
+        QFETCH(QStringList, declarations);
+        const QRegularExpression rule_text(QStringLiteral(R"(([^{}]+)\{([^{}]*)\})"));
+        QList<QPair<QString, QStringList>> rules;
+        for (auto it = rule_text.globalMatch(::application_style_sheet()); it.hasNext();) {
+            const auto m = it.next();
+            QStringList decls;
+            for (const QString &d : m.captured(2).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                if (!d.trimmed().isEmpty())
+                    decls << d.simplified();
+            rules.append({m.captured(1).simplified(), decls});
+        }
+        QCOMPARE(rules.size(), 5);
+        QCOMPARE(rules[rule].first, selector);
+        QCOMPARE(rules[rule].second, declarations);
+    }
+
+    // The entry gives the application its sheet and the window icon before
+    // any window is built.
+    void application_look()
+    {
+        TestEnv env;
+        auto *app = qApp;
+        const QString old_sheet = app->styleSheet();
+        const QIcon old_icon = QApplication::windowIcon();
+        configure_application(*app);
+        QCOMPARE(app->styleSheet(), ::application_style_sheet());
+        QVERIFY(QFileInfo::exists(paths::resource_path(QStringLiteral("icons/ear--plus.png"))));
+        QVERIFY(!QApplication::windowIcon().isNull());
+        MainWindow w;
+        QVERIFY(!w.windowIcon().isNull());
+        app->setStyleSheet(old_sheet);
+        QApplication::setWindowIcon(old_icon);
+    }
+
     void construction()
     {
         TestEnv env;
