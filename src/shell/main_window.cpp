@@ -72,10 +72,12 @@ MainWindow::MainWindow()
     format_toolbar();
 
     setup_logger();
-    shell_text::append_paragraph(console, QStringLiteral("Lemtaro startup at: ") + now_text());
-    logger->info(QStringLiteral("Lemtaro startup at: ") + now_text());
+    // What reading the settings met is known before the log exists; it goes
+    // in first, so that the start-up line stays the last record.
     if (!controller->load_problem().isEmpty())
         logger->info(controller->load_problem());
+    shell_text::append_paragraph(console, QStringLiteral("Lemtaro startup at: ") + now_text());
+    logger->info(QStringLiteral("Lemtaro startup at: ") + now_text());
 
     clipboard = QApplication::clipboard();
     controller->set_app(this);

@@ -150,17 +150,17 @@ private slots:
             QStringLiteral("QTabBar::tab:selected { color: green; font-weight: bold; }")));
 
         // The start-up line: the Console's one paragraph, and an INFO record
-        // of the logger "main" (the settings' load problem follows it).
+        // of the logger "main", the log's last record (the settings' load
+        // problem comes just before it).
         const QRegularExpression startup(
             QStringLiteral(R"(^Lemtaro startup at: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)"));
         QCOMPARE(p.console->document()->blockCount(), 1);
         QVERIFY2(startup.match(p.console->toPlainText()).hasMatch(), qPrintable(p.console->toPlainText()));
         const QStringList records = log_since(before);
-        QVERIFY(!records.isEmpty());
-        QVERIFY2(records[0].startsWith(QStringLiteral("INFO main: Lemtaro startup at: ")), qPrintable(records[0]));
-        QVERIFY(startup.match(records[0].mid(11)).hasMatch());
         QCOMPARE(records.size(), 2);
-        QVERIFY(records[1].contains(QStringLiteral("not found")));
+        QVERIFY(records[0].contains(QStringLiteral("not found")));
+        QVERIFY2(records[1].startsWith(QStringLiteral("INFO main: Lemtaro startup at: ")), qPrintable(records[1]));
+        QVERIFY(startup.match(records[1].mid(11)).hasMatch());
 
         Controller *c = w.controller_ptr();
         QCOMPARE(c->get_console(), p.console);
