@@ -21,6 +21,7 @@ struct Script {
     QList<ShownMessage> shown;
     QList<std::function<void()>> while_shown;
     QStringList asked;
+    QStringList filters;
 };
 
 Script &script()
@@ -29,10 +30,16 @@ Script &script()
     return s;
 }
 
-QString next_name(const QString &caption)
+void note_asked(const QString &caption, const QString &filter = QString())
+{
+    script().asked.append(caption);
+    script().filters.append(filter);
+}
+
+QString next_name(const QString &caption, const QString &filter)
 {
     Script &s = script();
-    s.asked.append(caption);
+    note_asked(caption, filter);
     return s.names.isEmpty() ? QString() : s.names.dequeue();
 }
 } // namespace
@@ -43,7 +50,7 @@ QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, con
 {
     Script &s = script();
     if (s.on) {
-        s.shown.append({icon, title, text});
+        s.shown.append({icon, title, text, buttons, default_button});
         if (!s.while_shown.isEmpty())
             s.while_shown.takeFirst()();
         if (!s.answers.isEmpty())
@@ -65,21 +72,21 @@ QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, con
 QString open_file_name(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     if (script().on)
-        return next_name(caption);
+        return next_name(caption, filter);
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 QString save_file_name(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     if (script().on)
-        return next_name(caption);
+        return next_name(caption, filter);
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
 QString existing_directory(QWidget *parent, const QString &caption, const QString &dir)
 {
     if (script().on)
-        return next_name(caption);
+        return next_name(caption, QString());
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
@@ -87,7 +94,7 @@ bool print_dialog(QPrinter *printer, QWidget *parent)
 {
     Script &s = script();
     if (s.on) {
-        s.asked.append(QStringLiteral("Print"));
+        note_asked(QStringLiteral("Print"));
         if (s.prints.isEmpty())
             return false;
         const QString pdf = s.print_files.dequeue();
@@ -105,7 +112,7 @@ QColor color(const QColor &initial, QWidget *parent, const QString &title)
 {
     Script &s = script();
     if (s.on) {
-        s.asked.append(title);
+        note_asked(title);
         return s.colors.isEmpty() ? QColor() : s.colors.dequeue();
     }
     return QColorDialog::getColor(initial, parent, title);
@@ -115,7 +122,7 @@ bool font(QFont *chosen, const QFont &initial, QWidget *parent, const QString &t
 {
     Script &s = script();
     if (s.on) {
-        s.asked.append(title);
+        note_asked(title);
         if (s.fonts.isEmpty())
             return false;
         const auto next = s.fonts.dequeue();
@@ -149,6 +156,7 @@ void push_font(const QFont &f, bool accept) { script().fonts.enqueue({f, accept}
 void on_next_message(std::function<void()> action) { script().while_shown.append(std::move(action)); }
 QList<ShownMessage> &shown_messages() { return script().shown; }
 QStringList &asked_dialogs() { return script().asked; }
+QStringList &asked_filters() { return script().filters; }
 
 void reset()
 {

@@ -21,6 +21,8 @@ struct ShownMessage {
     QMessageBox::Icon icon;
     QString title;
     QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton default_button = QMessageBox::NoButton;
 };
 
 // Shows a modal box (parentless when `parent` is null) and returns the
@@ -58,8 +60,10 @@ void push_font(const QFont &f, bool accept = true);
 void on_next_message(std::function<void()> action);
 // Boxes shown (or answered) so far, oldest first; clear() between cases.
 QList<ShownMessage> &shown_messages();
-// Captions of the file dialogs asked so far.
+// Captions of the file dialogs asked so far, and their filters (empty for
+// a folder, print, colour or font dialog), in the same order.
 QStringList &asked_dialogs();
+QStringList &asked_filters();
 void reset();
 
 } // namespace ui

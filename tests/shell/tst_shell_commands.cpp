@@ -220,6 +220,7 @@ private slots:
         QCOMPARE(ui::shown_messages()[0].icon, QMessageBox::Question);
         QCOMPARE(ui::shown_messages()[0].title, QStringLiteral("Confirm Clear Tab"));
         QCOMPARE(ui::shown_messages()[0].text, QStringLiteral("Clear the current tab?"));
+        QCOMPARE(ui::shown_messages()[0].buttons, QMessageBox::Yes | QMessageBox::Cancel);
 
         QTextEdit *current = on_input ? p.input : p.console;
         QTextEdit *other = on_input ? p.console : p.input;
@@ -276,6 +277,7 @@ private slots:
         ui::push_file_name(source);
         file_action(w, "&Open...")->trigger();
         QCOMPARE(ui::asked_dialogs(), QStringList({"Open a CHAT file"}));
+        QCOMPARE(ui::asked_filters(), QStringList({"CHAT Files (*.cha);;All Files (*.*)"}));
         QVERIFY(ui::shown_messages().isEmpty());
         // Every character as the file holds it, never taken for markup.
         QCOMPARE(p.input->toPlainText().replace(QChar(0xA0), QLatin1Char(' ')),
@@ -351,6 +353,7 @@ private slots:
         ui::push_file_name(QString());
         w.save_tab();
         QCOMPARE(ui::asked_dialogs(), QStringList({"Open a CHAT file", "Choose a file to save to"}));
+        QCOMPARE(ui::asked_filters().value(1), QStringLiteral("All Files (*.*)"));
         QCOMPARE(QDir(env.path()).entryList(QDir::Files), QStringList());
     }
 
