@@ -323,7 +323,9 @@ void AnalysisForm::choose_excel()
     QString name;
     for (;;) {
         name = ui::save_file_name(this, caption, QString(), filter);
-        if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+        // A name is taken as it is once it holds a dot, as the file dialog
+        // takes it ("results.v2", "results.").
+        if (name.isEmpty() || QFileInfo(name).fileName().contains(QLatin1Char('.')))
             break;
         // A name typed without a suffix gets the default one; the dialog
         // confirmed the name typed, so an existing file under the full name
@@ -409,6 +411,8 @@ bool AnalysisForm::validate()
             return false;
         }
     }
+    // Writing the results over one of the transcripts being read would
+    // destroy it, so such a choice is refused before anything is opened.
     if (result_file_is_a_transcript()) {
         warn(QStringLiteral("The results would be written to %1, which is one of the chosen "
                             "transcripts. Please choose another file to save the results to.")

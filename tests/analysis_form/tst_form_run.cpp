@@ -519,7 +519,10 @@ private slots:
             QCOMPARE(ui::shown_messages().size(), 1);
             QCOMPARE(ui::shown_messages()[0].icon, QMessageBox::Warning);
             QCOMPARE(ui::shown_messages()[0].title, QStringLiteral("Lemtaro"));
-            QVERIFY(ui::shown_messages()[0].text.contains(QStringLiteral("one of the chosen transcripts")));
+            QCOMPARE(ui::shown_messages()[0].text,
+                     QStringLiteral("The results would be written to %1, which is one of the chosen transcripts. "
+                                    "Please choose another file to save the results to.")
+                         .arg(spelling));
             QVERIFY(form.calls().isEmpty());
             QCOMPARE(read_all(paths[1]), QByteArray("*CHI:\tb .\n"));
         }

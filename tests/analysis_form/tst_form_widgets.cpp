@@ -47,11 +47,11 @@ protected:
     }
 };
 
-FileList files_named(int n)
+FileList files_named(int n, const QString &key_folder = QString())
 {
     FileList list;
     for (int i = 1; i <= n; ++i)
-        list.insert(QStringLiteral("f%1.cha").arg(i), QStringLiteral("/data/f%1.cha").arg(i));
+        list.insert(key_folder + QStringLiteral("f%1.cha").arg(i), QStringLiteral("/data/f%1.cha").arg(i));
     return list;
 }
 
@@ -201,25 +201,29 @@ private slots:
     void tooltip_of_the_input_button_data()
     {
         QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("key_folder"); // before each key's name
         QTest::addColumn<QString>("tip");
         QStringList ten;
         for (int i = 1; i <= 10; ++i)
             ten << QStringLiteral("f%1.cha").arg(i);
-        QTest::newRow("none") << 0 << QStringLiteral("No files chosen");
-        QTest::newRow("three") << 3 << QStringLiteral("f1.cha\nf2.cha\nf3.cha");
-        QTest::newRow("ten") << 10 << ten.join(QLatin1Char('\n'));
-        QTest::newRow("eleven") << 11 << ten.join(QLatin1Char('\n')) + QStringLiteral("\n... 1 more file(s)");
-        QTest::newRow("twelve") << 12 << ten.join(QLatin1Char('\n')) + QStringLiteral("\n... 2 more file(s)");
+        QTest::newRow("none") << 0 << "" << QStringLiteral("No files chosen");
+        QTest::newRow("three") << 3 << "" << QStringLiteral("f1.cha\nf2.cha\nf3.cha");
+        QTest::newRow("ten") << 10 << "" << ten.join(QLatin1Char('\n'));
+        QTest::newRow("eleven") << 11 << "" << ten.join(QLatin1Char('\n')) + QStringLiteral("\n... 1 more file(s)");
+        QTest::newRow("twelve") << 12 << "" << ten.join(QLatin1Char('\n')) + QStringLiteral("\n... 2 more file(s)");
+        QTest::newRow("keys holding a folder show the name after the last slash")
+            << 2 << "/corpus/child/" << QStringLiteral("f1.cha\nf2.cha");
     }
 
     void tooltip_of_the_input_button()
     {
         QFETCH(int, files);
+        QFETCH(QString, key_folder);
         QFETCH(QString, tip);
         TestEnv env;
         Controller c;
         FakeApp app(&c);
-        c.set_list_of_files(files_named(files));
+        c.set_list_of_files(files_named(files, key_folder));
         AnalysisForm form(&c);
         QCOMPARE(form.choose_input_button->toolTip(), tip);
     }
@@ -272,6 +276,11 @@ private slots:
         QTest::newRow("text, with suffix") << "Text" << QStringList{"r.txt"} << "" << 0 << "r.txt";
         QTest::newRow("csv, suffix added") << "CSV" << QStringList{"results"} << "" << 0 << "results.csv";
         QTest::newRow("text, other suffix kept") << "Text" << QStringList{"r.log"} << "" << 0 << "r.log";
+        QTest::newRow("text, suffix added") << "Text" << QStringList{"results"} << "" << 0 << "results.txt";
+        QTest::newRow("csv, a dot in the name keeps it as typed")
+            << "CSV" << QStringList{"results.v2"} << "" << 0 << "results.v2";
+        QTest::newRow("text, a name ending in a dot is kept") << "Text" << QStringList{"r."} << "" << 0 << "r.";
+        QTest::newRow("any other word asks for CSV") << "Excel" << QStringList{"out"} << "" << 0 << "out.csv";
         QTest::newRow("cancel") << "Text" << QStringList{""} << "" << 0 << "";
         QTest::newRow("suffixed name exists, replaced")
             << "CSV" << QStringList{"old"} << "old.csv" << 1 << "old.csv";
@@ -304,7 +313,16 @@ private slots:
         QVERIFY(!form.output_file.isNull());
         QCOMPARE(ui::asked_dialogs(),
                  QStringList(answers.size(), QStringLiteral("Choose a new or existing file to save to")));
+        const QString filter = format == QLatin1String("Text") ? QStringLiteral("Text Files (*.txt);;All Files(*.*)")
+                                                               : QStringLiteral("CSV Files (*.csv);;All Files(*.*)");
+        QCOMPARE(ui::asked_filters(), QStringList(answers.size(), filter));
         QCOMPARE(ui::shown_messages().size(), confirmations);
+        for (const ui::ShownMessage &box : ui::shown_messages()) {
+            QCOMPARE(box.text, QFileInfo(existing).fileName() +
+                                   QStringLiteral(" already exists.\nDo you want to replace it?"));
+            QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(box.default_button, QMessageBox::No);
+        }
         // Neither the radios nor the file are touched.
         QVERIFY(form.console_button->isChecked());
         if (!existing.isEmpty())
