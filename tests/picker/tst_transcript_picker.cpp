@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QTimer>
 
 namespace {
@@ -115,15 +116,51 @@ private slots:
         QVERIFY(!p.isVisible());
         QVERIFY(p.parentWidget() == nullptr);
         QCOMPARE(p.geometry(), QRect(100, 100, 650, 500));
-        for (const char *name : {"choose_folder_button", "add_selected_button", "select_all_button", "clear_button",
-                                 "deselect_button", "save_button", "cancel_button"})
-            QVERIFY2(p.findChild<QPushButton *>(QLatin1String(name)), name);
-        QCOMPARE(p.findChild<QPushButton *>(QStringLiteral("add_selected_button"))->text(),
-                 QStringLiteral("Add Selected>"));
-        QCOMPARE(p.findChild<QPushButton *>(QStringLiteral("select_all_button"))->text(), QStringLiteral("<Select All"));
-        QCOMPARE(p.findChild<QPushButton *>(QStringLiteral("clear_button"))->text(), QStringLiteral("Clear All>"));
-        QCOMPARE(p.findChild<QPushButton *>(QStringLiteral("deselect_button"))->text(),
-                 QStringLiteral("<Unselect All"));
+#ifdef Q_OS_WIN
+        const int middle_width = 95;
+#else
+        const int middle_width = 105;
+#endif
+        struct Button {
+            const char *name;
+            QString text;
+            QSize size;
+        };
+        const QList<Button> buttons{{"choose_folder_button", QStringLiteral("Choose Folder..."), QSize(100, 25)},
+                                    {"add_selected_button", QStringLiteral("Add Selected>"), QSize(middle_width, 25)},
+                                    {"select_all_button", QStringLiteral("<Select All"), QSize(middle_width, 25)},
+                                    {"clear_button", QStringLiteral("Clear All>"), QSize(middle_width, 25)},
+                                    {"deselect_button", QStringLiteral("<Unselect All"), QSize(middle_width, 25)},
+                                    {"save_button", QStringLiteral("Save"), QSize(75, 30)},
+                                    {"cancel_button", QStringLiteral("Cancel"), QSize(75, 30)}};
+        for (const Button &b : buttons) {
+            auto *button = p.findChild<QPushButton *>(QLatin1String(b.name));
+            QVERIFY2(button, b.name);
+            QCOMPARE(button->text(), b.text);
+            QCOMPARE(button->minimumSize(), b.size);
+            QCOMPARE(button->maximumSize(), b.size);
+            QCOMPARE(button->styleSheet(), QStringLiteral("background-color: white"));
+        }
+        // The middle buttons stand top to bottom in this order.
+        QStringList middle;
+        for (int i = 0; i < p.button_pane_layout->count(); ++i)
+            middle << p.button_pane_layout->itemAt(i)->widget()->objectName();
+        QCOMPARE(middle, (QStringList{"add_selected_button", "select_all_button", "clear_button", "deselect_button"}));
+        QStringList labels;
+        for (const QLabel *label : p.findChildren<QLabel *>())
+            labels << label->text();
+        labels.sort();
+        QCOMPARE(labels, (QStringList{"Files:", "Folder:", "No folder chosen", "Selected:"}));
+        for (const QLabel *label : p.findChildren<QLabel *>())
+            QVERIFY(label->styleSheet().isEmpty());
+        QCOMPARE(p.styleSheet(), QStringLiteral("background-color: lightblue"));
+        QCOMPARE(p.list_view->styleSheet(), QStringLiteral("background-color: white"));
+        QCOMPARE(p.file_list->styleSheet(), QStringLiteral("background-color: white"));
+        QCOMPARE(p.model->filter(), QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot);
+        QCOMPARE(p.model->nameFilters(), QStringList{"*.cha"});
+        QVERIFY(p.model->nameFilterDisables());
+        QCOMPARE(p.list_view->selectionMode(), QAbstractItemView::MultiSelection);
+        QCOMPARE(p.file_list->selectionMode(), QAbstractItemView::SingleSelection);
         QVERIFY(p.get_files().isEmpty());
     }
 
@@ -394,8 +431,8 @@ private slots:
         logging::shutdown();
         QCOMPARE(rows(p.file_list), QStringList{"a.cha"});
         QCOMPARE(c.get_list_of_files().keys(), QStringList{"a.cha"});
-        QVERIFY(QString::fromUtf8(read_all(log_file)).contains(QStringLiteral("DEBUG")));
-        QVERIFY(QString::fromUtf8(read_all(log_file)).contains(QStringLiteral("item_clicked: 'ghost.cha'")));
+        QVERIFY(QString::fromUtf8(read_all(log_file))
+                    .contains(QStringLiteral("[DEBUG] main: item_clicked: 'ghost.cha'")));
 
         // Without a log the removal still goes through.
         c.logger = nullptr;
