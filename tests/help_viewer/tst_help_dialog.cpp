@@ -5,6 +5,8 @@
 #include "test_env.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -110,6 +113,15 @@ private slots:
         QVERIFY(ui::shown_messages().isEmpty());
         QVERIFY(h->findChild<QLineEdit *>(QStringLiteral("find_field"))->text().isEmpty());
         QCOMPARE(h->findChild<QPushButton *>(QStringLiteral("find_button"))->text(), QStringLiteral("Find"));
+        QCOMPARE(h->findChild<QLabel *>(QStringLiteral("find_label"))->text(), QStringLiteral("Find:"));
+        // The search row, left to right, above the page.
+        QStringList row;
+        for (int i = 0; i < h->nav_layout->count(); ++i)
+            row << h->nav_layout->itemAt(i)->widget()->objectName();
+        QCOMPARE(row, (QStringList{"find_label", "find_field", "find_button", "toolbar"}));
+        QCOMPARE(h->main_layout->itemAt(0)->layout(), h->nav_layout);
+        QCOMPARE(h->main_layout->itemAt(1)->widget(), h->help_window);
+        QCOMPARE(h->layout(), h->main_layout);
         QVERIFY(h->findChild<QTextBrowser *>(QStringLiteral("help_window"))->openExternalLinks());
         QVERIFY(!h->help_window->document()->isEmpty());
         QCOMPARE(h->help_window->source(),
@@ -117,6 +129,13 @@ private slots:
 
         auto *bar = h->findChild<QToolBar *>(QStringLiteral("toolbar"));
         QVERIFY(bar);
+        QStringList sheet;
+        for (const QString &line : bar->styleSheet().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            sheet << line.trimmed();
+        QCOMPARE(sheet, (QStringList{"QToolButton {",
+                                     "width: 22px; color : red;/* Set width for all buttons in the toolbar */",
+                                     "/* Other styling properties can be added here */", "}",
+                                     "QToolButton:text { color: orange; }", "QAction::text { color: orange;}"}));
         const QList<QAction *> actions = bar->actions();
         const QStringList names{"back_tool_action", "fwd_tool_action", "home_tool_action", "exit_tool_action"};
         const QStringList tips{"Back", "Forward", "Jump to Top", "Exit"};
