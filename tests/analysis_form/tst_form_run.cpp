@@ -354,6 +354,7 @@ private slots:
             QCOMPARE(ui::shown_messages()[0].icon, QMessageBox::Warning);
             QCOMPARE(ui::shown_messages()[0].title, QStringLiteral("Lemtaro"));
             QCOMPARE(ui::shown_messages()[0].text, message);
+            QCOMPARE(ui::shown_messages()[0].buttons, QMessageBox::Ok);
         }
     }
 

@@ -431,6 +431,7 @@ private slots:
         const ui::ShownMessage box = ui::shown_messages().first();
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.title, QStringLiteral("Help"));
+        QCOMPARE(box.buttons, QMessageBox::Ok);
         QVERIFY2(box.text.contains(QStringLiteral("no_such_page.html")), qPrintable(box.text));
         QVERIFY(!box.text.trimmed().endsWith(QLatin1Char(':')));
 
