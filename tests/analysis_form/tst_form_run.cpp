@@ -103,6 +103,40 @@ private slots:
         QVERIFY(ui::shown_messages().isEmpty());
     }
 
+    void the_run_takes_the_speaker_code_of_the_chosen_index_data()
+    {
+        QTest::addColumn<bool>("own_lists"); // lists put in place, then replaced after the combo is built
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("Caregiver") << false << 3 << "(MOT|FAT|TAR|GRF|GRM|CAR)";
+        QTest::newRow("All") << false << 7 << "...";
+        QTest::newRow("codes replaced after the combo was built") << true << 1 << "PAR";
+    }
+
+    void the_run_takes_the_speaker_code_of_the_chosen_index()
+    {
+        QFETCH(bool, own_lists);
+        QFETCH(int, index);
+        QFETCH(QString, code);
+        TestEnv env;
+        Setup s(env);
+        choose(env, s.controller, {{QStringLiteral("a.cha"), "*CHI:\ta .\n"}});
+        TestForm form(&s.controller, /*show_tier=*/!own_lists);
+        if (own_lists) {
+            form.tiers = {{0, QStringLiteral("CHI")}, {1, QStringLiteral("(MOT|FAT)")}};
+            form.tier_labels = {QStringLiteral("Target Child"), QStringLiteral("Parents")};
+            form.add_tier_chooser();
+            form.tiers = {{0, QStringLiteral("CHI")}, {1, QStringLiteral("PAR")}};
+            form.tier_labels = {QStringLiteral("X")};
+        }
+        form.tier_combo->setCurrentIndex(index);
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        QCOMPARE(form.call_names().value(1), QStringLiteral("do_header  lang=eng tier=") + code);
+        if (own_lists)
+            QCOMPARE(form.tier_combo->currentText(), QStringLiteral("Parents"));
+    }
+
     void input_tab_run_calls_proc_lines_once_and_no_summary()
     {
         TestEnv env;
