@@ -1,3 +1,4 @@
+#include "beep_app.h"
 #include "controller.h"
 #include "help_dialog.h"
 #include "logger.h"
@@ -22,18 +23,7 @@
 
 namespace {
 
-class FakeApp : public AppWindow {
-public:
-    int beeps = 0;
-    void open_console() override {}
-    void open_file_in_tab() override {}
-    void my_beep(const QString & = QString()) override { ++beeps; }
-    void format_console() override {}
-    void format_input() override {}
-    void format_menus() override {}
-    void format_toolbar() override {}
-    QWidget *window_widget() override { return nullptr; }
-};
+using FakeApp = BeepCountingApp;
 
 const QStringList kTopics = {"top", "mlu", "mlt", "max", "len", "freq", "lex",
                              "div", "morph", "comp", "filter", "styles", "find"};

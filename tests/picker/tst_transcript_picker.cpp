@@ -1,3 +1,4 @@
+#include "beep_app.h"
 #include "controller.h"
 #include "logger.h"
 #include "test_env.h"
@@ -13,19 +14,7 @@
 
 namespace {
 
-// Stands in for the main window: counts the beeps.
-class FakeApp : public AppWindow {
-public:
-    int beeps = 0;
-    void open_console() override {}
-    void open_file_in_tab() override {}
-    void my_beep(const QString & = QString()) override { ++beeps; }
-    void format_console() override {}
-    void format_input() override {}
-    void format_menus() override {}
-    void format_toolbar() override {}
-    QWidget *window_widget() override { return nullptr; }
-};
+using FakeApp = BeepCountingApp;
 
 // A folder as researchers have them: three transcripts, a note and a
 // sub-folder that holds a transcript of its own.
