@@ -12,11 +12,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
@@ -46,6 +48,7 @@ struct FormRun {
     RunSettings settings;
     QString lang;
     std::unique_ptr<ResultFile> file;
+    std::any state; // what the form keeps across the run's inputs
 };
 
 namespace {
@@ -525,6 +528,15 @@ const RunSettings &AnalysisForm::run_settings() const
     return none;
 }
 
+std::any &AnalysisForm::run_state_slot()
+{
+    if (FormRun *run = current_run())
+        return run->state;
+    // Outside a run (a direct call on the GUI thread): a slot of the form's
+    // own that the next call outside a run sees again.
+    return m_outside_state;
+}
+
 bool AnalysisForm::to_console() const
 {
     if (FormRun *run = current_run())
@@ -705,4 +717,41 @@ void AnalysisForm::do_reset_console()
     m_cursor.movePosition(QTextCursor::Down);
     console->setTextCursor(m_cursor);
     console->ensureCursorVisible();
+}
+
+QHBoxLayout *AnalysisForm::field_row(QVBoxLayout *parent, QLabel *before, QLineEdit *field, QLabel *after)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(before);
+    row->addWidget(field);
+    row->addWidget(after);
+    parent->addLayout(row);
+    return row;
+}
+
+AnalysisForm::ChoiceGroup AnalysisForm::add_choice_group(QGroupBox *group,
+                                                         std::initializer_list<QRadioButton *> buttons,
+                                                         const char *layout_name, const char *buttons_name)
+{
+    auto *layout = named(new QHBoxLayout, layout_name);
+    layout->setAlignment(Qt::AlignCenter);
+    auto *exclusive = named(new QButtonGroup(group), buttons_name);
+    for (QRadioButton *b : buttons) {
+        exclusive->addButton(b);
+        layout->addWidget(b);
+    }
+    group->setLayout(layout);
+    main_layout->addWidget(group);
+    return {layout, exclusive};
+}
+
+void AnalysisForm::output_results(const QStringList &texts)
+{
+    const bool console = to_console();
+    if (console)
+        open_console();
+    for (const QString &text : texts)
+        output(text);
+    if (console)
+        reset_console();
 }

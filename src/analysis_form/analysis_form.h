@@ -13,15 +13,18 @@
 #include <QTextCursor>
 
 #include <any>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 class Controller;
+class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
@@ -63,6 +66,29 @@ struct RunSettings {
 //     private:
 //         Options m_opts; // GUI side only
 //     };
+//
+// A form folder
+// -------------
+// src/<group>/<form>/ holds the dialog (<form>_dialog.h/.cpp, the shared
+// library <NAME>) and core/, a library <NAME>Core of plain functions over
+// the joined lines and the run's options, with no widget, which the tests
+// call directly. Its CMakeLists.txt is one line (cmake/LemtaroForm.cmake):
+//     lemtaro_form(Frequency CORE_LIBS ChatCore)
+// proc_lines() takes the options, calls the core and only prints:
+//     void proc_lines(const QStringList &lines, const QString &file) override
+//     {
+//         const freq::Counts counts = freq::count(lines, options<Options>().core);
+//         output_results(freq::listing(counts, file));
+//     }
+// A core function that keeps something across the inputs of one run takes
+// it as an explicit state object, never a form member that later runs see:
+//     struct RunTotals { ... };                         // core/
+//     void count(const QStringList &lines, const Options &o, RunTotals &totals);
+// The form makes a fresh one in do_header() (run_state<RunTotals>()) and
+// print_summary() reads it. A core function that samples takes the random
+// generator as a parameter (a template on a URBG, or std::mt19937_64 &), so
+// that tests hand it a generator of their own; the form passes its run's
+// generator, seeded unpredictably once.
 //
 // Threads
 // -------
@@ -220,10 +246,45 @@ protected:
             throw std::logic_error("the run holds no options of the type asked for");
         return *p;
     }
+    // The run's own state object of type T, made empty (T{}) the first
+    // time the run asks for it: what a form keeps across the inputs of one
+    // run (a summary's totals, say). Each run starts without one.
+    template <class T>
+    T &run_state()
+    {
+        std::any &slot = run_state_slot();
+        if (T *p = std::any_cast<T>(&slot))
+            return *p;
+        return slot.emplace<T>();
+    }
     // The run's language code (outside a run: the controller's).
     QString lang() const;
 
+    // ---- Form kit (GUI thread, while the form is built) ------------------------
+    // Gives `widget` its objectName and hands it back.
+    template <class W>
+    static W *named(W *widget, const char *name)
+    {
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    }
+    // A row of `before`, `field` and `after`, added to `parent`.
+    static QHBoxLayout *field_row(QVBoxLayout *parent, QLabel *before, QLineEdit *field, QLabel *after);
+    // Lays `buttons` side by side (in this order), centred, in `group`,
+    // makes them one exclusive choice and adds `group` to the main layout.
+    // The layout and the button group carry the names given.
+    struct ChoiceGroup {
+        QHBoxLayout *layout;
+        QButtonGroup *buttons;
+    };
+    ChoiceGroup add_choice_group(QGroupBox *group, std::initializer_list<QRadioButton *> buttons,
+                                 const char *layout_name, const char *buttons_name);
+
     // ---- Services ----------------------------------------------------------
+    // Worker: writes the results of one input; to the Console, it comes
+    // forward first and its caret goes back to the start of these results
+    // after.
+    void output_results(const QStringList &texts);
     void output(const QString &text);
     void open_console();
     void reset_console();
@@ -251,6 +312,7 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    std::any &run_state_slot();
     FormRun *current_run() const;
     RunSettings take_run_settings();
     bool result_file_is_a_transcript() const;
@@ -262,6 +324,7 @@ private:
     void do_reset_console();
 
     QTextCursor m_cursor;
+    std::any m_outside_state;
     int m_position = 0;
     int m_runs_going = 0;
     bool m_delete_when_done = false;

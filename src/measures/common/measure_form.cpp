@@ -3,50 +3,8 @@
 #include "chat_rules.h"
 #include "ui_seams.h"
 
-#include <QButtonGroup>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
-#include <QVBoxLayout>
-
-QHBoxLayout *MeasureForm::field_row(QVBoxLayout *parent, QLabel *before, QLineEdit *field, QLabel *after)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(before);
-    row->addWidget(field);
-    row->addWidget(after);
-    parent->addLayout(row);
-    return row;
-}
-
-MeasureForm::ChoiceGroup MeasureForm::add_choice_group(QGroupBox *group,
-                                                       std::initializer_list<QRadioButton *> buttons,
-                                                       const char *layout_name, const char *buttons_name)
-{
-    auto *layout = named(new QHBoxLayout, layout_name);
-    layout->setAlignment(Qt::AlignCenter);
-    auto *exclusive = named(new QButtonGroup(group), buttons_name);
-    for (QRadioButton *b : buttons) {
-        exclusive->addButton(b);
-        layout->addWidget(b);
-    }
-    group->setLayout(layout);
-    main_layout->addWidget(group);
-    return {layout, exclusive};
-}
-
-void MeasureForm::output_results(const QStringList &texts)
-{
-    const bool console = to_console();
-    if (console)
-        open_console();
-    for (const QString &text : texts)
-        output(text);
-    if (console)
-        reset_console();
-}
 
 void UttRangeForm::add_range_rows()
 {

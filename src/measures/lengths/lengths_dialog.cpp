@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 LengthsDialog::LengthsDialog(Controller *controller, QWidget *parent)
-    : MeasureForm(controller, parent, /*show_tier=*/false)
+    : AnalysisForm(controller, parent, /*show_tier=*/false)
 {
     setWindowTitle(QStringLiteral("Lengths"));
 

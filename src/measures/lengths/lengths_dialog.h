@@ -1,6 +1,6 @@
 #pragma once
 
-#include "measure_form.h"
+#include "analysis_form.h"
 #include "length_tables.h"
 
 class QCheckBox;
@@ -11,7 +11,7 @@ class QLineEdit;
 // The lengths form: for each transcript, or for the Input tab, four length
 // distributions per speaker (words in characters, utterances in words, turns
 // in utterances, turns in words), each with the speaker's mean.
-class LengthsDialog : public MeasureForm {
+class LengthsDialog : public AnalysisForm {
     Q_OBJECT
 public:
     explicit LengthsDialog(Controller *controller, QWidget *parent = nullptr);

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 MaxDialog::MaxDialog(Controller *controller, QWidget *parent)
-    : MeasureForm(controller, parent, /*show_tier=*/false)
+    : AnalysisForm(controller, parent, /*show_tier=*/false)
 {
     setWindowTitle(QStringLiteral("Maximum Length"));
     setGeometry(50, 50, 325, 475);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "measure_form.h"
+#include "analysis_form.h"
 #include "max_count.h"
 
 class QButtonGroup;
@@ -14,7 +14,7 @@ class QRadioButton;
 // The maximums form: for each transcript, or for the Input tab, the longest
 // utterances of one speaker (in main-line words or %mor morphemes) or the
 // speaker's longest words (in characters), shortest first.
-class MaxDialog : public MeasureForm {
+class MaxDialog : public AnalysisForm {
     Q_OBJECT
 public:
     explicit MaxDialog(Controller *controller, QWidget *parent = nullptr);
