@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,6 +37,9 @@
 #endif
 
 #include <typeinfo>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 #ifdef __GNUG__
 #include <cxxabi.h>
 #include <cstdlib>
@@ -78,13 +82,42 @@ void watch_quit()
                      QCoreApplication::instance(), [] { AnalysisForm::end_runs(); });
 }
 
+// True when both names lead to one file: the files themselves are compared
+// (device and inode), so that a hard link, a symbolic link and "../" are
+// all caught; where they cannot be looked at, the paths are.
 bool same_file(const QString &a, const QString &b)
 {
+#ifdef Q_OS_UNIX
+    struct stat sa;
+    struct stat sb;
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#endif
     const QFileInfo fa(a);
     const QFileInfo fb(b);
     if (fa.exists() && fb.exists())
         return fa.canonicalFilePath() == fb.canonicalFilePath();
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+// Runs `step` on one transcript; a failure that does not name it yet is
+// told with its path in front (a failure of the result file names that
+// file and is told as it is).
+template <class Step>
+void naming_failures(const QString &input, Step step)
+{
+    try {
+        step();
+    } catch (const ResultFileError &) {
+        throw;
+    } catch (const std::exception &e) {
+        const QString what = QString::fromUtf8(e.what());
+        if (what.contains(input))
+            throw;
+        throw std::runtime_error((input + QStringLiteral(": ") + what).toStdString());
+    } catch (...) {
+        throw std::runtime_error((input + QStringLiteral(": unknown failure")).toStdString());
+    }
 }
 
 QString type_name(const std::type_info &t)
@@ -329,6 +362,10 @@ void AnalysisForm::choose_excel()
         // A name is taken as it is once it holds a dot, as the file dialog
         // takes it ("results.v2", "results.").
         if (name.isEmpty() || QFileInfo(name).fileName().contains(QLatin1Char('.')))
+            break;
+        // The dialog has just asked whether to replace a file of the name
+        // as typed: that file it is.
+        if (QFileInfo(name).isFile())
             break;
         // A name typed without a suffix gets the default one; the dialog
         // confirmed the name typed, so an existing file under the full name
@@ -609,9 +646,11 @@ void AnalysisForm::proc_files()
     if (!run)
         return;
     for (const QString &path : run->settings.files) {
-        const QStringList lines = normalize_lines(textfile::read_lines(path));
-        take_language_code(lines);
-        proc_lines(lines, path);
+        naming_failures(path, [&] {
+            const QStringList lines = normalize_lines(textfile::read_lines(path));
+            take_language_code(lines);
+            proc_lines(lines, path);
+        });
     }
     print_summary();
 }

@@ -117,7 +117,7 @@ bool RunQueue::busy() const
 ResultFile::ResultFile(const QString &path) : m_path(path), m_file(path)
 {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("cannot create the result file %1: %2")
+        throw ResultFileError(QStringLiteral("cannot create the result file %1: %2")
                                      .arg(path, m_file.errorString())
                                      .toStdString());
 }
@@ -131,9 +131,9 @@ ResultFile::~ResultFile()
 void ResultFile::put(const QByteArray &bytes)
 {
     if (!m_file.isOpen())
-        throw std::runtime_error(QStringLiteral("the result file %1 is closed").arg(m_path).toStdString());
+        throw ResultFileError(QStringLiteral("the result file %1 is closed").arg(m_path).toStdString());
     if (m_file.write(bytes) != bytes.size())
-        throw std::runtime_error(QStringLiteral("cannot write to the result file %1: %2")
+        throw ResultFileError(QStringLiteral("cannot write to the result file %1: %2")
                                      .arg(m_path, m_file.errorString())
                                      .toStdString());
 }
@@ -158,7 +158,7 @@ void ResultFile::close()
     const QString reason = m_file.errorString();
     m_file.close();
     if (!flushed || m_file.error() != QFileDevice::NoError)
-        throw std::runtime_error(QStringLiteral("cannot write to the result file %1: %2")
+        throw ResultFileError(QStringLiteral("cannot write to the result file %1: %2")
                                      .arg(m_path, flushed ? m_file.errorString() : reason)
                                      .toStdString());
 }

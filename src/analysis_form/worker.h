@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 // The signals of one run, delivered to the form on the GUI thread: error
@@ -55,9 +56,15 @@ private:
     Impl &impl() const;
 };
 
+// A failure to create or write a run's result file; the text names it.
+class ResultFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The result file of a run: created anew (an existing file is truncated),
 // UTF-8 without a byte-order mark, every line feed written as the platform's
-// line end. Used on the worker. Every failure throws std::runtime_error.
+// line end. Used on the worker. Every failure throws ResultFileError.
 class ResultFile {
 public:
     explicit ResultFile(const QString &path);

@@ -1,6 +1,14 @@
 #include "text_file.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 static std::string utf8_error_text(const QString &file, unsigned char byte, qint64 offset)
 {
@@ -21,9 +29,58 @@ FileReadError::FileReadError(const QString &f, const QString &reason)
 {
 }
 
+NotRegularFileError::NotRegularFileError(const QString &f)
+    : std::runtime_error(QStringLiteral("%1 is not a regular file").arg(f).toStdString()), file(f)
+{
+}
+
 namespace textfile {
 
 namespace {
+
+#ifdef Q_OS_UNIX
+// Opens `path` for reading once it is known to be a regular file. The name
+// is looked at first, so that a device is never opened; the open itself
+// does not wait (a FIFO put in place meanwhile would wait for a writer),
+// and what was opened is looked at again before anything is read.
+void open_regular_file(QFile &file, const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        throw FileReadError(path, qt_error_string(errno));
+    if (!S_ISREG(st.st_mode))
+        throw NotRegularFileError(path);
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw FileReadError(path, qt_error_string(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw NotRegularFileError(path);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QString reason = file.errorString();
+        ::close(fd);
+        throw FileReadError(path, reason);
+    }
+}
+#else
+void open_regular_file(QFile &file, const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw NotRegularFileError(path);
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileReadError(path, file.errorString());
+}
+#endif
 
 // Length of the well-formed sequence starting at i, or 0 when it is not one.
 // Follows the table of well-formed byte sequences of the Unicode standard:
@@ -120,9 +177,8 @@ QString decode_utf8_strict(const QByteArray &bytes, const QString &name)
 
 QString read_text(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileReadError(path, f.errorString());
+    QFile f;
+    open_regular_file(f, path);
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw FileReadError(path, f.errorString());

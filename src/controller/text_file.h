@@ -23,6 +23,14 @@ public:
     QString file;
 };
 
+// The path names something other than a regular file (a folder, a FIFO, a
+// device): reading it could wait for a writer or go on without end.
+class NotRegularFileError : public std::runtime_error {
+public:
+    explicit NotRegularFileError(const QString &file);
+    QString file;
+};
+
 namespace textfile {
 
 // Offset of the first byte that does not belong to well-formed UTF-8, or -1.
@@ -31,7 +39,9 @@ qint64 find_invalid_utf8(const QByteArray &bytes);
 // Decodes well-formed UTF-8; throws Utf8Error (naming `name`) otherwise.
 QString decode_utf8_strict(const QByteArray &bytes, const QString &name);
 
-// Reads a whole file as strict UTF-8. Throws FileReadError or Utf8Error.
+// Reads a whole regular file as strict UTF-8. Throws NotRegularFileError
+// (checked before anything is read, without waiting on a FIFO),
+// FileReadError or Utf8Error.
 QString read_text(const QString &path);
 
 // Splits text into lines: CR LF, a lone CR and LF each end a line; every

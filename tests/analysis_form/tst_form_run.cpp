@@ -9,6 +9,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using Lines = QStringList;
 
 // Opens a gate when the test leaves, also on a failed check, so that no run
@@ -273,11 +276,13 @@ private slots:
         QTest::addColumn<QString>("reason"); // %1 is the bad transcript's path
 
         QTest::newRow("continuation line first")
-            << QByteArray("\tcontinues nothing\n*CHI:\thi .\n") << false << QString();
+            << QByteArray("\tcontinues nothing\n*CHI:\thi .\n") << false
+            << QStringLiteral("%1: the text begins with a continuation line (a line that starts with a TAB), "
+                              "which has no line before it to continue");
         QTest::newRow("not UTF-8") << QByteArray("@Begin\n*CHI:\tcaf\xE9 .\n") << false
                                    << QStringLiteral("%1 is not valid UTF-8 (byte 0xE9 at offset 16)");
         QTest::newRow("failure inside a hook") << QByteArray("*CHI:\tfine .\n") << true
-                                               << QStringLiteral("the form gave up");
+                                               << QStringLiteral("%1: the form gave up");
     }
 
     void a_failure_ends_the_run_and_says_so()
@@ -330,6 +335,46 @@ private slots:
                 QCOMPARE(console, Lines{QStringLiteral("Lemtaro startup at: now")} + earlier + Lines{stopped});
             }
         }
+    }
+
+    void a_transcript_that_is_not_a_regular_file_stops_the_run_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("device") << "device";
+        QTest::newRow("folder") << "folder";
+    }
+
+    // Put in place after the picking: the run neither waits for a writer
+    // nor reads without end.
+    void a_transcript_that_is_not_a_regular_file_stops_the_run()
+    {
+        QFETCH(QString, kind);
+        TestEnv env;
+        Setup s(env);
+        const QStringList paths = choose(env, s.controller,
+                                         {{QStringLiteral("good.cha"), "*CHI:\tgood .\n"},
+                                          {QStringLiteral("odd.cha"), "*CHI:\todd .\n"},
+                                          {QStringLiteral("never.cha"), "*CHI:\tnever .\n"}});
+        QVERIFY(QFile::remove(paths[1]));
+        const QByteArray odd = QFile::encodeName(paths[1]);
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(odd.constData(), 0600), 0);
+        else if (kind == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), paths[1]));
+        else
+            QVERIFY(QDir().mkdir(paths[1]));
+        TestForm form(&s.controller);
+        form.body = echo_lines;
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form, 10000));
+        const QStringList console = paragraphs(s.app.console);
+        QCOMPARE(console.last(), QStringLiteral("Run stopped: %1 is not a regular file").arg(paths[1]));
+        const QString names = form.call_names().join(QLatin1Char('|'));
+        QVERIFY(names.contains(paths[0]));
+        QVERIFY(!names.contains(paths[2]));
+        QVERIFY(!names.contains(QStringLiteral("print_summary")));
+        QVERIFY(read_log(s.log).contains(QStringLiteral("get_input: %1 is not a regular file").arg(paths[1])));
     }
 
     void pre_run_checks_data()
@@ -543,8 +588,14 @@ private slots:
                                          {{QStringLiteral("a.cha"), "*CHI:\ta .\n"},
                                           {QStringLiteral("b.cha"), "*CHI:\tb .\n"}});
         QFile::link(paths[1], env.file(QStringLiteral("link.txt")));
+        // A second name of the same file, in another folder: no path leads
+        // from one name to the other.
+        QDir().mkpath(env.file(QStringLiteral("other")));
+        QCOMPARE(::link(QFile::encodeName(paths[1]).constData(),
+                        QFile::encodeName(env.file(QStringLiteral("other/hard.txt"))).constData()),
+                 0);
         const QStringList spellings{QDir(env.path()).filePath(QStringLiteral("sub/../b.cha")),
-                                    env.file(QStringLiteral("link.txt"))};
+                                    env.file(QStringLiteral("link.txt")), env.file(QStringLiteral("other/hard.txt"))};
         for (const QString &spelling : spellings) {
             ui::shown_messages().clear();
             TestForm form(&s.controller);

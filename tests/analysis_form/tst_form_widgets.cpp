@@ -282,6 +282,8 @@ private slots:
         QTest::newRow("text, a name ending in a dot is kept") << "Text" << QStringList{"r."} << "" << 0 << "r.";
         QTest::newRow("any other word asks for CSV") << "Excel" << QStringList{"out"} << "" << 0 << "out.csv";
         QTest::newRow("cancel") << "Text" << QStringList{""} << "" << 0 << "";
+        // The dialog has asked about the name as typed: it stays as typed.
+        QTest::newRow("name as typed exists") << "Text" << QStringList{"old"} << "old" << 0 << "old";
         QTest::newRow("suffixed name exists, replaced")
             << "CSV" << QStringList{"old"} << "old.csv" << 1 << "old.csv";
         QTest::newRow("suffixed name exists, not replaced, another name")

@@ -1,6 +1,8 @@
 #include "test_env.h"
 #include "text_file.h"
 
+#include <sys/stat.h>
+
 class TestTextFile : public QObject {
     Q_OBJECT
 private slots:
@@ -74,6 +76,33 @@ private slots:
     void missing_file()
     {
         QVERIFY_THROWS_EXCEPTION(FileReadError, textfile::read_text(QStringLiteral("/nonexistent/x.cha")));
+    }
+
+    // A FIFO without a writer, a device and a folder are refused at once;
+    // a symbolic link to a regular file is read.
+    void only_regular_files_are_read()
+    {
+        TestEnv env;
+        const QString fifo = env.file(QStringLiteral("fifo.cha"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString device = env.file(QStringLiteral("zero.cha"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), device));
+        const QString folder = env.file(QStringLiteral("folder.cha"));
+        QVERIFY(QDir().mkdir(folder));
+        for (const QString &path : {fifo, device, folder}) {
+            try {
+                textfile::read_text(path);
+                QFAIL(qPrintable(path + QStringLiteral(" was read")));
+            } catch (const NotRegularFileError &e) {
+                QCOMPARE(e.file, path);
+                QCOMPARE(QString::fromUtf8(e.what()), path + QStringLiteral(" is not a regular file"));
+            }
+        }
+        const QString file = env.file(QStringLiteral("a.cha"));
+        write_all(file, "*CHI:\thi .\n");
+        const QString link = env.file(QStringLiteral("link.cha"));
+        QVERIFY(QFile::link(file, link));
+        QCOMPARE(textfile::read_text(link), QStringLiteral("*CHI:\thi .\n"));
     }
 };
 
