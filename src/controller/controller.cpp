@@ -1,5 +1,6 @@
 #include "controller.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -29,6 +30,52 @@ bool parse_bool(const QString &text, bool *ok)
         return false;
     *ok = false;
     return false;
+}
+
+// A colour text as the colour dialog writes it or a colour name: one that
+// QColor reads, made of letters, digits and "#" only, since the text goes
+// into style sheets as it is.
+bool is_colour_text(const QString &text)
+{
+    if (text.isEmpty() || !QColor(text).isValid())
+        return false;
+    for (const QChar c : text)
+        if (!(c == QLatin1Char('#') || (c.unicode() < 0x80 && c.isLetterOrNumber())))
+            return false;
+    return true;
+}
+
+// A font family name: some text that is not only white space, without
+// control characters or line breaks.
+bool is_family_text(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return false;
+    for (const QChar c : text) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Surrogate:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+enum class TextKind { colour, family, any };
+
+TextKind kind_of_text_key(const char *key)
+{
+    const QLatin1String k(key);
+    if (k.endsWith(QLatin1String("_color")))
+        return TextKind::colour;
+    if (k.endsWith(QLatin1String("_font")))
+        return TextKind::family;
+    return TextKind::any;
 }
 
 } // namespace
@@ -100,12 +147,29 @@ void Controller::load_configs()
         return;
     }
     QStringList bad;
+    // A value that is not of its setting's kind keeps the default.
     auto text = [&](const char *key, QString &field) {
         const QVariant v = s.value(QLatin1String(key));
-        if (!v.isValid())
+        if (!v.isValid() || v.typeId() != QMetaType::QString) {
             bad << QLatin1String(key);
+            return;
+        }
+        const QString value = v.toString();
+        bool ok = true;
+        switch (kind_of_text_key(key)) {
+        case TextKind::colour:
+            ok = is_colour_text(value);
+            break;
+        case TextKind::family:
+            ok = is_family_text(value);
+            break;
+        case TextKind::any:
+            break;
+        }
+        if (ok)
+            field = value;
         else
-            field = v.toString();
+            bad << QLatin1String(key);
     };
     auto integer = [&](const char *key, int &field) {
         bool ok = false;
@@ -141,7 +205,7 @@ void Controller::load_configs()
                              .arg(path, bad.join(QStringLiteral(", ")));
 }
 
-bool Controller::save_configs(QString *error)
+bool Controller::save_configs(QString *error, QString *reason)
 {
     const QString path = settings_file();
     auto fail = [&](const QString &why) {
@@ -150,6 +214,8 @@ bool Controller::save_configs(QString *error)
             logger->error(text);
         if (error)
             *error = text;
+        if (reason)
+            *reason = why;
         return false;
     };
     try {

@@ -46,8 +46,9 @@ public:
     void set_main_folder(const QString &folder) { m_main_folder = folder; }
 
     // Writes the settings file; on failure returns false, logs and sets
-    // *error. The old file stays intact when the new one cannot be written.
-    bool save_configs(QString *error = nullptr);
+    // *error (the logged text) and *reason (why, alone). The old file stays
+    // intact when the new one cannot be written.
+    bool save_configs(QString *error = nullptr, QString *reason = nullptr);
     // What loading the settings met (missing or damaged file); empty when
     // the file was read cleanly. Logged once the log exists.
     QString load_problem() const { return m_load_problem; }

@@ -4,12 +4,14 @@
 #include "logger.h"
 #include "paths.h"
 #include "shell_text.h"
+#include "ui_seams.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -240,9 +242,13 @@ void MainWindow::wait_for_runs()
 
 void MainWindow::do_close()
 {
-    // A failure to save is logged by the controller; the program ends all
-    // the same.
-    controller->save_configs();
+    // A failure to save is logged by the controller and told here, since the
+    // changes made in this session are lost; the program ends all the same.
+    QString reason;
+    if (!controller->save_configs(nullptr, &reason))
+        ui::message(nullptr, QMessageBox::Warning, QStringLiteral("Exit"),
+                    QStringLiteral("The settings could not be saved to %1.\nError: %2")
+                        .arg(QFileInfo(Controller::settings_file()).absoluteFilePath(), reason));
     QApplication::exit(0);
 }
 

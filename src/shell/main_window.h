@@ -165,6 +165,13 @@ QString application_style_sheet();
 // every window carries.
 void configure_application(QApplication &app);
 
+// Tells why the start failed: on standard error and in a Critical box.
+void report_start_failure(const QString &reason);
+
+// Builds and shows the main window and runs the event loop; returns its exit
+// code, or 1 once a failed start has been told.
+int run_main_window();
+
 // The shell's entry: builds the application and runs it; returns the exit
 // code of the event loop.
 int lemtaro_main(int argc, char **argv);

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "paths.h"
+#include "ui_seams.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,17 +49,30 @@ void configure_application(QApplication &app)
     app.setWindowIcon(QIcon(paths::resource_path(QStringLiteral("icons/ear--plus.png"))));
 }
 
+void report_start_failure(const QString &reason)
+{
+    const QString text = QStringLiteral("Lemtaro could not start: ") + reason;
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    // A desktop user sees no standard error.
+    ui::message(nullptr, QMessageBox::Critical, QStringLiteral("Lemtaro"), text);
+}
+
 int lemtaro_main(int argc, char **argv)
 {
     QDir::setCurrent(program_folder(argc > 0 ? argv[0] : ""));
     QApplication app(argc, argv);
     configure_application(app);
+    return run_main_window();
+}
+
+int run_main_window()
+{
     try {
         MainWindow main_window;
         main_window.show();
         return MainWindow::run_event_loop();
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "Lemtaro could not start: %s\n", e.what());
+        report_start_failure(QString::fromUtf8(e.what()));
         return 1;
     }
 }

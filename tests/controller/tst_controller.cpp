@@ -2,6 +2,8 @@
 #include "multi_key_dict.h"
 #include "test_env.h"
 
+#include <QSettings>
+
 class TestController : public QObject {
     Q_OBJECT
 private slots:
@@ -61,6 +63,76 @@ private slots:
         QCOMPARE(c.console_size, defaults.console_size);
         QCOMPARE(c.console_is_bold, defaults.console_is_bold);
         QCOMPARE(c.input_font, defaults.input_font);
+    }
+
+    void damaged_values_take_their_defaults_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("colour, six digits") << "console_text_color" << QVariant("#a1b2c3") << true;
+        QTest::newRow("colour, three digits") << "console_bg_color" << QVariant("#abc") << true;
+        QTest::newRow("colour name") << "ui_text_color" << QVariant("navy") << true;
+        QTest::newRow("colour, no colour") << "console_text_color" << QVariant("no colour") << false;
+        QTest::newRow("colour, five digits") << "help_bg_color" << QVariant("#12345") << false;
+        QTest::newRow("colour, empty") << "input_bg_color" << QVariant("") << false;
+        QTest::newRow("colour, style sheet text")
+            << "tool_text_color" << QVariant("red; } QToolBar { background: url(x)") << false;
+        QTest::newRow("colour name with a blank") << "ui_text_color" << QVariant("light blue") << false;
+        QTest::newRow("family") << "input_font" << QVariant("Noto Sans CJK JP") << true;
+        QTest::newRow("family, control character") << "console_font" << QVariant("Serif\x01") << false;
+        QTest::newRow("family, line feed") << "help_font" << QVariant("Serif\nBold") << false;
+        QTest::newRow("family, blank") << "ui_font" << QVariant("  ") << false;
+        QTest::newRow("family, a list") << "ui_font" << QVariant(QStringList{"A", "B"}) << false;
+        QTest::newRow("size") << "help_size" << QVariant("14") << true;
+        QTest::newRow("size, zero") << "console_size" << QVariant("0") << false;
+        QTest::newRow("size, text") << "input_size" << QVariant("12pt") << false;
+        QTest::newRow("flag") << "console_is_bold" << QVariant("true") << true;
+        QTest::newRow("flag, text") << "input_is_italic" << QVariant("yes") << false;
+    }
+
+    // A value that is not of its setting's kind is named in the load
+    // problem (which the start-up logs) and the default stays.
+    void damaged_values_take_their_defaults()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(bool, kept);
+        TestEnv env;
+        {
+            Controller c;
+            QVERIFY(c.save_configs());
+        }
+        {
+            QSettings s(Controller::settings_file(), QSettings::IniFormat);
+            s.setValue(key, value);
+        }
+        Controller defaults;
+        defaults.reset_settings();
+        Controller c;
+        auto setting = [&](const Controller &x) -> QVariant {
+            const QMap<QString, QVariant> all = {
+                {"console_font", x.console_font},       {"console_size", x.console_size},
+                {"console_text_color", x.console_text_color}, {"console_bg_color", x.console_bg_color},
+                {"console_is_bold", x.console_is_bold}, {"input_font", x.input_font},
+                {"input_size", x.input_size},           {"input_is_italic", x.input_is_italic},
+                {"input_bg_color", x.input_bg_color},   {"ui_font", x.ui_font},
+                {"ui_text_color", x.ui_text_color},     {"help_font", x.help_font},
+                {"help_size", x.help_size},             {"help_bg_color", x.help_bg_color},
+                {"tool_text_color", x.tool_text_color}};
+            return all.value(key);
+        };
+        QVERIFY(setting(c).isValid());
+        if (kept) {
+            QVERIFY2(c.load_problem().isEmpty(), qPrintable(c.load_problem()));
+            QCOMPARE(setting(c).toString(), value.toString());
+        } else {
+            QCOMPARE(c.load_problem(),
+                     QStringLiteral("Settings file configs/lemtaro.cfg has missing or damaged entries (%1); "
+                                    "using their defaults")
+                         .arg(key));
+            QCOMPARE(setting(c), setting(defaults));
+        }
     }
 
     void failed_save_keeps_the_old_file()

@@ -390,6 +390,55 @@ private slots:
         QCOMPARE(changed.size(), 0);
     }
 
+    // A damaged colour would reach the style sheets as it is: it is logged
+    // and the default takes its place.
+    void damaged_colour_takes_its_default_and_is_logged()
+    {
+        TestEnv env;
+        write_settings({{"ui_text_color", "red; } QMenuBar { background: url(x)"},
+                        {"tool_text_color", "no colour"}});
+        const qint64 before = log_size();
+        MainWindow w;
+        Parts p(w);
+        const QStringList records = log_since(before);
+        QCOMPARE(records.size(), 2);
+        QVERIFY2(records[0].startsWith(QStringLiteral("INFO main: Settings file configs/lemtaro.cfg has missing "
+                                                      "or damaged entries (ui_text_color, tool_text_color)")),
+                 qPrintable(records[0]));
+        Controller defaults;
+        QCOMPARE(w.menuBar()->styleSheet(), QStringLiteral("QMenuBar { color: %1; }").arg(defaults.ui_text_color));
+        QCOMPARE(p.toolbar->styleSheet(),
+                 QStringLiteral("QToolButton {width: 24px; color: %1 }").arg(defaults.tool_text_color));
+    }
+
+    // The log cannot be opened (a folder stands in its place): the start
+    // ends, told in a Critical box as well as on standard error.
+    void unusable_log_is_told_in_a_box()
+    {
+        TestEnv env;
+        const QString log = log_path();
+        const QString kept = log + QStringLiteral(".kept");
+        QFile::remove(kept);
+        QFile::rename(log, kept);
+        QVERIFY(QDir().mkpath(log));
+        struct Restore {
+            QString log, kept;
+            ~Restore()
+            {
+                QDir(log).removeRecursively();
+                QFile::rename(kept, log);
+            }
+        } restore{log, kept};
+        QCOMPARE(run_main_window(), 1);
+        QCOMPARE(ui::shown_messages().size(), 1);
+        const ui::ShownMessage box = ui::shown_messages()[0];
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, QStringLiteral("Lemtaro"));
+        QVERIFY2(box.text.startsWith(QStringLiteral("Lemtaro could not start: cannot open the log %1: ").arg(log)),
+                 qPrintable(box.text));
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
     void appearance_from_settings()
     {
         TestEnv env;

@@ -526,18 +526,51 @@ private slots:
         QCOMPARE(log_since(before), QStringList());
     }
 
+    void exit_ends_even_when_the_settings_cannot_be_saved_data()
+    {
+        QTest::addColumn<bool>("read_only_folder"); // else a file stands in the folder's place
+        QTest::newRow("file in place of the folder") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+
+    // The session's changes are lost: a Warning box says so, with the file
+    // and the reason, and the program ends as ever.
     void exit_ends_even_when_the_settings_cannot_be_saved()
     {
+        QFETCH(bool, read_only_folder);
         TestEnv env;
-        write_all(env.file(QStringLiteral("configs")), "a file where the folder should be");
+        const QString configs = env.file(QStringLiteral("configs"));
+        if (!read_only_folder)
+            write_all(configs, "a file where the folder should be");
         MainWindow w;
         w.show();
+        if (read_only_folder) {
+            QVERIFY(QDir().mkpath(configs));
+            QFile::setPermissions(configs, QFile::ReadOwner | QFile::ExeOwner);
+            QFile probe(QDir(configs).filePath(QStringLiteral("probe")));
+            const bool writable = probe.open(QIODevice::WriteOnly);
+            probe.close();
+            probe.remove();
+            if (writable) {
+                QFile::setPermissions(configs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("the folder stays writable (running as root)");
+            }
+        }
         const qint64 before = log_size();
         QTimer::singleShot(0, tool_action(Parts(w).toolbar, QStringLiteral("Exit")), &QAction::trigger);
         QCOMPARE(MainWindow::run_event_loop(), 0);
+        QFile::setPermissions(configs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QStringList records = log_since(before);
         QCOMPARE(records.size(), 1);
         QVERIFY2(records[0].startsWith(QStringLiteral("ERROR main: save_configs: cannot write")), qPrintable(records[0]));
+        const QString reason = records[0].mid(records[0].indexOf(QLatin1String(".cfg: ")) + 6);
+        QCOMPARE(ui::shown_messages().size(), 1);
+        const ui::ShownMessage box = ui::shown_messages()[0];
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.title, QStringLiteral("Exit"));
+        QCOMPARE(box.text, QStringLiteral("The settings could not be saved to %1.\nError: %2")
+                               .arg(env.file(QStringLiteral("configs/lemtaro.cfg")), reason));
+        QVERIFY(!reason.isEmpty());
     }
 
     void closing_logs_the_shutdown_and_saves_nothing()
