@@ -71,11 +71,14 @@ namespace logging {
 Logger *get_logger(const QString &name)
 {
     static QMutex m;
-    static QHash<QString, Logger *> loggers;
+    // The loggers serve until the very end of the process (a record may be
+    // written while static objects go), so the table that holds them is
+    // never destroyed: they stay reachable from it.
+    static auto *const loggers = new QHash<QString, Logger *>;
     QMutexLocker lock(&m);
-    auto it = loggers.find(name);
-    if (it == loggers.end())
-        it = loggers.insert(name, new Logger(name));
+    auto it = loggers->find(name);
+    if (it == loggers->end())
+        it = loggers->insert(name, new Logger(name));
     return it.value();
 }
 
