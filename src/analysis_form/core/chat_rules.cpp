@@ -25,6 +25,8 @@ struct Chain {
     PyRegex angle_retrace{QStringLiteral(R"(\<([^\>]+)\>\s+\[\/\/\])")};
     PyRegex angle_repeat{QStringLiteral(R"(\<([^\>]+)\>\s+\[\/\])")};
     PyRegex word_retrace{QStringLiteral(R"([^\s]+\s+\[\/\/?\])")};
+    // A single word taken back, not the end of a group in angle brackets.
+    PyRegex single_word_retrace{QStringLiteral(R"([^\s<>]+\s+\[\/\/?\])")};
     PyRegex angles{QStringLiteral(R"([<>])")};
     PyRegex nonword{QStringLiteral(R"(&[~=][^\s]*)")};
     PyRegex brackets{QStringLiteral(R"(\[[^\]]*\])")};
@@ -109,7 +111,9 @@ unsigned marks_of(const QString &text)
 // Every step only removes text or puts part of a match in the match's place,
 // so a character that the line lacks never appears later: a step whose
 // pattern needs a character that the line lacks cannot match and is skipped.
-QString normalize_line(const QString &line, const QString &lang, bool use_postcodes)
+namespace {
+
+QString clean_line(const QString &line, const QString &lang, bool use_postcodes, bool drop_retraced)
 {
     const Chain &c = chain();
     const unsigned m = marks_of(line);
@@ -119,6 +123,8 @@ QString normalize_line(const QString &line, const QString &lang, bool use_postco
     if (all(LBRACKET | COLON))
         s = use_postcodes ? c.postcode_use.sub(GROUP1, s) : c.postcode_drop.sub(NONE, s);
     if (lang == QLatin1String("eng")) {
+        if (drop_retraced && all(LBRACKET | SLASH))
+            s = c.single_word_retrace.sub(NONE, s);
         if (all(LANGLE | RANGLE))
             s = c.eng_angle.sub(NONE, s);
     } else {
@@ -157,6 +163,18 @@ QString normalize_line(const QString &line, const QString &lang, bool use_postco
     if (any(AT))
         s = c.special_form.sub(GROUP1, s);
     return collapse_space(s);
+}
+
+} // namespace
+
+QString normalize_line(const QString &line, const QString &lang, bool use_postcodes)
+{
+    return clean_line(line, lang, use_postcodes, false);
+}
+
+QString normalize_spoken_line(const QString &line, const QString &lang, bool use_postcodes)
+{
+    return clean_line(line, lang, use_postcodes, true);
 }
 
 // ---- Lines of a text ------------------------------------------------------

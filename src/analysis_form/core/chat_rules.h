@@ -26,6 +26,12 @@ namespace chat {
 // replacement "[: ...]" gives way to the replacement's words.
 QString normalize_line(const QString &line, const QString &lang, bool use_postcodes = false);
 
+// normalize_line for a main line whose words are to be paired with the items
+// of its %mor tier: a single word taken back by a retracing marker
+// ("I [/] I went", "[//]"), which has no %mor item, goes with its marker in
+// English too, as the clean-up of other languages removes it already.
+QString normalize_spoken_line(const QString &line, const QString &lang, bool use_postcodes = false);
+
 // ---- Lines of a text ------------------------------------------------------
 
 // A text that begins with a continuation line (a first line that starts with

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The token list of the lexical diversity estimate, free of widgets: the
+// tokens of one speaker in one transcript, in transcript order, taken from
+// the main tier or from the stems of the %mor tier. Everything here may run
+// in several runs at once.
+namespace diversity {
+
+// The choice of the form's "Count" group.
+enum class Use {
+    stems,  // %mor stems without inflections, contractions split
+    lemmas, // like stems, but an irregular form is the word as spoken
+    words,  // the words of the main tier
+};
+
+struct WordList {
+    // Every token taken, in order; none is empty.
+    QStringList tokens;
+    // One text per counted line that gave tokens: each token followed by a
+    // blank ("it be big ").
+    QStringList echoes;
+    // The texts of the errors that ended the taking of a %mor line's items
+    // (the tokens taken before stay); the form logs them at debug level.
+    QStringList errors;
+};
+
+// Reads the lines of one transcript (continuation lines joined; a line may
+// end with "\n") and takes the tokens of the speaker `main_tier` (a speaker
+// code, itself a regular expression: "CHI", "(MOT|FAT|...)", "..."). `lang`
+// is the transcript's language code, for the line clean-up.
+//
+// In the %mor modes the k-th item of a %mor line is paired with the k-th
+// spoken word of the speaker's latest main line; xxx, yyy, www and words
+// taken back by a retracing marker have no %mor item and are no spoken
+// words. An item whose partner is a comma, "mm" or "hm", or that has no
+// partner, is not counted.
+WordList get_words(const QStringList &lines, const QString &main_tier = QStringLiteral("CHI"),
+                   Use use = Use::stems, const QString &lang = QStringLiteral("eng"));
+
+} // namespace diversity

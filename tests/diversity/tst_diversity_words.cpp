@@ -1,0 +1,145 @@
+// The token list of the diversity estimate: the three modes, the contraction
+// and suffix rules, the pairing of %mor items with spoken words, the blocks
+// of the speaker.
+#include "word_list.h"
+
+#include <QtTest>
+
+using diversity::Use;
+
+namespace {
+
+QStringList lines_of(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        lines[i] += QLatin1Char('\n');
+    return lines;
+}
+
+// The tokens of each counted line that gave any, as its echo shows them.
+QStringList echoes(const QString &text, Use use, const QString &tier = QStringLiteral("CHI"))
+{
+    return diversity::get_words(lines_of(text), tier, use, QStringLiteral("eng")).echoes;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(diversity::Use)
+
+class TestDiversityWords : public QObject {
+    Q_OBJECT
+private slots:
+    void tokens_data();
+    void tokens();
+    void tokens_and_echoes_agree();
+    void no_line_of_the_speaker();
+};
+
+void TestDiversityWords::tokens_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Use>("use");
+    QTest::addColumn<QString>("tier");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString chi = QStringLiteral("CHI");
+    QTest::newRow("words: the main line") << "*CHI:\tI want it ." << Use::words << chi << QStringList{"I want it "};
+    QTest::newRow("words: markers and non-words go, a comma stays")
+        << "*CHI:\t, dog xxx yyy www 0is &-uh *x -x $x cat ." << Use::words << chi << QStringList{", dog cat "};
+    QTest::newRow("words: a leading ? or ! is no token")
+        << "*CHI:\t? dog\n*CHI:\t! cat" << Use::words << chi << QStringList{"dog ", "cat "};
+    QTest::newRow("words: a line empty after clean-up gives nothing")
+        << "*CHI:\t&=laughs .\n*CHI:\tgo ." << Use::words << chi << QStringList{"go "};
+    QTest::newRow("words: %mor is not read") << "*CHI:\tgo .\n%mor:\tv|went ." << Use::words << chi
+                                             << QStringList{"go "};
+    QTest::newRow("stems: clitic be, irregular and regular past")
+        << "*CHI:\tit's big .\n%mor:\tpro:sub|it~cop|be&3S adj|big .\n*CHI:\twent walked .\n%mor:\tv|go&PAST v|walk-PAST ."
+        << Use::stems << chi << QStringList{"it be big ", "go walk "};
+    QTest::newRow("lemmas: irregular forms as spoken")
+        << "*CHI:\twent walked dogs .\n%mor:\tv|go&PAST v|walk-PAST n|dog-PL ." << Use::lemmas << chi
+        << QStringList{"went walk dog "};
+    QTest::newRow("stems: the %mor line of another speaker's block is not read")
+        << "*CHI:\tdog .\n*MOT:\tcat .\n%mor:\tn|cat .\n%gra:\t1|0|ROOT\n*CHI:\tpig .\n%mor:\tn|pig ." << Use::stems << chi
+        << QStringList{"pig "};
+    QTest::newRow("stems: headers and other tiers keep the block open")
+        << "*CHI:\tdog .\n%gra:\t1|0|ROOT\n@Comment:\tlooks\n%mor:\tn|dog ." << Use::stems << chi << QStringList{"dog "};
+    QTest::newRow("stems: two %mor lines share the main line")
+        << "*CHI:\tbig cat .\n%mor:\tadj|big n|cat .\n%mor:\tadj|big n|hat ." << Use::stems << chi
+        << QStringList{"big cat ", "big hat "};
+    QTest::newRow("stems: surplus items are not counted") << "*CHI:\tdog .\n%mor:\tn|dog v|run ." << Use::stems
+                                                        << chi << QStringList{"dog "};
+    QTest::newRow("stems: partners comma, mm and hm")
+        << "*CHI:\tyes , mm hm dog .\n%mor:\tco|yes cm|cm co|mm co|hm n|dog ." << Use::stems << chi
+        << QStringList{"yes dog "};
+    QTest::newRow("stems: a compound cut to its part of speech gives no token")
+        << "*CHI:\tbathtub go .\n%mor:\tn|+n|bath+n|tub v|go ." << Use::stems << chi << QStringList{"go "};
+    QTest::newRow("stems: a %mor line before any main line") << "%mor:\tn|dog .\n*CHI:\tcat ." << Use::stems << chi
+                                                            << QStringList{};
+    QTest::newRow("All: every three-letter speaker opens a block, none closes it")
+        << "*MOT:\tcat .\n%mor:\tn|cat .\n*CHI:\tdog .\n%mor:\tn|dog .\n*INV:\tno .\n%mor:\tco|no ." << Use::stems
+        << QStringLiteral("...") << QStringList{"cat ", "dog ", "no "};
+    QTest::newRow("Caregiver: a pattern with a group")
+        << "*FAT:\tcat .\n%mor:\tn|cat .\n*CHI:\tdog .\n%mor:\tn|dog .\n*MOT:\tpig .\n%mor:\tn|pig ." << Use::stems
+        << QStringLiteral("(MOT|FAT|TAR|GRF|GRM|CAR)") << QStringList{"cat ", "pig "};
+    QTest::newRow("stems: a replacement gives the spoken words")
+        << "*CHI:\tgonna [: going to] go .\n%mor:\tpart|go-PRESP inf|to v|go ." << Use::stems << chi
+        << QStringList{"go to go "};
+
+    // Items without a spoken word on the main line: the k-th item pairs with
+    // the k-th spoken word.
+    QTest::newRow("pairing: xxx has no item (stems)") << "*CHI:\txxx ran home .\n%mor:\tv|run&PAST n|home ."
+                                                     << Use::stems << chi << QStringList{"run home "};
+    QTest::newRow("pairing: xxx has no item (lemmas)") << "*CHI:\txxx ran home .\n%mor:\tv|run&PAST n|home ."
+                                                      << Use::lemmas << chi << QStringList{"ran home "};
+    QTest::newRow("pairing: yyy and www in the middle")
+        << "*CHI:\tthe yyy big www dog .\n%mor:\tdet|the adj|big n|dog ." << Use::stems << chi
+        << QStringList{"the big dog "};
+    QTest::newRow("pairing: a retraced word has no item (lemmas)")
+        << "*CHI:\twhat [/] what does .\n%mor:\tpro:int|what v|do&3S ." << Use::lemmas << chi
+        << QStringList{"what does "};
+    QTest::newRow("pairing: a word taken back with [//] has no item")
+        << "*CHI:\tI [//] we went .\n%mor:\tpro:sub|we v|go&PAST ." << Use::lemmas << chi << QStringList{"we went "};
+    QTest::newRow("pairing: a retraced group in angle brackets")
+        << "*CHI:\tsee <the dog> [/] the dogs .\n%mor:\tv|see det|the n|dog-PL ." << Use::lemmas << chi
+        << QStringList{"see the dog "};
+    QTest::newRow("words: a retraced word stays a word") << "*CHI:\twhat [/] what does ." << Use::words << chi
+                                                        << QStringList{"what what does "};
+}
+
+void TestDiversityWords::tokens()
+{
+    QFETCH(QString, text);
+    QFETCH(Use, use);
+    QFETCH(QString, tier);
+    QFETCH(QStringList, expected);
+    QCOMPARE(echoes(text, use, tier), expected);
+}
+
+void TestDiversityWords::tokens_and_echoes_agree()
+{
+    const QString text = QStringLiteral("*CHI:\tit's big .\n%mor:\tpro:sub|it~cop|be&3S adj|big .\n"
+                                        "*CHI:\t&=laughs .\n%mor:\t.\n*CHI:\tgo .\n%mor:\tv|go .");
+    const diversity::WordList list = diversity::get_words(lines_of(text), QStringLiteral("CHI"), Use::stems,
+                                                          QStringLiteral("eng"));
+    QCOMPARE(list.tokens, (QStringList{"it", "be", "big", "go"}));
+    QCOMPARE(list.echoes, (QStringList{"it be big ", "go "}));
+    QVERIFY(list.errors.isEmpty());
+    // The Input tab's lines have no line ends.
+    const diversity::WordList input = diversity::get_words(text.split('\n'), QStringLiteral("CHI"), Use::stems,
+                                                           QStringLiteral("eng"));
+    QCOMPARE(input.tokens, list.tokens);
+}
+
+void TestDiversityWords::no_line_of_the_speaker()
+{
+    for (Use use : {Use::stems, Use::lemmas, Use::words}) {
+        const diversity::WordList list = diversity::get_words(
+            lines_of("@Begin\n*MOT:\tcat .\n%mor:\tn|cat .\n@End"), QStringLiteral("CHI"), use, QStringLiteral("eng"));
+        QVERIFY(list.tokens.isEmpty());
+        QVERIFY(list.echoes.isEmpty());
+    }
+}
+
+QTEST_APPLESS_MAIN(TestDiversityWords)
+#include "tst_diversity_words.moc"
