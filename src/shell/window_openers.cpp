@@ -18,6 +18,9 @@
 #ifdef LEMTARO_WITH_LENGTHS
 #include "lengths_dialog.h"
 #endif
+#ifdef LEMTARO_WITH_DIV
+#include "diversity_dialog.h"
+#endif
 
 void raise_window(QWidget *window)
 {
@@ -74,6 +77,11 @@ WindowKind MainWindow::window_kind_of(ShellWindow which)
         return window_kind<LengthsDialog>();
 #endif
         break;
+    case ShellWindow::div:
+#ifdef LEMTARO_WITH_DIV
+        return window_kind<DiversityDialog>();
+#endif
+        break;
     case ShellWindow::help:
 #ifdef LEMTARO_WITH_HELP
         return window_kind<HelpDialog>();
@@ -83,7 +91,6 @@ WindowKind MainWindow::window_kind_of(ShellWindow which)
     case ShellWindow::brown:
     case ShellWindow::lex:
     case ShellWindow::model:
-    case ShellWindow::div:
     case ShellWindow::filter:
     case ShellWindow::ipamap:
     case ShellWindow::find:
