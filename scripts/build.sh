@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Configures and builds Lemtaro into build/ (the program is build/bin/lemtaro).
+# Arguments go to CMake's configure step. LEMTARO_EXTRA_PACKAGES names
+# further Debian packages to install first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup-deps.sh
+# shellcheck disable=SC2086
+bash scripts/setup-deps.sh ${LEMTARO_EXTRA_PACKAGES:-}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build build --parallel "$(nproc)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts Lemtaro.
+# Installs what is missing (the character map program of Tools > System
+# Character Map included), builds the program without its tests and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+LEMTARO_EXTRA_PACKAGES=gucharmap bash scripts/build.sh -DLEMTARO_BUILD_TESTS=OFF
 exec build/bin/lemtaro "$@"

@@ -139,7 +139,12 @@ QString type_name(const std::type_info &t)
 
 void AnalysisForm::end_runs()
 {
-    const std::vector<Worker *> not_begun = RunQueue::instance().shutdown();
+    RunQueue &queue = RunQueue::instance();
+    const std::vector<Worker *> not_begun = queue.close();
+    // The window keeps repainting, and the run's lines keep reaching the
+    // Console, while the run going on ends; the user's input waits.
+    while (!queue.wait_idle(20))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // What the last run sent, its end included, reaches the Console and
     // its form while they still exist.
     ConsolePipe::instance().flush();
@@ -266,6 +271,8 @@ void AnalysisForm::add_main_buttons(const QString &help_id)
     main_button_layout->setObjectName(QStringLiteral("main_button_layout"));
     go_button = new QPushButton(QStringLiteral("Go"), this);
     go_button->setObjectName(QStringLiteral("go_button"));
+    // Enter in a field runs the form.
+    go_button->setDefault(true);
     cancel_button = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_button->setObjectName(QStringLiteral("cancel_button"));
     help_button = new QPushButton(QStringLiteral("Help"), this);

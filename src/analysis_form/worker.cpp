@@ -2,6 +2,7 @@
 
 #include "console_pipe.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThreadPool>
@@ -93,17 +94,25 @@ void RunQueue::ended()
     QThreadPool::globalInstance()->start(next);
 }
 
-std::vector<Worker *> RunQueue::shutdown()
+std::vector<Worker *> RunQueue::close()
 {
     Impl &d = impl();
     QMutexLocker lock(&d.mutex);
     d.closed = true;
     std::vector<Worker *> waiting(d.waiting.begin(), d.waiting.end());
     d.waiting.clear();
-    while (d.running)
-        d.idle.wait(&d.mutex);
     return waiting;
 }
+
+bool RunQueue::wait_idle(int ms) const
+{
+    Impl &d = impl();
+    QMutexLocker lock(&d.mutex);
+    if (d.running)
+        d.idle.wait(&d.mutex, QDeadlineTimer(ms));
+    return !d.running;
+}
+
 
 bool RunQueue::busy() const
 {

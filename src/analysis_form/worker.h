@@ -42,9 +42,12 @@ public:
     static RunQueue &instance();
     // Any thread. False (and the worker deleted) once shut down.
     bool enqueue(Worker *worker);
-    // Takes no more runs, waits for the one going on and hands back those
-    // that had not begun (the caller deletes them).
-    std::vector<Worker *> shutdown();
+    // Takes no more runs and hands back those that had not begun (the
+    // caller deletes them); the run going on, if any, goes on.
+    std::vector<Worker *> close();
+    // Waits at most `ms` milliseconds for the run going on to end; true
+    // when none is going on.
+    bool wait_idle(int ms) const;
     // True while a run is going on or waiting.
     bool busy() const;
 

@@ -1,6 +1,8 @@
 #include "ui_seams.h"
 
 #include <QColorDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPrintDialog>
@@ -22,7 +24,38 @@ struct Script {
     QList<std::function<void()>> while_shown;
     QStringList asked;
     QStringList filters;
+    QStringList folders;
 };
+
+// The folder of the last file or folder that any file dialog gave since
+// the program started.
+QString &last_folder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Where a dialog opens: the folder asked for, else the last one used,
+// else the user's home folder.
+QString start_in(const QString &dir)
+{
+    if (!dir.isEmpty())
+        return dir;
+    const QString &last = last_folder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QDir::homePath();
+}
+
+// Keeps the folder of an accepted answer (a file's folder, or the folder
+// itself) and hands the answer back.
+QString remember(const QString &answer, bool is_folder)
+{
+    if (!answer.isEmpty())
+        last_folder() = is_folder ? QDir::cleanPath(QFileInfo(answer).absoluteFilePath())
+                                  : QFileInfo(answer).absolutePath();
+    return answer;
+}
 
 Script &script()
 {
@@ -71,23 +104,32 @@ QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, con
 
 QString open_file_name(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    if (script().on)
-        return next_name(caption, filter);
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    const QString start = start_in(dir);
+    if (script().on) {
+        script().folders.append(start);
+        return remember(next_name(caption, filter), false);
+    }
+    return remember(QFileDialog::getOpenFileName(parent, caption, start, filter), false);
 }
 
 QString save_file_name(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    if (script().on)
-        return next_name(caption, filter);
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    const QString start = start_in(dir);
+    if (script().on) {
+        script().folders.append(start);
+        return remember(next_name(caption, filter), false);
+    }
+    return remember(QFileDialog::getSaveFileName(parent, caption, start, filter), false);
 }
 
 QString existing_directory(QWidget *parent, const QString &caption, const QString &dir)
 {
-    if (script().on)
-        return next_name(caption, QString());
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    const QString start = start_in(dir);
+    if (script().on) {
+        script().folders.append(start);
+        return remember(next_name(caption, QString()), true);
+    }
+    return remember(QFileDialog::getExistingDirectory(parent, caption, start), true);
 }
 
 bool print_dialog(QPrinter *printer, QWidget *parent)
@@ -157,12 +199,14 @@ void on_next_message(std::function<void()> action) { script().while_shown.append
 QList<ShownMessage> &shown_messages() { return script().shown; }
 QStringList &asked_dialogs() { return script().asked; }
 QStringList &asked_filters() { return script().filters; }
+QStringList &asked_start_folders() { return script().folders; }
 
 void reset()
 {
     const bool on = script().on;
     script() = Script();
     script().on = on;
+    last_folder().clear();
 }
 
 } // namespace ui

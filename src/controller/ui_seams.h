@@ -33,6 +33,9 @@ QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, con
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                     QMessageBox::StandardButton default_button = QMessageBox::NoButton);
 
+// The file and folder dialogs open in `dir`; an empty `dir` opens them in
+// the folder last used by any of them since the program started (a chosen
+// file's folder, or the chosen folder), else in the user's home folder.
 QString open_file_name(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 QString save_file_name(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 QString existing_directory(QWidget *parent, const QString &caption, const QString &dir);
@@ -64,6 +67,9 @@ QList<ShownMessage> &shown_messages();
 // a folder, print, colour or font dialog), in the same order.
 QStringList &asked_dialogs();
 QStringList &asked_filters();
+// The folder each file or folder dialog opened in, in the same order as
+// its caption (no entry for the other dialogs).
+QStringList &asked_start_folders();
 void reset();
 
 } // namespace ui

@@ -44,7 +44,8 @@ WindowKind window_kind()
 // window that is on show (covered or minimised included), brings it back
 // from the task bar when minimised and calls its raise_dialog. Otherwise
 // builds a new window, stores it in `slot` in place of the hidden one and
-// shows it modeless. A replaced window is only let go of, never deleted:
-// a form whose run is still going on lives on until it ends. A failed build
-// leaves `slot` as it was and shows nothing. Returns the window on show.
+// shows it modeless. The replaced window is destroyed (deleteLater): a
+// form whose run is still going on lives on until that run ends. A failed
+// build leaves `slot` as it was and shows nothing. Returns the window on
+// show.
 QWidget *open_or_raise(QPointer<QWidget> &slot, const WindowKind &kind, Controller *controller);

@@ -42,6 +42,10 @@ QWidget *open_or_raise(QPointer<QWidget> &slot, const WindowKind &kind, Controll
         return slot;
     }
     QWidget *window = kind.make(controller);
+    // The hidden window that the new one replaces goes: at once when
+    // nothing holds it back, an analysis form once its runs have ended.
+    if (QWidget *replaced = slot.data())
+        replaced->deleteLater();
     slot = window;
     window->show();
     return window;

@@ -3,6 +3,7 @@
 #include "form_rig.h"
 #include "mlu_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -42,6 +44,7 @@ private slots:
     void options_taken_at_press();
     void help_topic();
     void unreadable_transcript_ends_the_run();
+    void enter_in_a_number_field_runs_the_form();
 };
 
 void TestMluDialog::form_layout()
@@ -354,6 +357,28 @@ void TestMluDialog::unreadable_transcript_ends_the_run()
     QVERIFY(!console.contains(later));
     QVERIFY(!console.contains(bad));
     QVERIFY(read_log(log).contains("get_input: "));
+}
+
+void TestMluDialog::enter_in_a_number_field_runs_the_form()
+{
+    TestEnv env;
+    Rig rig;
+    rig.use_input_tab("*CHI:\tgo home .\n%mor:\tv|go n|home .\n");
+    rig.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+    QVERIFY(rig.form.go_button->isDefault());
+    rig.form.skip_box->setFocus();
+    // Were Enter to reach a "Choose..." button, its modal window is closed
+    // again, so that the test fails rather than waits.
+    QTimer::singleShot(3000, [] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+    QTest::keyClick(rig.form.skip_box, Qt::Key_Return);
+    QVERIFY(wait_for_runs(rig.form));
+    // The run took place, and no picker was asked for.
+    QVERIFY(ui::asked_dialogs().isEmpty());
+    QCOMPARE(rig.console(), result("Input tab", "Utterances: 1, Morphemes: 2, MLU: 2.0, Std dev: 0"));
 }
 
 QTEST_MAIN(TestMluDialog)

@@ -4,6 +4,7 @@
 
 #include "controller.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMenuBar>
@@ -603,7 +604,70 @@ private slots:
         QVERIFY(second[0] != closed.data());
         if (closed)
             QVERIFY(!closed->isVisible());
-        delete closed.data();
+        // The replaced window is destroyed once the event loop gets to it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(closed.isNull());
+    }
+
+    void replaced_form_goes_once_its_run_has_ended()
+    {
+        if (!MainWindow::window_kind_of(ShellWindow::mlu).available())
+            QSKIP("the MLU form is not part of this build");
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        QString transcript = QStringLiteral("@Languages:\teng\n");
+        for (int i = 0; i < 20000; ++i)
+            transcript += QStringLiteral("*CHI:\tI want a big cookie .\n%mor:\tpro|I v|want det|a adj|big n|cookie .\n");
+        p.input->setPlainText(transcript);
+
+        w.do_mlu();
+        QPointer<QWidget> form = top_level_windows_besides(&w).value(0);
+        QVERIFY(form);
+        form->findChild<QAbstractButton *>(QStringLiteral("input_button"))->setChecked(true);
+        form->findChild<QAbstractButton *>(QStringLiteral("go_button"))->click();
+        form->close();
+        w.do_mlu();
+        QVERIFY(top_level_windows_besides(&w).value(0) != form.data());
+        // Still writing: the form waits for its run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitFor([&] { return form.isNull(); }, 30000));
+        QVERIFY2(p.console->toPlainText().contains(QStringLiteral("Utterances: 20000, Morphemes: 100000")),
+                 qPrintable(p.console->toPlainText().right(300)));
+    }
+
+    void open_and_close_cycles_leave_one_window_of_each_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::newRow("MLU") << int(ShellWindow::mlu);
+        QTest::newRow("help") << int(ShellWindow::help);
+    }
+
+    void open_and_close_cycles_leave_one_window_of_each()
+    {
+        QFETCH(int, window);
+        const WindowKind kind = MainWindow::window_kind_of(ShellWindow(window));
+        if (!kind.available())
+            QSKIP("this window is not part of the build");
+        TestEnv env;
+        MainWindow w;
+        QString class_name;
+        for (int i = 0; i < 5; ++i) {
+            if (ShellWindow(window) == ShellWindow::help)
+                w.do_help();
+            else
+                w.do_mlu();
+            const QList<QWidget *> shown = top_level_windows_besides(&w);
+            QCOMPARE(shown.size(), 1);
+            class_name = QString::fromLatin1(shown[0]->metaObject()->className());
+            shown[0]->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        int alive = 0;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            alive += QString::fromLatin1(t->metaObject()->className()) == class_name;
+        QCOMPARE(alive, 1);
     }
 
     void help_opens_once_and_is_replaced_after_closing()

@@ -88,7 +88,7 @@ private slots:
         delete first;
     }
 
-    void closed_window_is_replaced_and_left_alive()
+    void closed_window_is_replaced_and_destroyed()
     {
         TestEnv env;
         Controller c;
@@ -104,13 +104,11 @@ private slots:
         QCOMPARE(Probe::built, 2);
         QVERIFY(second->isVisible());
         QCOMPARE(second->field->text(), QString());
-        // The replaced window is let go of, not destroyed: a run it started
-        // may still write through it.
+        // The replaced window goes once the event loop gets to it.
         QPointer<QWidget> old(first);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!old.isNull());
-        QVERIFY(!first->isVisible());
-        delete first;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(old.isNull());
         delete second;
     }
 
