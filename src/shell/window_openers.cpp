@@ -21,6 +21,12 @@
 #ifdef LEMTARO_WITH_DIV
 #include "diversity_dialog.h"
 #endif
+#ifdef LEMTARO_WITH_STYLES
+#include "styles_dialog.h"
+#endif
+#ifdef LEMTARO_WITH_IPA
+#include "ipa_map_dialog.h"
+#endif
 
 void raise_window(QWidget *window)
 {
@@ -86,6 +92,16 @@ WindowKind MainWindow::window_kind_of(ShellWindow which)
         return window_kind<DiversityDialog>();
 #endif
         break;
+    case ShellWindow::styles:
+#ifdef LEMTARO_WITH_STYLES
+        return window_kind<StylesDialog>();
+#endif
+        break;
+    case ShellWindow::ipamap:
+#ifdef LEMTARO_WITH_IPA
+        return window_kind<IPAMapDialog>();
+#endif
+        break;
     case ShellWindow::help:
 #ifdef LEMTARO_WITH_HELP
         return window_kind<HelpDialog>();
@@ -96,9 +112,7 @@ WindowKind MainWindow::window_kind_of(ShellWindow which)
     case ShellWindow::lex:
     case ShellWindow::model:
     case ShellWindow::filter:
-    case ShellWindow::ipamap:
     case ShellWindow::find:
-    case ShellWindow::styles:
         break;
     }
     return {};
