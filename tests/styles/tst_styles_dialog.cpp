@@ -442,7 +442,7 @@ private slots:
         d->input_size_box->setText(QStringLiteral("+9"));
         d->input_italic_box->setChecked(true);
         d->input_text_box->setText(QStringLiteral("#445566"));
-        d->input_bg_box->setText(QString());
+        d->input_bg_box->setText(QStringLiteral("#f0f0f0"));
         d->ui_font_combo->setCurrentText(other);
         d->ui_size_box->setText(QStringLiteral("13"));
         d->ui_text_box->setText(QStringLiteral("#aa0000"));
@@ -458,7 +458,7 @@ private slots:
         QVERIFY(ui::shown_messages().isEmpty());
 
         const QStringList expected = {serif, "14", "true", "true", "false", "#112233", "#ffeedd",
-                                      other, "9", "false", "true", "true", "#445566", "",
+                                      other, "9", "false", "true", "true", "#445566", "#f0f0f0",
                                       other, "13", "#aa0000", serif, "16", "#0000aa", "#fafafa", "navy"};
         QCOMPARE(settings_of(*c), expected);
         // The settings file holds them: a new controller reads them back.
@@ -560,6 +560,50 @@ private slots:
         QCOMPARE(c.input_size, stored);
         QCOMPARE(c.ui_size, stored);
         QCOMPARE(c.help_size, stored);
+    }
+
+    // Colour texts are stored as typed, not trimmed and not tested.
+    void colour_texts_stored_as_typed()
+    {
+        TestEnv env;
+        Controller c;
+        StylesDialog d(&c);
+        d.console_text_box->clear();
+        d.console_bg_box->setText(QStringLiteral(" navy "));
+        d.tool_text_box->setText(QStringLiteral("not a colour"));
+        d.go_button->click();
+        QCOMPARE(c.console_text_color, QString());
+        QCOMPARE(c.console_bg_color, QStringLiteral(" navy "));
+        QCOMPARE(c.tool_text_color, QStringLiteral("not a colour"));
+        QVERIFY(ui::shown_messages().isEmpty());
+    }
+
+    // A settings file that cannot be written is told; the settings still
+    // apply to the session and the dialog closes.
+    void unwritable_settings_file_is_told()
+    {
+        TestEnv env;
+        write_all(env.file(QStringLiteral("configs")), "a file where the folder should be");
+        QStringList calls;
+        Controller c;
+        RecordingApp app(&calls);
+        c.set_app(&app);
+        StylesDialog d(&c);
+        d.show();
+        d.console_size_box->setText(QStringLiteral("19"));
+        d.go_button->click();
+        QCOMPARE(ui::shown_messages().size(), 1);
+        const ui::ShownMessage box = ui::shown_messages().first();
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.title, QStringLiteral("Styles"));
+        QVERIFY2(box.text.startsWith(QStringLiteral("The settings could not be saved to %1.\nError: ")
+                                         .arg(env.file(QStringLiteral("configs/lemtaro.cfg")))),
+                 qPrintable(box.text));
+        QVERIFY(box.text.size() > box.text.indexOf(QLatin1String("Error: ")) + 7);
+        QCOMPARE(c.console_size, 19);
+        QCOMPARE(calls, (QStringList{"format_console", "format_input", "format_menus", "format_toolbar"}));
+        QVERIFY(!d.isVisible());
+        c.set_app(nullptr);
     }
 
     void refused_size_changes_nothing_data()

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -78,8 +79,6 @@ std::optional<int> size_value(const QString &text)
     return int(*n);
 }
 
-} // namespace
-
 // The widgets of the Console or the Input page, built the same way.
 struct TextAreaPageParts {
     QLabel *&font_label;
@@ -107,8 +106,8 @@ struct TextAreaSettings {
     const QString &bg_color;
 };
 
-static QVBoxLayout *build_text_area_page(QWidget *owner, const QString &prefix, const QStringList &fonts,
-                                         const TextAreaSettings &s, TextAreaPageParts p)
+QVBoxLayout *build_text_area_page(QWidget *owner, const QString &prefix, const QStringList &fonts,
+                                  const TextAreaSettings &s, TextAreaPageParts p)
 {
     auto *page = new QVBoxLayout;
     page->setObjectName(prefixed(prefix, "layout"));
@@ -152,6 +151,8 @@ static QVBoxLayout *build_text_area_page(QWidget *owner, const QString &prefix, 
     page->addLayout(color_row(prefixed(prefix, "bg_layout"), p.bg_label, p.bg_button, p.bg_box));
     return page;
 }
+
+} // namespace
 
 StylesDialog::StylesDialog(Controller *controller_, QWidget *parent) : QDialog(parent), controller(controller_)
 {
@@ -377,8 +378,14 @@ void StylesDialog::save_styles()
     c.help_bg_color = v.help_bg_color;
     c.tool_text_color = v.tool_text_color;
 
-    // Written whole or not at all; a failure is logged by the controller.
-    c.save_configs();
+    // Written whole or not at all. When it cannot be written (the controller
+    // logs why) the user is told, as Exit does; the settings still apply to
+    // this session.
+    QString reason;
+    if (!c.save_configs(nullptr, &reason))
+        ui::message(this, QMessageBox::Warning, QStringLiteral("Styles"),
+                    QStringLiteral("The settings could not be saved to %1.\nError: %2")
+                        .arg(QFileInfo(Controller::settings_file()).absoluteFilePath(), reason));
 
     if (AppWindow *app = c.get_app()) {
         app->format_console();
