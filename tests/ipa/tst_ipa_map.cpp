@@ -284,10 +284,10 @@ private slots:
     {
         TestEnv env;
         MainWindow w;
-        IPAMapDialog *first = open_map(w);
+        QPointer<IPAMapDialog> first = open_map(w);
         QVERIFY(first);
         QTest::mouseClick(button_for(*first, QStringLiteral("θ")), Qt::LeftButton);
-        QCOMPARE(open_map(w), first);
+        QCOMPARE(open_map(w), first.data());
         QCOMPARE(first->copy_box->text(), QStringLiteral("θ"));
 
         QTest::mouseClick(first->close_button, Qt::LeftButton);
@@ -295,7 +295,7 @@ private slots:
         IPAMapDialog *second = open_map(w);
         QVERIFY(second && second != first);
         QCOMPARE(second->copy_box->text(), QString());
-        delete first;
+        delete first.data(); // replaced: its deferred deletion is not run here
     }
 };
 

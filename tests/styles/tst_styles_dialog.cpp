@@ -427,7 +427,7 @@ private slots:
         auto *viewer = dynamic_cast<HelpDialog *>(c->get_help());
         QVERIFY(viewer);
 
-        StylesDialog *d = open_styles(w);
+        QPointer<StylesDialog> d = open_styles(w);
         QVERIFY(d);
         const QString serif = family(2);
         const QString other = family(1);
@@ -495,7 +495,7 @@ private slots:
         QVERIFY(again && again != d);
         QCOMPARE(again->console_size_box->text(), QStringLiteral("14"));
         QCOMPARE(again->tool_text_box->text(), QStringLiteral("navy"));
-        delete d;
+        delete d.data(); // replaced: its deferred deletion is not run here
     }
 
     // The order of Save: the settings file is written before the four
@@ -722,7 +722,7 @@ private slots:
         MainWindow w;
         Controller *c = w.controller_ptr();
         const QStringList before = settings_of(*c);
-        StylesDialog *d = open_styles(w);
+        QPointer<StylesDialog> d = open_styles(w);
         QVERIFY(d);
         d->console_size_box->setText(QStringLiteral("40"));
         d->tool_text_box->setText(QStringLiteral("#abcabc"));
@@ -737,7 +737,7 @@ private slots:
         QVERIFY(again && again != d);
         QCOMPARE(again->console_size_box->text(), QString::number(c->console_size));
         QCOMPARE(again->tool_text_box->text(), c->tool_text_color);
-        delete d;
+        delete d.data(); // replaced: its deferred deletion is not run here
     }
 
     void help_opens_the_styles_topic()
@@ -772,10 +772,10 @@ private slots:
     {
         TestEnv env;
         MainWindow w;
-        StylesDialog *d = open_styles(w);
+        QPointer<StylesDialog> d = open_styles(w);
         QVERIFY(d);
         d->ui_size_box->setText(QStringLiteral("typed"));
-        QCOMPARE(open_styles(w), d);
+        QCOMPARE(open_styles(w), d.data());
         QCOMPARE(d->ui_size_box->text(), QStringLiteral("typed"));
     }
 };
