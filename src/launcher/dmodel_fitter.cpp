@@ -30,9 +30,11 @@ QList<qsizetype> ascending(const DModelFitter::Data &data)
 // Sum of (T - m(D, N))^2 over the ratios, in list order.
 double squared_error(const DModelFitter::Ratios &ratios, int N, double D)
 {
+    // The model ratio depends on D and N only: worked out once.
+    const double model = DModelFitter::T_model(D, N);
     double total = 0.0;
     for (double T : ratios) {
-        const double diff = T - DModelFitter::T_model(D, N);
+        const double diff = T - model;
         total += diff * diff;
     }
     return total;
@@ -136,8 +138,9 @@ double DModelFitter::total_squared_error(double D) const
 {
     double total = 0.0;
     for (const auto &[N, ratios] : m_data) {
+        const double model = T_model(D, N);
         for (double T : ratios) {
-            const double diff = T - T_model(D, N);
+            const double diff = T - model;
             total += diff * diff;
         }
     }
