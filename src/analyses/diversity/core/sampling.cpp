@@ -36,7 +36,10 @@ quint64 below(Generator &gen, quint64 bound)
     }
 }
 
-std::vector<qint64> get_numbers(qint64 start, qint64 end, qint64 count, Generator &gen)
+namespace {
+
+// get_numbers into `out`, whose room is used again from sample to sample.
+void draw_numbers(qint64 start, qint64 end, qint64 count, Generator &gen, std::vector<qint64> &out)
 {
     if (count < 0)
         throw std::invalid_argument("Cannot generate a negative count of numbers.");
@@ -48,7 +51,7 @@ std::vector<qint64> get_numbers(qint64 start, qint64 end, qint64 count, Generato
     // positions comes out with the same chance.
     const quint64 n = static_cast<quint64>(available);
     const quint64 k = static_cast<quint64>(count);
-    std::vector<qint64> out;
+    out.clear();
     out.reserve(size_t(k));
     const bool few = k <= 64;
     std::unordered_set<quint64> taken;
@@ -69,6 +72,14 @@ std::vector<qint64> get_numbers(qint64 start, qint64 end, qint64 count, Generato
         const quint64 t = below(gen, j + 1);
         add(has(t) ? j : t);
     }
+}
+
+} // namespace
+
+std::vector<qint64> get_numbers(qint64 start, qint64 end, qint64 count, Generator &gen)
+{
+    std::vector<qint64> out;
+    draw_numbers(start, end, count, gen, out);
     return out;
 }
 
@@ -93,10 +104,12 @@ QList<double> calc_t(const Tokens &words, int num, Generator &gen, QStringList &
     const qint64 word_len = words.size() - 1;
     // The sample in which each type was last seen.
     std::vector<int> seen(size_t(words.type_count), -1);
+    std::vector<qint64> positions;
     try {
         for (int sample = 0; sample < SAMPLES; ++sample) {
+            draw_numbers(0, word_len, num, gen, positions);
             int distinct = 0;
-            for (qint64 position : get_numbers(0, word_len, num, gen)) {
+            for (qint64 position : positions) {
                 int &last = seen[size_t(words.types[size_t(position)])];
                 if (last != sample) {
                     last = sample;
