@@ -27,6 +27,12 @@
 #ifdef LEMTARO_WITH_IPA
 #include "ipa_map_dialog.h"
 #endif
+#ifdef LEMTARO_WITH_MODEL
+#include "model_dialog.h"
+#endif
+#ifdef LEMTARO_WITH_FILTER
+#include "filter_dialog.h"
+#endif
 
 void raise_window(QWidget *window)
 {
@@ -107,11 +113,19 @@ WindowKind MainWindow::window_kind_of(ShellWindow which)
         return window_kind<HelpDialog>();
 #endif
         break;
+    case ShellWindow::model:
+#ifdef LEMTARO_WITH_MODEL
+        return window_kind<ModelDialog>();
+#endif
+        break;
+    case ShellWindow::filter:
+#ifdef LEMTARO_WITH_FILTER
+        return window_kind<FilterDialog>();
+#endif
+        break;
     case ShellWindow::freq:
     case ShellWindow::brown:
     case ShellWindow::lex:
-    case ShellWindow::model:
-    case ShellWindow::filter:
     case ShellWindow::find:
         break;
     }
