@@ -167,9 +167,12 @@ public:
 
 // Presses "Go" on a form set up for a file-list run over `corp` to a result
 // file and waits until the run has ended. Reports the seconds of one run and
-// the MB of transcripts read per second.
+// the MB of transcripts read per second. `per_input` is a text that the
+// result file holds once per transcript (by default the corpus folder, which
+// begins each transcript's path).
 template <class Form>
-void run_form(benchmark::State &state, Corpus &corp, const std::function<void(Form &)> &setup)
+void run_form(benchmark::State &state, Corpus &corp, const std::function<void(Form &)> &setup,
+              const QByteArray &per_input = QByteArray())
 {
     Controller c;
     BenchApp app(&c);
@@ -195,7 +198,7 @@ void run_form(benchmark::State &state, Corpus &corp, const std::function<void(Fo
     QFile results(form.output_file);
     int inputs = 0;
     if (results.open(QIODevice::ReadOnly))
-        inputs = int(results.readAll().count(corp.dir.path().toUtf8()));
+        inputs = int(results.readAll().count(per_input.isEmpty() ? corp.dir.path().toUtf8() : per_input));
     if (inputs != kTranscripts)
         state.SkipWithError("the result file does not hold every transcript");
     const double mb = double(corp.bytes) / 1e6;
