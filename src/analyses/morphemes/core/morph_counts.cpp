@@ -1,0 +1,246 @@
+#include "morph_counts.h"
+
+#include "chat_rules.h"
+#include "pyregex.h"
+
+#include <algorithm>
+
+namespace brown {
+
+const QString ENG_HEADER = QStringLiteral(
+    "File,PRESP,prep:in,prep:on,PL,irr_PAST,poss,un_cop,det:art,PAST,3S,irr_3S,un_aux,con_cop,con_aux");
+const QString FRA_HEADER =
+    QStringLiteral("File,art:le,art:un,agr,pl,prep:de,prep:a,sub:cl,pron:y,pron:en,futp,neg");
+
+namespace {
+
+// Places of the English counts.
+enum Eng {
+    presp, prep_in, prep_on, eng_pl, irr_past, poss, un_cop, art, reg_past, third_sg, third_irr, un_aux,
+    con_cop, con_aux
+};
+// Places of the French counts.
+enum Fra { art_le, art_un, agree, fra_pl, prep_de, prep_a, subj_cl, pron_y, pron_en, fut_p, neg };
+
+// The tests below search for fixed texts; each says which pattern it stands
+// for. The tokens come from a cleaned line, which holds no line feed, so a
+// ".*" between two texts is any text in between and "$" is the token's end.
+
+// Drops, on each physical line of the text, the first "@" and the rest of
+// that line (the pattern "@.*": the cut stops before a line feed).
+QString cut_at_signs(const QString &text)
+{
+    qsizetype at = text.indexOf(QLatin1Char('@'));
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    while (at >= 0) {
+        out += QStringView(text).mid(from, at - from);
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+        if (end < 0)
+            return out;
+        from = end;
+        at = text.indexOf(QLatin1Char('@'), end);
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+// A token that no test looks at: empty, a nonword, an unintelligible
+// marker, "?" or "!".
+bool is_skipped(const QString &token)
+{
+    return token.isEmpty() || chat::is_non_word(token) || chat::is_unint_word(token)
+        || token == QLatin1String("?") || token == QLatin1String("!");
+}
+
+// Walks the lines and hands the cleaned text of each counted %mor line of
+// the speaker to `count`.
+template <class Count>
+void walk(const QStringList &lines, const QString &main_tier, const QString &lang, Count count)
+{
+    const PyRegex speaker_re(QStringLiteral("\\*") + main_tier);
+    static const PyRegex tier_re(QStringLiteral("%mor:\\s+"));
+    bool in_tier = false;
+    for (const QString &line : lines) {
+        if (speaker_re.matches_at_start(line))
+            in_tier = true;
+        if (in_tier) {
+            if (const PyMatch m = tier_re.match(line)) {
+                const QString cleaned = chat::normalize_line(cut_at_signs(line.mid(m.end())), lang);
+                count(cleaned);
+                // The cleaned text stands for the line in the speaker test.
+                if (cleaned.startsWith(QLatin1Char('*')) && !speaker_re.matches_at_start(cleaned))
+                    in_tier = false;
+                continue;
+            }
+        }
+        if (line.startsWith(QLatin1Char('*')) && !speaker_re.matches_at_start(line))
+            in_tier = false;
+    }
+}
+
+// The pieces of a text split at every blank (and at every tilde with
+// `tildes`), empty ones kept: "" gives one empty piece.
+QStringList split_pieces(const QString &text, bool tildes)
+{
+    QStringList out;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text[i];
+        if (ch == QLatin1Char(' ') || (tildes && ch == QLatin1Char('~'))) {
+            out << text.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    out << text.mid(start);
+    return out;
+}
+
+void count_eng_token(const QString &t, EngCounts &c)
+{
+    if (t.contains(u"-PRESP"))
+        ++c[presp];
+    if (t == u"prep|on")
+        ++c[prep_on];
+    if (t == u"prep|in")
+        ++c[prep_in];
+    if (t.contains(u"-PL"))
+        ++c[eng_pl];
+    if (t.contains(u"&PAST"))
+        ++c[irr_past];
+    if (t.contains(u"poss|"))
+        ++c[poss];
+    if (t.contains(u"~cop|be"))
+        ++c[con_cop];
+    else if (t.contains(u"cop|be"))
+        ++c[un_cop];
+    if (t.endsWith(u"art|a") || t.endsWith(u"art|the")) // "art\|(a|the)$"
+        ++c[art];
+    if (t.contains(u"-PAST"))
+        ++c[reg_past];
+    if (t.contains(u"-3S"))
+        ++c[third_sg];
+    if (t.contains(u"have&3S") || t.contains(u"do&3S"))
+        ++c[third_irr];
+    if (t.contains(u"~aux|be&3S"))
+        ++c[con_aux];
+    else if (t.contains(u"aux|be&3S"))
+        ++c[un_aux];
+}
+
+// `text` begins with `head` and holds `tail` somewhere after it: the pattern
+// head + ".*" + tail matched at the start.
+bool head_then(QStringView text, QStringView head, QStringView tail)
+{
+    return text.startsWith(head) && text.indexOf(tail, head.size()) >= 0;
+}
+
+void count_fra_token(const QString &t, const QStringList &pieces, qsizetype index, FraCounts &c)
+{
+    if (t.startsWith(u"noun") && index > 0) {
+        const QStringView before = pieces[index - 1];
+        const bool plur = t.contains(u"Plur");
+        if (head_then(before, u"det|le", u"Masc") && t.contains(u"Masc") && !plur)
+            ++c[agree];
+        else if (head_then(before, u"det|le", u"Fem") && t.contains(u"Fem") && !plur)
+            ++c[agree];
+        else if (head_then(before, u"det|le", u"Plur") && plur)
+            ++c[fra_pl];
+    }
+    if (t == u"adp|de")
+        ++c[prep_de];
+    if (t == u"adp|\u00e0")
+        ++c[prep_a];
+    if (t.startsWith(u"det|le"))
+        ++c[art_le];
+    if (t.startsWith(u"det|un"))
+        ++c[art_un];
+    if (head_then(t, u"pron|", u"Prs-Nom"))
+        ++c[subj_cl];
+    if (t.startsWith(u"pron|y"))
+        ++c[pron_y];
+    if (t.startsWith(u"pron|en"))
+        ++c[pron_en];
+    if (head_then(t, u"verb|aller", u"Fin")) {
+        const qsizetype last = std::min(index + 3, pieces.size() - 1);
+        for (qsizetype k = index + 1; k <= last; ++k) {
+            if (head_then(pieces[k], u"verb|", u"Inf")) {
+                ++c[fut_p];
+                break;
+            }
+        }
+    }
+    if (index < pieces.size() - 1 && t == u"adv|pas" && pieces[index + 1].startsWith(u"verb"))
+        ++c[neg];
+}
+
+} // namespace
+
+EngCounts morphs_eng(const QStringList &lines, const QString &main_tier, const QString &lang)
+{
+    EngCounts counts{};
+    walk(lines, main_tier, lang, [&counts](const QString &cleaned) {
+        for (const QString &piece : split_pieces(cleaned, false)) {
+            const QString token = pystr::strip(piece);
+            if (!is_skipped(token))
+                count_eng_token(token, counts);
+        }
+    });
+    return counts;
+}
+
+FraCounts morphs_fra(const QStringList &lines, const QString &main_tier, const QString &lang)
+{
+    FraCounts counts{};
+    walk(lines, main_tier, lang, [&counts](const QString &cleaned) {
+        const QStringList pieces = split_pieces(cleaned, true);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            const QString token = pystr::strip(pieces[i]);
+            if (!is_skipped(token))
+                count_fra_token(token, pieces, i, counts);
+        }
+    });
+    return counts;
+}
+
+QString row_name(const QString &file)
+{
+    return file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString csv_field(const QString &text)
+{
+    bool quote = false;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char(',') || ch == QLatin1Char('"') || ch == QLatin1Char('\n')
+            || ch == QLatin1Char('\r')) {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote)
+        return text;
+    QString inner = text;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString unsupported_line(const QString &lang)
+{
+    return QStringLiteral("Morphemes: unsupported language - ") + lang;
+}
+
+Table table_of(const QString &lang)
+{
+    if (lang == QLatin1String("eng"))
+        return Table::eng;
+    if (lang == QLatin1String("fra"))
+        return Table::fra;
+    return Table::none;
+}
+
+} // namespace brown

@@ -1,0 +1,245 @@
+// The grammatical morpheme counts without widgets: each English and French
+// test with its neighbours, the speaker's block of lines, the "@" cut, and
+// the row's CSV field.
+#include "test_env.h"
+
+#include "chat_rules.h"
+#include "morph_counts.h"
+#include "text_file.h"
+
+#include <QtTest>
+
+using namespace brown;
+
+namespace {
+
+const char *const ENG_LABELS[] = {"PRESP", "prep:in", "prep:on", "PL",     "irr_PAST", "poss",   "un_cop",
+                                  "det:art", "PAST",  "3S",      "irr_3S", "un_aux",   "con_cop", "con_aux"};
+const char *const FRA_LABELS[] = {"art:le", "art:un", "agr",     "pl",   "prep:de", "prep:a",
+                                  "sub:cl", "pron:y", "pron:en", "futp", "neg"};
+
+// The counts that are not 0, as "PL 2, poss 1" (column order), or "-".
+template <std::size_t N>
+QString nonzero(const std::array<qint64, N> &counts, const char *const (&labels)[N])
+{
+    QStringList out;
+    for (std::size_t i = 0; i < N; ++i)
+        if (counts[i])
+            out << QStringLiteral("%1 %2").arg(QLatin1String(labels[i])).arg(counts[i]);
+    return out.isEmpty() ? QStringLiteral("-") : out.join(QStringLiteral(", "));
+}
+
+// One utterance of the child with the given %mor text, as read from a file.
+QStringList one_tier(const QString &mor)
+{
+    return chat::file_lines(QStringLiteral("*CHI:\tx .\n%mor:\t") + mor + QStringLiteral(" .\n"));
+}
+
+QString eng(const QStringList &lines, const QString &speaker = QStringLiteral("CHI"))
+{
+    return nonzero(morphs_eng(lines, speaker, QStringLiteral("eng")), ENG_LABELS);
+}
+
+QString fra(const QStringList &lines, const QString &speaker = QStringLiteral("CHI"))
+{
+    return nonzero(morphs_fra(lines, speaker, QStringLiteral("fra")), FRA_LABELS);
+}
+
+QStringList fixture_lines(const QString &name)
+{
+    return chat::file_lines(textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/") + name));
+}
+
+} // namespace
+
+class TestMorphCounts : public QObject {
+    Q_OBJECT
+private slots:
+    void english_tokens_data();
+    void english_tokens();
+    void french_tokens_data();
+    void french_tokens();
+    void speaker_blocks_data();
+    void speaker_blocks();
+    void at_sign_cut();
+    void fixtures();
+    void rows_data();
+    void rows();
+    void headers_and_languages();
+};
+
+void TestMorphCounts::english_tokens_data()
+{
+    QTest::addColumn<QString>("mor");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("present progressive") << "part|run-PRESP" << "PRESP 1";
+    QTest::newRow("prep|on and prep|in") << "prep|on prep|in prep|in" << "prep:in 2, prep:on 1";
+    QTest::newRow("longer than prep|on") << "prep|onto prep|inside" << "-";
+    QTest::newRow("plural") << "n|dog-PL n|cat-PL" << "PL 2";
+    QTest::newRow("irregular past, also &PASTP") << "v|go&PAST v|take&PASTP" << "irr_PAST 2";
+    QTest::newRow("regular past, also -PASTP") << "v|walk-PAST v|bake-PASTP" << "PAST 2";
+    QTest::newRow("poss| of determiners and pronouns")
+        << "n:prop|Mommy~poss|s det:poss|my pro:poss|mine" << "poss 3";
+    QTest::newRow("plural and possessive in one token") << "n|dog-PL~poss|s" << "PL 1, poss 1";
+    QTest::newRow("contracted copula, not also uncontracted") << "pro:sub|he~cop|be&3S" << "con_cop 1";
+    QTest::newRow("uncontracted copula") << "cop|be&3S cop|be&PAST" << "irr_PAST 1, un_cop 2";
+    QTest::newRow("contracted auxiliary") << "pro:sub|it~aux|be&3S" << "con_aux 1";
+    QTest::newRow("uncontracted auxiliary") << "aux|be&3S aux|be&PRES" << "un_aux 1";
+    QTest::newRow("articles a and the, not an") << "det:art|the det:art|a det:art|an det:art|thee"
+                                                << "det:art 2";
+    QTest::newRow("article at the token's end only") << "det:art|the~n|x" << "-";
+    QTest::newRow("third person") << "v|run-3S v|have&3S aux|do&3S" << "3S 1, irr_3S 2";
+    QTest::newRow("nothing") << "pro|I v|want n|cookie" << "-";
+    QTest::newRow("skipped tokens") << "xxx 0det:art|the &-uh yyy www" << "-";
+    QTest::newRow("the clean-up drops bracketed material")
+        << "n|dog-PL [: n|cat-PL] <n|cow-PL> [/] n|pig-PL" << "PL 2";
+}
+
+void TestMorphCounts::english_tokens()
+{
+    QFETCH(QString, mor);
+    QFETCH(QString, expected);
+    QCOMPARE(eng(one_tier(mor)), expected);
+}
+
+void TestMorphCounts::french_tokens_data()
+{
+    QTest::addColumn<QString>("mor");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("masculine agreement") << "det|le-Masc noun|chat-Masc" << "art:le 1, agr 1";
+    QTest::newRow("feminine agreement") << "det|le-Fem noun|table-Fem" << "art:le 1, agr 1";
+    QTest::newRow("no agreement across genders") << "det|le-Fem noun|chat-Masc" << "art:le 1";
+    QTest::newRow("plural after a masculine plural article")
+        << "det|le-Masc-Plur noun|chat-Masc-Plur" << "art:le 1, pl 1";
+    QTest::newRow("plural noun after a singular article") << "det|le-Masc noun|chat-Masc-Plur" << "art:le 1";
+    QTest::newRow("only after det|le") << "det|un-Masc noun|chat-Masc" << "art:un 1";
+    QTest::newRow("noun at position 0") << "noun|chat-Masc det|le-Masc" << "art:le 1";
+    QTest::newRow("the piece before is the split's, empty ones included")
+        << "det|le-Masc~ noun|chat-Masc" << "art:le 1";
+    QTest::newRow("prepositions") << "adp|de adp|\u00e0 adp|a adp|des" << "prep:de 1, prep:a 1";
+    QTest::newRow("a with a combining accent is not \u00e0") << "adp|a\u0300" << "-";
+    QTest::newRow("subject clitics and y, en") << "pron|il-Prs-Nom pron|le-Prs-Acc pron|y pron|en"
+                                               << "sub:cl 1, pron:y 1, pron:en 1";
+    QTest::newRow("clitics split at the tilde")
+        << "pron|je-Prs-Nom~verb|aller-Fin verb|manger-Inf" << "sub:cl 1, futp 1";
+    QTest::newRow("future: infinitive three pieces on")
+        << "verb|aller-Fin adv|bien adv|vite verb|manger-Inf" << "futp 1";
+    QTest::newRow("future: infinitive four pieces on")
+        << "verb|aller-Fin adv|bien adv|vite adv|encore verb|manger-Inf" << "-";
+    QTest::newRow("future: empty pieces keep their places")
+        << "verb|aller-Fin~~~adv|bien verb|manger-Inf" << "-";
+    QTest::newRow("future: a skipped token keeps its place")
+        << "verb|aller-Fin xxx verb|manger-Inf" << "futp 1";
+    QTest::newRow("future: once however many infinitives")
+        << "verb|aller-Fin verb|a-Inf verb|b-Inf verb|c-Inf" << "futp 1";
+    QTest::newRow("future: not a finite aller") << "verb|aller-Inf verb|manger-Inf" << "-";
+    QTest::newRow("negation") << "adv|pas verb|manger-Inf" << "neg 1";
+    QTest::newRow("negation needs a verb next") << "adv|pas noun|chat" << "-";
+    QTest::newRow("negation as the last piece") << "verb|manger-Fin adv|pas" << "-";
+    QTest::newRow("a tilde at the start") << "~det|le-Masc noun|chat-Masc" << "art:le 1, agr 1";
+    QTest::newRow("nothing") << "intj|oui" << "-";
+}
+
+void TestMorphCounts::french_tokens()
+{
+    QFETCH(QString, mor);
+    QFETCH(QString, expected);
+    QCOMPARE(fra(one_tier(mor)), expected);
+}
+
+void TestMorphCounts::speaker_blocks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("speaker");
+    QTest::addColumn<QString>("expected");
+
+    const QString before_and_after = QStringLiteral(
+        "%mor:\tn|a-PL .\n"                                   // before any main line
+        "*CHI:\tx .\n%gra:\t1|0|ROOT\n@Comment:\tc\n%mor:\tn|b-PL .\n" // counted past other tiers
+        "%mor:\tn|c-PL .\n"                                   // a second %mor still counts
+        "*MOT:\tx .\n%mor:\tn|d-PL n|e-PL .\n"                // the mother's
+        "*CHI:\tx .\n%mor:\tn|f-PL .\n");
+    QTest::newRow("the child's blocks") << before_and_after << "CHI" << "PL 3";
+    QTest::newRow("the mother's blocks") << before_and_after << "MOT" << "PL 2";
+    QTest::newRow("all speakers: from the first main line on") << before_and_after << "..." << "PL 5";
+    QTest::newRow("caregiver") << before_and_after << "(MOT|FAT|TAR|GRF|GRM|CAR)" << "PL 2";
+    QTest::newRow("a code that begins with the speaker's")
+        << "*CHIX:\tx .\n%mor:\tn|a-PL .\n" << "CHI" << "PL 1";
+    QTest::newRow("no white space after the colon") << "*CHI:\tx .\n%mor:n|a-PL .\n" << "CHI" << "-";
+    QTest::newRow("a tier whose name ends in mor")
+        << "*CHI:\tx .\n%xmor:\tn|a-PL .\n%mor :\tn|b-PL .\n" << "CHI" << "-";
+    QTest::newRow("no main line of the speaker") << "*MOT:\tx .\n%mor:\tn|a-PL .\n" << "CHI" << "-";
+    QTest::newRow("no lines") << "" << "CHI" << "-";
+}
+
+void TestMorphCounts::speaker_blocks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, speaker);
+    QFETCH(QString, expected);
+    const QStringList lines = text.isEmpty() ? QStringList{} : chat::file_lines(text);
+    QCOMPARE(eng(lines, speaker), expected);
+}
+
+void TestMorphCounts::at_sign_cut()
+{
+    // From a file, each physical line of a joined tier is cut at its own
+    // first "@"; in the Input tab, the joined line holds no line feed and the
+    // cut runs to its end.
+    const QString text = QStringLiteral("*CHI:\tx .\n%mor:\tn|a-PL @x n|b-PL\n\tn|c-PL @y n|d-PL\n\tn|e-PL .\n");
+    QCOMPARE(eng(chat::file_lines(text)), QStringLiteral("PL 3"));
+    QCOMPARE(eng(chat::input_lines(text)), QStringLiteral("PL 1"));
+    // French: the same cut before the split.
+    QCOMPARE(fra(chat::file_lines(QStringLiteral("*CHI:\tx .\n%mor:\tdet|le-Masc@s noun|chat-Masc .\n"))),
+             QStringLiteral("art:le 1"));
+}
+
+void TestMorphCounts::fixtures()
+{
+    const QStringList e = fixture_lines(QStringLiteral("brown_eng.cha"));
+    QCOMPARE(eng(e), QStringLiteral("PRESP 1, prep:on 1, PL 1, irr_PAST 1, poss 1, un_cop 1, det:art 2, "
+                                    "PAST 1, irr_3S 1, con_aux 1"));
+    QCOMPARE(eng(e, QStringLiteral("MOT")), QStringLiteral("prep:in 1, det:art 1, con_cop 1"));
+    const QStringList f = fixture_lines(QStringLiteral("brown_fra.cha"));
+    QCOMPARE(fra(f), QStringLiteral("art:le 4, art:un 1, agr 3, pl 1, prep:de 1, prep:a 1, sub:cl 1, futp 1, neg 1"));
+    QCOMPARE(fra(f, QStringLiteral("MOT")), QStringLiteral("sub:cl 1, pron:y 1, pron:en 1"));
+}
+
+void TestMorphCounts::rows_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("path") << "/data/kids/anna01.cha" << "anna01.cha,1,0,2";
+    QTest::newRow("Input tab") << "Input tab" << "Input tab,1,0,2";
+    QTest::newRow("a comma") << "/d/anna,01.cha" << "\"anna,01.cha\",1,0,2";
+    QTest::newRow("a double quote") << "/d/the \"best\".cha" << "\"the \"\"best\"\".cha\",1,0,2";
+    QTest::newRow("a line end") << "/d/a\rb.cha" << "\"a\rb.cha\",1,0,2";
+    QTest::newRow("a comma in the folder only") << "/d,e/a.cha" << "a.cha,1,0,2";
+}
+
+void TestMorphCounts::rows()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    QCOMPARE(row(file, std::array<qint64, 3>{1, 0, 2}), expected);
+}
+
+void TestMorphCounts::headers_and_languages()
+{
+    QCOMPARE(ENG_HEADER, QStringLiteral("File,PRESP,prep:in,prep:on,PL,irr_PAST,poss,un_cop,det:art,PAST,3S,"
+                                        "irr_3S,un_aux,con_cop,con_aux"));
+    QCOMPARE(FRA_HEADER, QStringLiteral("File,art:le,art:un,agr,pl,prep:de,prep:a,sub:cl,pron:y,pron:en,futp,neg"));
+    QCOMPARE(ENG_HEADER.count(u','), 14);
+    QCOMPARE(FRA_HEADER.count(u','), 11);
+    QCOMPARE(table_of(QStringLiteral("eng")), Table::eng);
+    QCOMPARE(table_of(QStringLiteral("fra")), Table::fra);
+    QCOMPARE(table_of(QStringLiteral("ENG")), Table::none);
+    QCOMPARE(table_of(QStringLiteral("spa")), Table::none);
+    QCOMPARE(unsupported_line(QStringLiteral("spa")), QStringLiteral("Morphemes: unsupported language - spa"));
+}
+
+QTEST_MAIN(TestMorphCounts)
+#include "tst_morph_counts.moc"
