@@ -33,6 +33,12 @@
 #ifdef LEMTARO_WITH_FILTER
 #include "filter_dialog.h"
 #endif
+#ifdef LEMTARO_WITH_BROWN
+#include "brown_dialog.h"
+#endif
+#ifdef LEMTARO_WITH_LEX
+#include "lex_dialog.h"
+#endif
 
 void raise_window(QWidget *window)
 {
@@ -123,9 +129,17 @@ WindowKind MainWindow::window_kind_of(ShellWindow which)
         return window_kind<FilterDialog>();
 #endif
         break;
-    case ShellWindow::freq:
     case ShellWindow::brown:
+#ifdef LEMTARO_WITH_BROWN
+        return window_kind<BrownDialog>();
+#endif
+        break;
     case ShellWindow::lex:
+#ifdef LEMTARO_WITH_LEX
+        return window_kind<LexDialog>();
+#endif
+        break;
+    case ShellWindow::freq:
     case ShellWindow::find:
         break;
     }
