@@ -493,6 +493,10 @@ private slots:
         Parts p(w);
         Controller *c = w.controller_ptr();
         p.console->append(QStringLiteral("second line"));
+        QTextCursor at = p.console->textCursor();
+        at.setPosition(5);
+        p.console->setTextCursor(at);
+        const int cursor_before = 5;
 
         c->console_is_mono = true;
         c->console_is_bold = true;
@@ -501,11 +505,13 @@ private slots:
         w.format_console();
         QCOMPARE(p.console->font().styleHint(), QFont::Monospace);
         QVERIFY(p.console->font().bold());
-        // Text already there is recoloured, and the whole text is selected.
+        // Text already there is recoloured; the cursor stays where it stood,
+        // with nothing selected.
         QCOMPARE(format_at(p.console, 1).foreground().color(), QColor(QStringLiteral("#00aa00")));
         QCOMPARE(format_at(p.console, p.console->document()->characterCount() - 1).foreground().color(),
                  QColor(QStringLiteral("#00aa00")));
-        QCOMPARE(p.console->textCursor().selectedText().size(), p.console->document()->characterCount() - 1);
+        QVERIFY(!p.console->textCursor().hasSelection());
+        QCOMPARE(p.console->textCursor().position(), cursor_before);
 
         // Bold goes off again; the Monospace hint stays for the run.
         c->console_is_mono = false;
