@@ -39,6 +39,9 @@
 #ifdef LEMTARO_WITH_LEX
 #include "lex_dialog.h"
 #endif
+#ifdef LEMTARO_WITH_FIND
+#include "find_dialog.h"
+#endif
 
 void raise_window(QWidget *window)
 {
@@ -114,6 +117,11 @@ WindowKind MainWindow::window_kind_of(ShellWindow which)
         return window_kind<IPAMapDialog>();
 #endif
         break;
+    case ShellWindow::find:
+#ifdef LEMTARO_WITH_FIND
+        return window_kind<FindDialog>();
+#endif
+        break;
     case ShellWindow::help:
 #ifdef LEMTARO_WITH_HELP
         return window_kind<HelpDialog>();
@@ -140,7 +148,6 @@ WindowKind MainWindow::window_kind_of(ShellWindow which)
 #endif
         break;
     case ShellWindow::freq:
-    case ShellWindow::find:
         break;
     }
     return {};

@@ -1,0 +1,854 @@
+// The find and replace window on the real main window's Console and Input
+// tabs, opened from its menu entry and toolbar button.
+#include "find_dialog.h"
+
+#include "controller.h"
+#include "pyregex.h"
+#include "shell_test_util.h"
+#include "ui_seams.h"
+
+#if __has_include("help_dialog.h")
+#include "help_dialog.h"
+#define HAVE_HELP_DIALOG 1
+#endif
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QTextBrowser>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// The main window as the find window reaches it, with its beeps counted.
+class CountingApp : public AppWindow {
+public:
+    explicit CountingApp(AppWindow *real) : real(real) {}
+    void open_console() override { real->open_console(); }
+    void open_file_in_tab() override { real->open_file_in_tab(); }
+    void my_beep(const QString &unused = QString()) override
+    {
+        ++beeps;
+        real->my_beep(unused);
+    }
+    void format_console() override { real->format_console(); }
+    void format_input() override { real->format_input(); }
+    void format_menus() override { real->format_menus(); }
+    void format_toolbar() override { real->format_toolbar(); }
+    QWidget *window_widget() override { return real->window_widget(); }
+    AppWindow *real;
+    int beeps = 0;
+};
+
+class FakeHelp : public HelpViewer {
+public:
+    void open_id(const QString &id) override { ids << id; }
+    void format_help() override {}
+    void raise_dialog() override {}
+    QWidget *viewer_widget() override { return &widget; }
+    QStringList ids;
+    QWidget widget;
+};
+
+QList<FindDialog *> find_windows()
+{
+    QList<FindDialog *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<FindDialog *>(w))
+            out << f;
+    return out;
+}
+
+FindDialog *shown_find_window()
+{
+    for (FindDialog *f : find_windows())
+        if (f->isVisible())
+            return f;
+    return nullptr;
+}
+
+struct Span {
+    int start, end;
+    bool operator==(const Span &o) const { return start == o.start && end == o.end; }
+};
+
+char *toString(const Span &s)
+{
+    return QTest::toString(QStringLiteral("[%1, %2)").arg(s.start).arg(s.end));
+}
+
+// The main window with the find window open on the Input tab.
+struct Rig {
+    TestEnv env;
+    MainWindow w;
+    Parts p{w};
+    Controller *c = w.controller_ptr();
+    CountingApp app{&w};
+    FindDialog *find = nullptr;
+
+    Rig()
+    {
+        c->set_app(&app);
+        p.show_input();
+        open();
+    }
+    ~Rig()
+    {
+        c->set_app(&w);
+        // Windows replaced after a close are not the main window's to delete.
+        for (FindDialog *f : find_windows())
+            if (f != find)
+                delete f;
+    }
+    FindDialog *open()
+    {
+        menu_action(w, "edit_menu", QStringLiteral("&Find and Replace..."))->trigger();
+        find = shown_find_window();
+        return find;
+    }
+    QTextEdit *area() const { return c->get_cur_tab(); }
+    void set_text(const QString &text)
+    {
+        area()->setPlainText(text);
+        place(0);
+    }
+    QString text() const { return area()->toPlainText(); }
+    void place(int position) { select(position, position); }
+    void select(int from, int to)
+    {
+        QTextCursor cursor = area()->textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        area()->setTextCursor(cursor);
+    }
+    Span selection() const
+    {
+        const QTextCursor cursor = area()->textCursor();
+        return {cursor.selectionStart(), cursor.selectionEnd()};
+    }
+    void keys(const QString &find_text, const QString &replace_text = QString())
+    {
+        find->find_field->setText(find_text);
+        find->replace_field->setText(replace_text);
+    }
+    void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void find_next() { click(find->find_button); }
+    void replace() { click(find->replace_button); }
+    void replace_next() { click(find->repl_next_button); }
+    void replace_all() { click(find->repl_all_button); }
+};
+
+const QString kInvalid = QStringLiteral("Invalid pattern in the Find field.\nError: ");
+
+} // namespace
+
+class TestFindDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ui::reset(); }
+
+    void window_layout_and_start_state()
+    {
+        Rig r;
+        FindDialog *f = r.find;
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Find & Replace"));
+        QVERIFY(!f->parentWidget());
+        QVERIFY(!f->isModal());
+        QCOMPARE(f->layout(), f->main_layout);
+        QCOMPARE(f->main_layout->itemAt(0)->layout(), f->field_layout);
+        QCOMPARE(f->main_layout->itemAt(1)->layout(), f->button_layout);
+        QCOMPARE(f->field_layout->itemAt(0)->layout(), f->find_layout);
+        QCOMPARE(f->field_layout->itemAt(1)->layout(), f->replace_layout);
+        QCOMPARE(f->find_layout->itemAt(0)->widget(), f->find_label);
+        QCOMPARE(f->find_layout->itemAt(1)->widget(), f->find_field);
+        QCOMPARE(f->find_label->text(), QStringLiteral("Find"));
+        QCOMPARE(f->replace_label->text(), QStringLiteral("Replace"));
+        QCOMPARE(f->replace_layout->itemAt(1)->widget(), f->replace_field);
+
+        const QList<QCheckBox *> boxes = {f->case_button, f->back_button, f->word_button, f->regex_button,
+                                          f->wrap_button};
+        const QStringList box_texts = {"Case-sensitive", "Search backward", "Match whole words only",
+                                       "Use patterns (regular expressions)", "Wrap around"};
+        const QStringList box_names = {"case_button", "back_button", "word_button", "regex_button", "wrap_button"};
+        for (int i = 0; i < boxes.size(); ++i) {
+            QCOMPARE(f->field_layout->itemAt(2 + i)->widget(), boxes[i]);
+            QCOMPARE(boxes[i]->text(), box_texts[i]);
+            QCOMPARE(boxes[i]->objectName(), box_names[i]);
+            QCOMPARE(boxes[i]->isChecked(), i == 4);
+        }
+        const QList<QPushButton *> buttons = {f->find_button,     f->replace_button, f->repl_next_button,
+                                              f->repl_all_button, f->help_button,    f->cancel_button};
+        const QStringList button_texts = {"Find Next", "Replace", "Replace/Next", "Replace All", "Help", "Cancel"};
+        const QStringList button_names = {"find_button",     "replace_button", "repl_next_button",
+                                          "repl_all_button", "help_button",    "cancel_button"};
+        for (int i = 0; i < buttons.size(); ++i) {
+            QCOMPARE(f->button_layout->itemAt(i)->widget(), buttons[i]);
+            QCOMPARE(buttons[i]->text(), button_texts[i]);
+            QCOMPARE(buttons[i]->objectName(), button_names[i]);
+        }
+        QVERIFY(f->find_field->text().isEmpty());
+        QVERIFY(f->replace_field->text().isEmpty());
+        QCOMPARE(f->find_field->objectName(), QStringLiteral("find_field"));
+        QCOMPARE(f->replace_field->objectName(), QStringLiteral("replace_field"));
+        QVERIFY(!f->wrapped);
+    }
+
+    // Repeated Find Next walks from match to match, either way, from the
+    // selection as it stands; the wrap goes once round.
+    void find_next_walks_the_matches_data()
+    {
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<Span>("from");
+        QTest::addColumn<QList<Span>>("walk");
+        const QList<Span> none;
+        QTest::newRow("forward from the start") << false << Span{0, 0} << QList<Span>{{0, 3}, {4, 7}, {8, 11}, {0, 3}};
+        QTest::newRow("forward from a match") << false << Span{4, 7} << QList<Span>{{8, 11}, {0, 3}, {4, 7}};
+        QTest::newRow("backward from a match") << true << Span{4, 7} << QList<Span>{{0, 3}, {8, 11}, {4, 7}};
+        QTest::newRow("backward from the start wraps to the last")
+            << true << Span{0, 0} << QList<Span>{{8, 11}, {4, 7}, {0, 3}, {8, 11}};
+        QTest::newRow("forward from the end wraps to the first") << false << Span{11, 11} << QList<Span>{{0, 3}};
+        QTest::newRow("inside a match") << false << Span{5, 5} << QList<Span>{{8, 11}};
+    }
+
+    void find_next_walks_the_matches()
+    {
+        QFETCH(bool, backward);
+        QFETCH(Span, from);
+        QFETCH(QList<Span>, walk);
+        Rig r;
+        r.set_text(QStringLiteral("cat Cat cat"));
+        r.keys(QStringLiteral("cat"));
+        r.find->back_button->setChecked(backward);
+        r.select(from.start, from.end);
+        for (const Span &expected : walk) {
+            r.find_next();
+            QCOMPARE(r.selection(), expected);
+            QCOMPARE(r.area()->textCursor().selectedText().toLower(), QStringLiteral("cat"));
+            QVERIFY(!r.find->wrapped);
+        }
+        QCOMPARE(r.app.beeps, 0);
+    }
+
+    void flags_data()
+    {
+        QTest::addColumn<bool>("case_sensitive");
+        QTest::addColumn<bool>("whole_words");
+        QTest::addColumn<bool>("pattern");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QList<Span>>("walk");
+        // "Cat concat cat catalogue"
+        QTest::newRow("default") << false << false << false << "cat" << QList<Span>{{0, 3}, {7, 10}, {11, 14}, {15, 18}};
+        QTest::newRow("case") << true << false << false << "cat" << QList<Span>{{7, 10}, {11, 14}, {15, 18}, {7, 10}};
+        QTest::newRow("whole words") << false << true << false << "cat" << QList<Span>{{0, 3}, {11, 14}, {0, 3}};
+        QTest::newRow("both") << true << true << false << "cat" << QList<Span>{{11, 14}, {11, 14}};
+        QTest::newRow("pattern ignores case") << false << false << true << "c.t\\b" << QList<Span>{{0, 3}, {7, 10}, {11, 14}, {0, 3}};
+        QTest::newRow("pattern, case") << true << false << true << "C\\w+" << QList<Span>{{0, 3}, {0, 3}};
+        QTest::newRow("pattern, whole words") << false << true << true << "cat\\w*" << QList<Span>{{0, 3}, {11, 14}, {15, 24}};
+    }
+
+    void flags()
+    {
+        QFETCH(bool, case_sensitive);
+        QFETCH(bool, whole_words);
+        QFETCH(bool, pattern);
+        QFETCH(QString, key);
+        QFETCH(QList<Span>, walk);
+        Rig r;
+        r.set_text(QStringLiteral("Cat concat cat catalogue"));
+        r.keys(key);
+        r.find->case_button->setChecked(case_sensitive);
+        r.find->word_button->setChecked(whole_words);
+        r.find->regex_button->setChecked(pattern);
+        for (const Span &expected : walk) {
+            r.find_next();
+            QCOMPARE(r.selection(), expected);
+        }
+        QCOMPARE(r.app.beeps, 0);
+    }
+
+    void failed_search_data()
+    {
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<Span>("after");
+        QTest::newRow("wrap, forward") << false << true << Span{16, 16};
+        QTest::newRow("wrap, backward") << true << true << Span{16, 16};
+        QTest::newRow("no wrap") << false << false << Span{4, 9};
+        QTest::newRow("no wrap, backward") << true << false << Span{4, 9};
+    }
+
+    // A search that finds nothing beeps once; with the wrap the cursor is
+    // left at the start (the end when backward) with nothing selected,
+    // without it the selection stays.
+    void failed_search()
+    {
+        QFETCH(bool, backward);
+        QFETCH(bool, wrap);
+        QFETCH(Span, after);
+        Rig r;
+        r.set_text(QStringLiteral("one two three"));
+        r.area()->setPlainText(QStringLiteral("the quick brown"));
+        r.select(4, 9);
+        r.keys(QStringLiteral("fox"));
+        r.find->back_button->setChecked(backward);
+        r.find->wrap_button->setChecked(wrap);
+        if (wrap && !backward)
+            after = Span{0, 0};
+        if (wrap && backward)
+            after = Span{15, 15};
+        QVERIFY(!r.find->do_find());
+        QCOMPARE(r.app.beeps, 1);
+        QCOMPARE(r.selection(), after);
+        QVERIFY(!r.find->wrapped);
+        // The same from the button.
+        r.find_next();
+        QCOMPARE(r.app.beeps, 2);
+        // Quietly when asked.
+        QVERIFY(!r.find->do_find(false));
+        QCOMPARE(r.app.beeps, 2);
+    }
+
+    void forward_at_the_end_without_wrap_beeps()
+    {
+        Rig r;
+        r.set_text(QStringLiteral("cat dog cat"));
+        r.keys(QStringLiteral("cat"));
+        r.find->wrap_button->setChecked(false);
+        r.select(8, 11);
+        r.find_next();
+        QCOMPARE(r.app.beeps, 1);
+        QCOMPARE(r.selection(), (Span{8, 11}));
+        r.find->back_button->setChecked(true);
+        r.place(0);
+        r.find_next();
+        QCOMPARE(r.app.beeps, 2);
+        QCOMPARE(r.selection(), (Span{0, 0}));
+    }
+
+    void empty_find_field()
+    {
+        Rig r;
+        r.set_text(QStringLiteral("abc abc"));
+        r.keys(QString(), QStringLiteral("x"));
+        // Plain mode: nothing is ever found; the wrap leaves the cursor at
+        // the start.
+        r.select(4, 7);
+        QVERIFY(!r.find->do_find());
+        QCOMPARE(r.app.beeps, 1);
+        QCOMPARE(r.selection(), (Span{0, 0}));
+        r.select(4, 7);
+        r.replace_all();
+        QCOMPARE(r.text(), QStringLiteral("abc abc"));
+        QCOMPARE(r.app.beeps, 1);
+
+        // Pattern mode: the empty pattern matches where the search starts.
+        r.find->regex_button->setChecked(true);
+        r.select(1, 2);
+        QVERIFY(r.find->do_find());
+        QCOMPARE(r.selection(), (Span{2, 2}));
+        QVERIFY(!r.find->do_replace());
+        QCOMPARE(r.app.beeps, 2);
+        r.replace_all();
+        QCOMPARE(r.text(), QStringLiteral("abc abc"));
+        QCOMPARE(r.app.beeps, 2);
+        QVERIFY(ui::shown_messages().isEmpty());
+    }
+
+    // In pattern mode each paragraph is searched on its own: ^ and $ stand
+    // at its start and end.
+    void pattern_paragraph_anchors()
+    {
+        Rig r;
+        r.set_text(QStringLiteral("*CHI: more juice .\n*MOT: more ?\n*CHI: juice ."));
+        r.find->regex_button->setChecked(true);
+        r.keys(QStringLiteral("^\\*CHI:"));
+        r.find_next();
+        QCOMPARE(r.selection(), (Span{0, 5}));
+        r.find_next();
+        QCOMPARE(r.selection(), (Span{32, 37}));
+        r.keys(QStringLiteral("\\w+ [.?]$"));
+        r.place(0);
+        r.find_next();
+        QCOMPARE(r.area()->textCursor().selectedText(), QStringLiteral("juice ."));
+        QCOMPARE(r.selection(), (Span{11, 18}));
+        r.find_next();
+        QCOMPARE(r.area()->textCursor().selectedText(), QStringLiteral("more ?"));
+
+        r.keys(QStringLiteral("^\\*CHI:\\s+(\\w+)"), QStringLiteral("*KID:\\t\\1"));
+        r.place(0);
+        r.replace_all();
+        QCOMPARE(r.text(), QStringLiteral("*KID:\tmore juice .\n*MOT: more ?\n*KID:\tjuice ."));
+        QCOMPARE(r.app.beeps, 0);
+    }
+
+    void pattern_substitution_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("unicode words") << "café über Ærø" << "\\w+" << "<\\g<0>>" << "<café> <über> <Ærø>";
+        QTest::newRow("unicode digits") << "x٣y" << "\\d" << "#" << "x#y";
+        QTest::newRow("group 1") << "more juice" << "(\\w+) (\\w+)" << "\\2 \\1" << "juice more";
+        QTest::newRow("named group") << "ab" << "(?P<x>a)" << "[\\g<x>]" << "[a]b";
+        QTest::newRow("escapes") << "a-b" << "-" << "\\t\\\\" << "a\t\\b";
+        QTest::newRow("case-sensitive substitution") << "Cat" << "cat" << "dog" << "Cat";
+        QTest::newRow("only the matches change") << "a1b22" << "\\d+" << "N" << "aNbN";
+    }
+
+    // Replace in pattern mode substitutes inside the selection, with the
+    // Python rules.
+    void pattern_substitution()
+    {
+        QFETCH(QString, selected);
+        QFETCH(QString, pattern);
+        QFETCH(QString, replacement);
+        QFETCH(QString, inserted);
+        Rig r;
+        r.set_text(QStringLiteral("[") + selected + QStringLiteral("]"));
+        r.find->regex_button->setChecked(true);
+        r.keys(pattern, replacement);
+        r.select(1, 1 + int(selected.size()));
+        QVERIFY(r.find->do_replace());
+        QCOMPARE(r.text(), QStringLiteral("[") + inserted + QStringLiteral("]"));
+        QCOMPARE(r.selection(), (Span{1 + int(inserted.size()), 1 + int(inserted.size())}));
+        QVERIFY(ui::shown_messages().isEmpty());
+    }
+
+    void invalid_pattern_is_told()
+    {
+        Rig r;
+        r.set_text(QStringLiteral("a( b("));
+        r.find->regex_button->setChecked(true);
+        r.keys(QStringLiteral("a("), QStringLiteral("x"));
+        r.select(1, 2);
+        QVERIFY(!r.find->do_find());
+        QCOMPARE(ui::shown_messages().size(), 1);
+        const ui::ShownMessage box = ui::shown_messages().first();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, QStringLiteral("Find"));
+        QVERIFY2(box.text.startsWith(kInvalid + QStringLiteral("invalid pattern 'a(': ")), qPrintable(box.text));
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(r.app.beeps, 0);
+        QCOMPARE(r.selection(), (Span{1, 2}));
+        QVERIFY(!r.find->wrapped);
+
+        // Once per command, in Replace/Next and Replace All too; nothing
+        // changes.
+        for (QPushButton *button : {r.find->repl_next_button, r.find->repl_all_button, r.find->find_button}) {
+            ui::shown_messages().clear();
+            r.click(button);
+            QCOMPARE(ui::shown_messages().size(), 1);
+            QVERIFY(ui::shown_messages().first().text.startsWith(kInvalid));
+        }
+        QCOMPARE(r.text(), QStringLiteral("a( b("));
+        QCOMPARE(r.app.beeps, 0);
+    }
+
+    // A pattern that the check takes but the search engine does not finds
+    // nothing, without a box.
+    void pattern_the_search_does_not_take()
+    {
+        Rig r;
+        r.set_text(QStringLiteral("ab"));
+        r.find->regex_button->setChecked(true);
+        r.keys(QStringLiteral("\\u0061"));
+        QVERIFY(PyRegex(r.find->find_field->text()).contains(QStringLiteral("a")));
+        QVERIFY(!QRegularExpression(r.find->find_field->text()).isValid());
+        r.find_next();
+        QCOMPARE(r.app.beeps, 1);
+        QCOMPARE(r.selection(), (Span{0, 0}));
+        QVERIFY(ui::shown_messages().isEmpty());
+    }
+
+    // A pattern whose search runs into the engine's match limit ends as
+    // not found: the window does not freeze.
+    void catastrophic_pattern_finds_nothing()
+    {
+        Rig r;
+        r.set_text(QString(40, QLatin1Char('a')) + QStringLiteral("!"));
+        r.find->regex_button->setChecked(true);
+        r.keys(QStringLiteral("(a+)+$"), QStringLiteral("x"));
+        r.find_next();
+        QCOMPARE(r.app.beeps, 1);
+        r.replace_all();
+        QCOMPARE(r.text(), QString(40, QLatin1Char('a')) + QStringLiteral("!"));
+    }
+
+    void replace_data()
+    {
+        QTest::addColumn<bool>("pattern");
+        QTest::addColumn<Span>("selected");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<int>("beeps");
+        QTest::addColumn<QString>("after");
+        // "cat dog cat"
+        QTest::newRow("a hand selection") << false << Span{4, 7} << "bird" << true << 0 << "cat bird cat";
+        QTest::newRow("backward hand selection") << false << Span{7, 4} << "bird" << true << 0 << "cat bird cat";
+        QTest::newRow("nothing selected") << false << Span{4, 4} << "bird" << false << 0 << "cat dog cat";
+        QTest::newRow("empty replacement") << false << Span{4, 7} << "" << false << 1 << "cat dog cat";
+        QTest::newRow("pattern, nothing selected") << true << Span{4, 4} << "bird" << false << 1 << "cat dog cat";
+        QTest::newRow("pattern, empty replacement") << true << Span{4, 7} << "" << false << 1 << "cat dog cat";
+        QTest::newRow("pattern matches nothing") << true << Span{4, 7} << "bird" << true << 0 << "cat dog cat";
+        QTest::newRow("pattern, every match selected") << true << Span{0, 11} << "C" << true << 0 << "C dog C";
+    }
+
+    void replace()
+    {
+        QFETCH(bool, pattern);
+        QFETCH(Span, selected);
+        QFETCH(QString, replacement);
+        QFETCH(bool, replaced);
+        QFETCH(int, beeps);
+        QFETCH(QString, after);
+        Rig r;
+        r.set_text(QStringLiteral("cat dog cat"));
+        r.find->regex_button->setChecked(pattern);
+        r.keys(QStringLiteral("cat"), replacement);
+        r.select(selected.start, selected.end);
+        QCOMPARE(r.find->do_replace(), replaced);
+        QCOMPARE(r.app.beeps, beeps);
+        QCOMPARE(r.text(), after);
+        if (replaced) {
+            const int end = qMin(selected.start, selected.end) + int(after.size() - 11)
+                            + qAbs(selected.end - selected.start);
+            QCOMPARE(r.selection(), (Span{end, end}));
+        }
+        // The button beeps as the command does.
+        r.set_text(QStringLiteral("cat dog cat"));
+        r.select(selected.start, selected.end);
+        r.replace();
+        QCOMPARE(r.app.beeps, 2 * beeps);
+    }
+
+    void replace_next()
+    {
+        Rig r;
+        r.set_text(QStringLiteral("cat dog cat dog cat"));
+        r.keys(QStringLiteral("cat"), QStringLiteral("CAT"));
+        // Nothing selected: it only finds.
+        r.replace_next();
+        QCOMPARE(r.text(), QStringLiteral("cat dog cat dog cat"));
+        QCOMPARE(r.selection(), (Span{0, 3}));
+        // A found match is replaced and the next one selected.
+        r.replace_next();
+        QCOMPARE(r.text(), QStringLiteral("CAT dog cat dog cat"));
+        QCOMPARE(r.selection(), (Span{8, 11}));
+        // With an empty Replace field it beeps once and moves on.
+        r.keys(QStringLiteral("cat"));
+        r.replace_next();
+        QCOMPARE(r.app.beeps, 1);
+        QCOMPARE(r.text(), QStringLiteral("CAT dog cat dog cat"));
+        QCOMPARE(r.selection(), (Span{16, 19}));
+    }
+
+    // A substitution that fails changes nothing: the box tells it, Replace
+    // returns false, Replace/Next does not search on, Replace All ends.
+    void failing_substitution_changes_nothing_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing group") << "\\2" << "invalid replacement '\\2': invalid group reference 2";
+        QTest::newRow("unknown group name") << "\\g<y>" << "invalid replacement '\\g<y>': unknown group name 'y'";
+        QTest::newRow("bad escape") << "\\q" << "invalid replacement '\\q': bad escape \\q";
+        QTest::newRow("trailing backslash") << "x\\" << "invalid replacement 'x\\': bad escape (end of pattern)";
+    }
+
+    void failing_substitution_changes_nothing()
+    {
+        QFETCH(QString, replacement);
+        QFETCH(QString, error);
+        Rig r;
+        const QString text = QStringLiteral("ab ab ab");
+        r.set_text(text);
+        r.find->regex_button->setChecked(true);
+        r.keys(QStringLiteral("(a)b"), replacement);
+        r.find_next();
+        QCOMPARE(r.selection(), (Span{0, 2}));
+        QVERIFY(!r.find->do_replace());
+        QCOMPARE(ui::shown_messages().size(), 1);
+        const ui::ShownMessage box = ui::shown_messages().first();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, QStringLiteral("Find"));
+        QVERIFY2(box.text.startsWith(QStringLiteral("Invalid replacement in the Replace field.\nError: ") + error),
+                 qPrintable(box.text));
+        QCOMPARE(r.text(), text);
+        QCOMPARE(r.selection(), (Span{0, 2}));
+
+        r.replace_next();
+        QCOMPARE(ui::shown_messages().size(), 2);
+        QCOMPARE(r.selection(), (Span{0, 2}));
+
+        r.replace_all();
+        QCOMPARE(ui::shown_messages().size(), 3);
+        QCOMPARE(r.text(), text);
+        QVERIFY(!r.area()->document()->isUndoAvailable());
+        QCOMPARE(r.app.beeps, 0);
+
+        // Group 1 of the same pattern is there.
+        r.keys(QStringLiteral("(a)b"), QStringLiteral("<\\1>"));
+        r.replace_all();
+        QCOMPARE(r.text(), QStringLiteral("<a> <a> <a>"));
+    }
+
+    // Replace All replaces each match once, in one pass that ends, also
+    // where the steps of Find Next and Replace would go round forever.
+    void replace_all_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("options"); // b backward, p pattern, c case, n no wrap
+        QTest::addColumn<Span>("from");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("plain") << "cat dog cat" << "cat" << "bird" << "" << Span{0, 0} << "bird dog bird";
+        QTest::newRow("holds the key") << "a a a" << "a" << "aa" << "" << Span{0, 0} << "aa aa aa";
+        QTest::newRow("differs in case only") << "cat Cat" << "cat" << "CAT" << "" << Span{0, 0} << "CAT CAT";
+        QTest::newRow("substitution leaves the match")
+            << "Cat cat" << "cat" << "dog" << "p" << Span{0, 0} << "Cat dog";
+        QTest::newRow("substitution keeps it") << "ab ab" << "(ab)" << "\\1" << "p" << Span{0, 0} << "ab ab";
+        QTest::newRow("backward, holds the key") << "a a" << "a" << "ba" << "b" << Span{3, 3} << "ba ba";
+        QTest::newRow("backward, no wrap") << "a a" << "a" << "ba" << "bn" << Span{3, 3} << "ba ba";
+        QTest::newRow("backward, from the middle") << "a a a" << "a" << "ba" << "b" << Span{2, 2} << "ba ba ba";
+        QTest::newRow("abb from the start") << "abbb" << "abb" << "bbaab" << "" << Span{0, 0} << "bbaabb";
+        QTest::newRow("abb from the end") << "abbb" << "abb" << "bbaab" << "" << Span{4, 4} << "bbaabb";
+        QTest::newRow("abb backward") << "abbb" << "abb" << "bbaab" << "b" << Span{4, 4} << "bbaabb";
+        QTest::newRow("abb as a pattern") << "abbb" << "ab+?b" << "bbaab" << "p" << Span{0, 0} << "bbaabb";
+        QTest::newRow("from the middle, no wrap") << "cat cat cat" << "cat" << "x" << "n" << Span{5, 5} << "cat cat x";
+        QTest::newRow("selected match reached by the wrap")
+            << "cat cat cat" << "cat" << "x" << "" << Span{4, 7} << "x x x";
+        QTest::newRow("selected match, no wrap") << "cat cat cat" << "cat" << "x" << "n" << Span{4, 7} << "cat cat x";
+        QTest::newRow("case") << "Cat cat" << "cat" << "x" << "c" << Span{0, 0} << "Cat x";
+        QTest::newRow("over paragraphs") << "a\na\na" << "a" << "aa" << "" << Span{2, 2} << "aa\naa\naa";
+        QTest::newRow("line end in the substitution")
+            << "a;b" << ";" << "\\n" << "p" << Span{0, 0} << "a\nb";
+        QTest::newRow("nothing found") << "cat" << "dog" << "x" << "" << Span{1, 1} << "cat";
+    }
+
+    void replace_all()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(QString, replacement);
+        QFETCH(QString, options);
+        QFETCH(Span, from);
+        QFETCH(QString, expected);
+        Rig r;
+        r.set_text(text);
+        r.keys(key, replacement);
+        r.find->back_button->setChecked(options.contains(QLatin1Char('b')));
+        r.find->regex_button->setChecked(options.contains(QLatin1Char('p')));
+        r.find->case_button->setChecked(options.contains(QLatin1Char('c')));
+        r.find->wrap_button->setChecked(!options.contains(QLatin1Char('n')));
+        r.select(from.start, from.end);
+        r.replace_all();
+        QCOMPARE(r.text(), expected);
+        QCOMPARE(r.app.beeps, 0);
+        QVERIFY(ui::shown_messages().isEmpty());
+        QVERIFY(!r.area()->textCursor().hasSelection());
+    }
+
+    // One undo takes the whole Replace All back; redo puts it again.
+    void replace_all_is_one_undo_step()
+    {
+        Rig r;
+        const QString text = QStringLiteral("*CHI: a b a.\n*MOT: a?\n*CHI: b a");
+        r.set_text(text);
+        r.keys(QStringLiteral("a"), QStringLiteral("the"));
+        r.replace_all();
+        const QString replaced = QStringLiteral("*CHI: the b the.\n*MOT: the?\n*CHI: b the");
+        QCOMPARE(r.text(), replaced);
+        QTextDocument *doc = r.area()->document();
+        doc->undo();
+        QCOMPARE(r.text(), text);
+        QVERIFY(!doc->isUndoAvailable());
+        doc->redo();
+        QCOMPARE(r.text(), replaced);
+        // The Edit menu's Undo does the same.
+        menu_action(r.w, "edit_menu", QStringLiteral("&Undo"))->trigger();
+        QCOMPARE(r.text(), text);
+    }
+
+    // The Console is searched and changed like the Input tab; each command
+    // takes the tab on show.
+    void console_is_edited_too()
+    {
+        Rig r;
+        r.p.input->setPlainText(QStringLiteral("input cat"));
+        r.p.show_console();
+        QCOMPARE(r.area(), r.p.console);
+        r.set_text(QStringLiteral("cat results cat"));
+        r.keys(QStringLiteral("cat"), QStringLiteral("dog"));
+        r.find_next();
+        QCOMPARE(r.selection(), (Span{0, 3}));
+        r.replace();
+        QCOMPARE(r.p.console->toPlainText(), QStringLiteral("dog results cat"));
+        r.replace_all();
+        QCOMPARE(r.p.console->toPlainText(), QStringLiteral("dog results dog"));
+        QCOMPARE(r.p.input->toPlainText(), QStringLiteral("input cat"));
+
+        r.p.show_input();
+        r.place(0);
+        r.find_next();
+        QCOMPARE(r.selection(), (Span{6, 9}));
+        QCOMPARE(r.p.console->toPlainText(), QStringLiteral("dog results dog"));
+    }
+
+    void closing_then_opening_gives_a_fresh_window_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Cancel") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("close") << 2;
+    }
+
+    void closing_then_opening_gives_a_fresh_window()
+    {
+        QFETCH(int, how);
+        Rig r;
+        FindDialog *first = r.find;
+        r.keys(QStringLiteral("cat"), QStringLiteral("dog"));
+        for (QCheckBox *box : {first->case_button, first->back_button, first->word_button, first->regex_button,
+                               first->wrap_button})
+            box->toggle();
+        if (how == 0)
+            r.click(first->cancel_button);
+        else if (how == 1)
+            QTest::keyClick(first, Qt::Key_Escape);
+        else
+            first->close();
+        QVERIFY(!first->isVisible());
+
+        FindDialog *second = r.open();
+        QVERIFY(second);
+        QVERIFY(second != first);
+        QVERIFY(second->find_field->text().isEmpty());
+        QVERIFY(second->replace_field->text().isEmpty());
+        QVERIFY(!second->case_button->isChecked());
+        QVERIFY(!second->back_button->isChecked());
+        QVERIFY(!second->word_button->isChecked());
+        QVERIFY(!second->regex_button->isChecked());
+        QVERIFY(second->wrap_button->isChecked());
+        delete first;
+    }
+
+    // While it is on show, the menu entry and the toolbar button bring the
+    // same window to the front, with what was typed in it.
+    void open_while_on_show_raises_it()
+    {
+        Rig r;
+        FindDialog *first = r.find;
+        QVERIFY(first && first->isVisible());
+        r.keys(QStringLiteral("cat"), QStringLiteral("dog"));
+        first->regex_button->setChecked(true);
+        r.open();
+        QCOMPARE(r.find, first);
+        tool_action(r.p.toolbar, QStringLiteral("Find in Tab"))->trigger();
+        QCOMPARE(find_windows(), QList<FindDialog *>{first});
+        QCOMPARE(first->find_field->text(), QStringLiteral("cat"));
+        QCOMPARE(first->replace_field->text(), QStringLiteral("dog"));
+        QVERIFY(first->regex_button->isChecked());
+
+        // The toolbar button opens a new one after a close, as the menu does.
+        first->close();
+        tool_action(r.p.toolbar, QStringLiteral("Find in Tab"))->trigger();
+        FindDialog *second = shown_find_window();
+        QVERIFY(second && second != first);
+        r.find = second;
+        delete first;
+        QCOMPARE(menu_action(r.w, "edit_menu", QStringLiteral("&Find and Replace..."))->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+F")));
+    }
+
+    void help_opens_the_find_topic()
+    {
+        Rig r;
+        FakeHelp registered;
+        r.c->set_help(&registered);
+        r.click(r.find->help_button);
+        QCOMPARE(registered.ids, QStringList{QStringLiteral("find")});
+        QCOMPARE(r.find->help_doc.get(), &registered);
+        r.c->set_help(nullptr);
+
+#ifdef HAVE_HELP_DIALOG
+        // No viewer registered: a new one is built, registered and shown at
+        // the topic.
+        r.click(r.find->help_button);
+        auto *viewer = dynamic_cast<HelpDialog *>(r.c->get_help());
+        QVERIFY(viewer);
+        QCOMPARE(r.find->help_doc.get(), static_cast<HelpViewer *>(viewer));
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->help_window->source().fragment(), QStringLiteral("find"));
+        delete viewer;
+#endif
+    }
+
+    // After the appearance has been applied, as the Styles dialog's Save
+    // does, no text is left selected: Replace has nothing to replace and
+    // Replace All starts where the cursor stood.
+    void appearance_then_replace_leaves_the_text()
+    {
+        Rig r;
+        const QString text = QStringLiteral("*CHI: more juice .\n*MOT: more ?");
+        r.set_text(text);
+        r.p.console->setPlainText(QStringLiteral("Console text"));
+        r.place(6);
+        auto apply = [&] {
+            AppWindow *app = r.c->app;
+            app->format_console();
+            app->format_input();
+            app->format_menus();
+            app->format_toolbar();
+        };
+        apply();
+        QVERIFY(!r.p.input->textCursor().hasSelection());
+        QVERIFY(!r.p.console->textCursor().hasSelection());
+        QCOMPARE(r.selection(), (Span{6, 6}));
+
+        r.keys(QStringLiteral("more"), QStringLiteral("less"));
+        r.replace();
+        QCOMPARE(r.text(), text);
+        r.find->regex_button->setChecked(true);
+        r.replace();
+        QCOMPARE(r.text(), text);
+        QCOMPARE(r.app.beeps, 1);
+
+        r.find->regex_button->setChecked(false);
+        r.replace_next();
+        QCOMPARE(r.text(), text);
+        QCOMPARE(r.area()->textCursor().selectedText(), QStringLiteral("more"));
+        r.replace_next();
+        QCOMPARE(r.text(), QStringLiteral("*CHI: less juice .\n*MOT: more ?"));
+
+        // On the Console after a change of appearance, too.
+        r.p.show_console();
+        apply();
+        r.keys(QStringLiteral("text"), QStringLiteral("line"));
+        r.replace();
+        QCOMPARE(r.p.console->toPlainText(), QStringLiteral("Console text"));
+        r.replace_all();
+        QCOMPARE(r.p.console->toPlainText(), QStringLiteral("Console line"));
+
+        // The recoloured text keeps its colour when replaced.
+        r.p.show_input();
+        r.c->input_text_color = QStringLiteral("#123456");
+        apply();
+        r.keys(QStringLiteral("juice"), QStringLiteral("milk"));
+        r.place(0);
+        r.replace_all();
+        QCOMPARE(r.text(), QStringLiteral("*CHI: less milk .\n*MOT: more ?"));
+        QTextCursor at(r.p.input->document());
+        at.setPosition(12);
+        QCOMPARE(at.charFormat().foreground().color(), QColor(QStringLiteral("#123456")));
+    }
+};
+
+QTEST_MAIN(TestFindDialog)
+#include "tst_find_dialog.moc"
