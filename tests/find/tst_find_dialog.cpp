@@ -96,14 +96,7 @@ struct Rig {
         p.show_input();
         open();
     }
-    ~Rig()
-    {
-        c->set_app(&w);
-        // Windows replaced after a close are not the main window's to delete.
-        for (FindDialog *f : find_windows())
-            if (f != find)
-                delete f;
-    }
+    ~Rig() { c->set_app(&w); }
     FindDialog *open()
     {
         menu_action(w, "edit_menu", QStringLiteral("&Find and Replace..."))->trigger();
@@ -736,7 +729,11 @@ private slots:
         QVERIFY(!second->word_button->isChecked());
         QVERIFY(!second->regex_button->isChecked());
         QVERIFY(second->wrap_button->isChecked());
-        delete first;
+        // The hidden window goes.
+        QPointer<FindDialog> old(first);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(old.isNull());
+        QCOMPARE(find_windows(), QList<FindDialog *>{second});
     }
 
     // While it is on show, the menu entry and the toolbar button bring the
@@ -762,7 +759,6 @@ private slots:
         FindDialog *second = shown_find_window();
         QVERIFY(second && second != first);
         r.find = second;
-        delete first;
         QCOMPARE(menu_action(r.w, "edit_menu", QStringLiteral("&Find and Replace..."))->shortcut(),
                  QKeySequence(QStringLiteral("Ctrl+F")));
     }
