@@ -12,6 +12,10 @@
 #define HAVE_HELP_DIALOG 1
 #endif
 
+#ifdef HAVE_STYLES_DIALOG
+#include "styles_dialog.h"
+#endif
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -844,6 +848,43 @@ private slots:
         at.setPosition(12);
         QCOMPARE(at.charFormat().foreground().color(), QColor(QStringLiteral("#123456")));
     }
+
+#ifdef HAVE_STYLES_DIALOG
+    // The same after the Styles window's Save, which applies the new
+    // appearance to both tabs.
+    void styles_save_then_replace_leaves_the_text()
+    {
+        Rig r;
+        const QString text = QStringLiteral("*CHI: more juice .\n*MOT: more ?");
+        r.set_text(text);
+        r.place(3);
+        StylesDialog *styles = nullptr;
+        for (QAction *a : menu_named(r.w, "tools_menu")->actions())
+            if (a->text() == QStringLiteral("Styles..."))
+                a->trigger();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<StylesDialog *>(top); d && d->isVisible())
+                styles = d;
+        QVERIFY(styles);
+        styles->input_text_box->setText(QStringLiteral("#445566"));
+        r.click(styles->go_button);
+        QVERIFY(!styles->isVisible());
+        QVERIFY(ui::shown_messages().isEmpty());
+        QCOMPARE(r.c->input_text_color, QStringLiteral("#445566"));
+        QVERIFY(!r.p.input->textCursor().hasSelection());
+        QCOMPARE(r.selection(), (Span{3, 3}));
+
+        r.keys(QStringLiteral("more"), QStringLiteral("less"));
+        r.replace();
+        QCOMPARE(r.text(), text);
+        r.replace_next();
+        r.replace_next();
+        QCOMPARE(r.text(), QStringLiteral("*CHI: less juice .\n*MOT: more ?"));
+        r.replace_all();
+        QCOMPARE(r.text(), QStringLiteral("*CHI: less juice .\n*MOT: less ?"));
+        QCOMPARE(r.app.beeps, 0);
+    }
+#endif
 };
 
 QTEST_MAIN(TestFindDialog)
