@@ -1,0 +1,518 @@
+// The frequency count and its listings on small transcripts, without widgets.
+#include "freq_count.h"
+#include "pyregex.h"
+#include "test_env.h"
+
+#include <QtTest>
+
+using frequency::Counts;
+using frequency::CountMap;
+using frequency::CountOptions;
+using frequency::Entry;
+using frequency::ListingOptions;
+using frequency::Mode;
+
+Q_DECLARE_METATYPE(frequency::Mode)
+
+namespace {
+
+// The lines of a text as the run hands them over (each ending with "\n").
+QStringList lines_of(const QString &text)
+{
+    QStringList out;
+    for (const QString &l : text.split('\n'))
+        out << l + '\n';
+    return out;
+}
+
+CountOptions mode(Mode m, const QString &who = QStringLiteral("CHI"))
+{
+    return frequency::count_options(m, who);
+}
+
+// "key=count" for each entry, in first-counted order.
+QString show(const CountMap &m)
+{
+    QStringList out;
+    for (const Entry &e : m.entries())
+        out << e.key + '=' + QString::number(e.count);
+    return out.join(' ');
+}
+
+QString show(const QList<Entry> &entries)
+{
+    QStringList out;
+    for (const Entry &e : entries)
+        out << e.key + '=' + QString::number(e.count);
+    return out.join(' ');
+}
+
+CountMap map_of(const QList<std::pair<QString, qint64>> &entries)
+{
+    CountMap m;
+    for (const auto &[k, n] : entries)
+        m.add(k, n);
+    return m;
+}
+
+Counts counts_of(const QList<std::pair<QString, qint64>> &entries)
+{
+    Counts c;
+    c.counts = map_of(entries);
+    for (const auto &e : entries)
+        c.word_count += e.second;
+    return c;
+}
+
+} // namespace
+
+class TestFreqCount : public QObject {
+    Q_OBJECT
+private slots:
+    void counts_data();
+    void counts();
+    void word_count_and_fresh_maps();
+    void main_words_data();
+    void main_words();
+    void word_list_and_pattern_data();
+    void word_list_and_pattern();
+    void skipped_tokens_keep_the_alignment();
+    void bad_pattern_throws();
+    void listing_order_data();
+    void listing_order();
+    void console_listing_data();
+    void console_listing();
+    void file_listing_data();
+    void file_listing();
+    void summary_data();
+    void summary();
+    void ttr_rule_data();
+    void ttr_rule();
+    void word_list_entries_data();
+    void word_list_entries();
+};
+
+void TestFreqCount::counts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("expected");
+
+    const QString eng = "eng";
+    QTest::newRow("four words and a terminator")
+        << "*CHI:\tI want a cookie ." << Mode::words << "CHI" << eng << "I=1 want=1 a=1 cookie=1";
+    QTest::newRow("letter case, parentheses and periods")
+        << "*CHI:\tDog dog (be)cause Mr.Smith ." << Mode::words << "CHI" << eng
+        << "Dog=1 dog=1 because=1 MrSmith=1";
+    // A comma after a blank is no word, and the words after it count.
+    QTest::newRow("comma") << "*CHI:\tyes , I want it ." << Mode::words << "CHI" << eng
+                           << "yes=1 I=1 want=1 it=1";
+    // A special-form marker goes from its word; the rest of the line counts.
+    QTest::newRow("special-form marker") << "*CHI:\tdoggie@c is here ." << Mode::words << "CHI" << eng
+                                         << "doggie=1 is=1 here=1";
+    QTest::newRow("marker with a language") << "*CHI:\tun chien@s:fra ici ." << Mode::words << "CHI"
+                                            << eng << "un=1 chien=1 ici=1";
+    QTest::newRow("replacement") << "*CHI:\tI goed [: went] home ." << Mode::words << "CHI" << eng
+                                 << "I=1 goed=1 went=1 home=1";
+    QTest::newRow("media time code") << "*CHI:\tmore juice \x15" "1200_2300\x15" << Mode::words << "CHI"
+                                     << eng << "more=1 juice=1";
+    QTest::newRow("after the terminator") << "*CHI:\tgo ! go more" << Mode::words << "CHI" << eng << "go=1";
+    QTest::newRow("non-words and markers")
+        << "*CHI:\txxx &-uh 0is +/. yyy www ball ." << Mode::words << "CHI" << eng << "ball=1";
+    QTest::newRow("repeated word") << "*CHI:\tmore more more ." << Mode::words << "CHI" << eng << "more=3";
+    QTest::newRow("other speakers not counted")
+        << "*MOT:\tgo there .\n*CHI:\tgo .\n*FAT:\tno ." << Mode::words << "CHI" << eng << "go=1";
+    QTest::newRow("all speakers") << "*MOT:\tgo there .\n*CHI:\tgo .\n%mor:\tv|go ." << Mode::words << "..."
+                                  << eng << "go=2 there=1";
+    QTest::newRow("caregiver") << "*MOT:\tmama .\n*FAT:\tpapa .\n*CHI:\tme ." << Mode::words
+                               << "(MOT|FAT|TAR|GRF|GRM|CAR)" << eng << "mama=1 papa=1";
+    // The speaker test is a prefix test: "*CHIX:" opens the block, so its
+    // %mor line counts, but in Words mode the line itself is no main line
+    // of the child.
+    QTest::newRow("prefix speaker, words") << "*CHIX:\tgo home .\n%mor:\tv|go n|home ." << Mode::words
+                                           << "CHI" << eng << "";
+    QTest::newRow("prefix speaker, morphemes") << "*CHIX:\tgo home .\n%mor:\tv|go n|home ." << Mode::morphemes
+                                               << "CHI" << eng << "go=1 home=1";
+    QTest::newRow("another speaker's %mor") << "*MOT:\tgo home .\n%mor:\tv|go n|home .\n*CHI:\tyes .\n"
+                                               "%mor:\tco|yes .\n%gra:\t1|0|ROOT"
+                                            << Mode::morphemes << "CHI" << eng << "yes=1";
+    QTest::newRow("every %mor with All") << "*MOT:\tgo home .\n%mor:\tv|go n|home .\n@Comment:\tx\n"
+                                            "*CHI:\tgo .\n%mor:\tv|go ."
+                                         << Mode::lemmas << "..." << eng << "go=2 home=1";
+    QTest::newRow("headers keep the block open")
+        << "*CHI:\tgo home .\n@Comment:\tlater\n%mor:\tv|go n|home ." << Mode::lemmas << "CHI" << eng
+        << "go=1 home=1";
+
+    // English: the verb is counted under the main-line word at its place in
+    // Morphemes mode, under its stem in Lemmas mode.
+    const QString goes = "*CHI:\the goes there .\n%mor:\tpro|he v|go-3S adv|there .";
+    QTest::newRow("morphemes, verb as spoken") << goes << Mode::morphemes << "CHI" << eng
+                                               << "he=1 goes=1 there=1";
+    QTest::newRow("lemmas, verb stem") << goes << Mode::lemmas << "CHI" << eng << "he=1 go=1 there=1";
+    const QString aux = "*CHI:\tit's big .\n%mor:\tpro|it~aux|be&3S adj|big .";
+    QTest::newRow("morphemes, clitic aux") << aux << Mode::morphemes << "CHI" << eng << "it=1 is=1 big=1";
+    QTest::newRow("lemmas, clitic aux") << aux << Mode::lemmas << "CHI" << eng << "it=1 be=1 big=1";
+    QTest::newRow("morphemes, possessive") << "*CHI:\tdaddy's car .\n%mor:\tn|daddy~poss|s n|car ."
+                                           << Mode::morphemes << "CHI" << eng << "daddy=1 s=1 car=1";
+    QTest::newRow("morphemes, negation")
+        << "*CHI:\tdon't .\n%mor:\tmod|do~neg|not ." << Mode::morphemes << "CHI" << eng << "do=1 not=1";
+    // Split at the last "~" with text on both sides.
+    QTest::newRow("clitic split at the last tilde")
+        << "*CHI:\tx .\n%mor:\tn|a~n|b~n|c n|d~ ." << Mode::lemmas << "CHI" << eng << "b=1 c=1 d=1";
+    // The clitic is one main-line word but two tokens: the verb after it
+    // takes the main-line word one place further on (here there is none,
+    // so it keeps its stem).
+    QTest::newRow("verb after a clitic")
+        << "*CHI:\tthat's what I said .\n%mor:\tpro|that~cop|be&3S pro|what pro|I v|say&PAST ."
+        << Mode::morphemes << "CHI" << eng << "that=1 is=1 what=1 I=1 say=1";
+    QTest::newRow("stem beginning with no letter") << "*CHI:\tsee 'em .\n%mor:\tv|see pro|'em ."
+                                                   << Mode::lemmas << "CHI" << eng << "see=1 =1";
+    QTest::newRow("lemma suffix codes")
+        << "*CHI:\tx .\n%mor:\tn|dog-DIM-PL v|walk-PAST v|run-PRESP adv|quick&dadj-LY n|teach&dv-AGT "
+           "n|cookie-PL-POSS"
+        << Mode::lemmas << "CHI" << eng << "dog=1 walk=1 run=1 quick=1 teach=1 cookie=1";
+    QTest::newRow("-Y with a main-line word") << "*CHI:\tit is sunny .\n%mor:\tpro|it cop|be&3S adj|sun&dn-Y ."
+                                              << Mode::lemmas << "CHI" << eng << "it=1 be=1 sunny=1";
+    QTest::newRow("-Y past the main line") << "*CHI:\tsunny .\n%mor:\tpro|it adj|sun&dn-Y ." << Mode::lemmas
+                                           << "CHI" << eng << "it=1 suny=1";
+    // A lone comma is no word but holds its place, as on the main line.
+    QTest::newRow("lone comma on %mor") << "*CHI:\tyes , go .\n%mor:\tco|yes , v|go ." << Mode::morphemes
+                                        << "CHI" << eng << "yes=1 go=1";
+    QTest::newRow("comma token cm|cm keeps its place")
+        << "*CHI:\tyes , I went .\n%mor:\tco|yes cm|cm pro|I v|go&PAST ." << Mode::morphemes << "CHI" << eng
+        << "yes=1 cm=1 I=1 went=1";
+
+    // Other languages: the stem up to its first "-"; the clitic's second
+    // part stays; French elisions are two main-line words.
+    const QString fra = "fra";
+    QTest::newRow("french morphemes")
+        << "*CHI:\tje sais qu'il l'a vu .\n%mor:\tpro|je v|savoir conj|que pro|il pro|le aux|avoir "
+           "part|voir-PP ."
+        << Mode::morphemes << "CHI" << fra << "je=1 sais=1 que=1 il=1 le=1 a=1 voir=1";
+    QTest::newRow("french lemmas")
+        << "*CHI:\tje sais qu'il l'a vu .\n%mor:\tpro|je v|savoir conj|que pro|il pro|le aux|avoir "
+           "part|voir-PP ."
+        << Mode::lemmas << "CHI" << fra << "je=1 savoir=1 que=1 il=1 le=1 avoir=1 voir=1";
+    QTest::newRow("french clitic") << "*CHI:\tdonne-moi .\n%mor:\tv|donner-IMP~pro|moi ." << Mode::morphemes
+                                   << "CHI" << fra << "donne-moi=1 moi=1";
+    QTest::newRow("english clitic codes stay in other languages")
+        << "*CHI:\tit's .\n%mor:\tpro|it~aux|be&3S ." << Mode::lemmas << "CHI" << fra << "it=1 be&3S=1";
+}
+
+void TestFreqCount::counts()
+{
+    QFETCH(QString, text);
+    QFETCH(Mode, mode);
+    QFETCH(QString, who);
+    QFETCH(QString, lang);
+    QFETCH(QString, expected);
+    const Counts c = frequency::freq(lines_of(text), ::mode(mode, who), lang);
+    QCOMPARE(show(c.counts), expected);
+    qint64 sum = 0;
+    for (const Entry &e : c.counts.entries())
+        sum += e.count;
+    QCOMPARE(c.word_count, sum);
+}
+
+void TestFreqCount::word_count_and_fresh_maps()
+{
+    const QStringList lines = lines_of("*CHI:\tmore more cookie .");
+    const Counts a = frequency::freq(lines, mode(Mode::words), "eng");
+    const Counts b = frequency::freq(lines, mode(Mode::words), "eng");
+    QCOMPARE(a.word_count, qint64(3));
+    QCOMPARE(a.counts.size(), 2);
+    QCOMPARE(show(b.counts), QStringLiteral("more=2 cookie=1")); // no count carried over
+
+    // Input-tab lines have no line ends; continuation lines come joined.
+    const Counts joined =
+        frequency::freq({"*CHI:\tI want\n the ball .\n", "%mor:\tpro|I v|want det|the n|ball .\n"},
+                        mode(Mode::words), "eng");
+    QCOMPARE(show(joined.counts), QStringLiteral("I=1 want=1 the=1 ball=1"));
+    const Counts input = frequency::freq({"*CHI:\tI want the ball ."}, mode(Mode::words), "eng");
+    QCOMPARE(show(input.counts), QStringLiteral("I=1 want=1 the=1 ball=1"));
+}
+
+void TestFreqCount::main_words_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("english") << "*CHI:\tyes , it's xxx &-uh 0is big .\n" << "eng"
+                             << QStringList{"yes", ",", "it's", "big"};
+    QTest::newRow("qu and l") << "*CHI:\tqu'il l'eau .\n" << "fra" << QStringList{"que", "il", "le", "eau"};
+    QTest::newRow("longer run, no e") << "*CHI:\taujourd'hui .\n" << "fra" << QStringList{"aujourd", "hui"};
+    QTest::newRow("several apostrophes") << "*CHI:\t'j'ai'' .\n" << "fra" << QStringList{"je", "ai''"};
+    QTest::newRow("nothing after it") << "*CHI:\tc' .\n" << "fra" << QStringList{"ce", ""};
+    QTest::newRow("capital is no elided code") << "*CHI:\tL'eau .\n" << "fra" << QStringList{"L", "eau"};
+    QTest::newRow("no elision in english") << "*CHI:\tl'eau .\n" << "eng" << QStringList{"l'eau"};
+}
+
+void TestFreqCount::main_words()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, lang);
+    QFETCH(QStringList, expected);
+    QCOMPARE(frequency::main_words(line, lang), expected);
+}
+
+void TestFreqCount::word_list_and_pattern_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QStringList>("list"); // empty: no list
+    QTest::addColumn<QString>("pattern");  // empty: none
+    QTest::addColumn<QString>("expected");
+    // The list is compared with the lemma, before a verb takes its
+    // main-line word; the pattern is searched in the token as it stands on
+    // the %mor line (Morphemes), in the stem (Lemmas) or in the word.
+    QTest::newRow("list, morphemes: the stem decides") << Mode::morphemes << QStringList{"go", "he"} << ""
+                                                       << "he=1 goes=1";
+    QTest::newRow("list, morphemes: the spoken word does not") << Mode::morphemes << QStringList{"goes"} << ""
+                                                               << "";
+    QTest::newRow("list is case-sensitive") << Mode::words << QStringList{"He", "there"} << "" << "there=1";
+    QTest::newRow("list with an empty entry") << Mode::words << QStringList{""} << "" << "";
+    // The pronoun that the pattern skips does not count for the alignment:
+    // the verb takes the first main-line word.
+    QTest::newRow("pattern, morphemes: part of speech") << Mode::morphemes << QStringList{} << "^v\\|"
+                                                        << "he=1";
+    QTest::newRow("pattern, lemmas: the stem") << Mode::lemmas << QStringList{} << "^go$" << "go=1";
+    QTest::newRow("pattern, lemmas: no part of speech") << Mode::lemmas << QStringList{} << "\\|" << "";
+    QTest::newRow("pattern, words") << Mode::words << QStringList{} << "e" << "he=1 goes=1 there=1";
+    QTest::newRow("pattern is case-sensitive") << Mode::words << QStringList{} << "H" << "";
+    QTest::newRow("pattern with Python classes") << Mode::words << QStringList{} << "\\Ae\\w|s\\Z"
+                                                 << "goes=1";
+    QTest::newRow("list and pattern") << Mode::lemmas << QStringList{"he", "go"} << "o" << "go=1";
+}
+
+void TestFreqCount::word_list_and_pattern()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QStringList, list);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    CountOptions o = ::mode(mode);
+    if (!list.isEmpty())
+        o.word_list = list;
+    if (!pattern.isEmpty())
+        o.pattern = pattern;
+    const Counts c =
+        frequency::freq(lines_of("*CHI:\the goes there .\n%mor:\tpro|he v|go-3S adv|there ."), o, "eng");
+    QCOMPARE(show(c.counts), expected);
+}
+
+void TestFreqCount::skipped_tokens_keep_the_alignment()
+{
+    // A token that the list skips does not move the verbs on: the verb takes
+    // the main-line word one place earlier.
+    const QString text = "*CHI:\tshe really likes it .\n%mor:\tpro|she adv|real&dadj-LY v|like-3S pro|it .";
+    CountOptions o = mode(Mode::morphemes);
+    QCOMPARE(show(frequency::freq(lines_of(text), o, "eng").counts),
+             QStringLiteral("she=1 real=1 likes=1 it=1"));
+    o.word_list = QStringList{"she", "like", "it"};
+    QCOMPARE(show(frequency::freq(lines_of(text), o, "eng").counts), QStringLiteral("she=1 really=1 it=1"));
+    o.word_list.reset();
+    o.pattern = "^(pro|v)\\|";
+    QCOMPARE(show(frequency::freq(lines_of(text), o, "eng").counts), QStringLiteral("she=1 really=1 it=1"));
+    // An empty list counts everything.
+    o.pattern.reset();
+    o.word_list = QStringList{};
+    QCOMPARE(frequency::freq(lines_of(text), o, "eng").word_count, qint64(4));
+}
+
+void TestFreqCount::bad_pattern_throws()
+{
+    CountOptions o = mode(Mode::words);
+    o.pattern = "a(";
+    QVERIFY_THROWS_EXCEPTION(RegexError, frequency::freq(lines_of("*CHI:\tgo ."), o, "eng"));
+}
+
+void TestFreqCount::listing_order_data()
+{
+    QTest::addColumn<bool>("by_frequency");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("by frequency") << true
+                                  << QString::fromUtf8("zoo=3 Apple=1 Zoo=1 apple=1 \u00c9clair=1 "
+                                                       "\u00e9clair=1 \uFB00=1 \U0001D49C=1");
+    QTest::newRow("alphabetically") << false
+                                    << QString::fromUtf8("apple=1 Apple=1 Zoo=1 zoo=3 \u00e9clair=1 "
+                                                         "\u00c9clair=1 \uFB00=1 \U0001D49C=1");
+}
+
+void TestFreqCount::listing_order()
+{
+    QFETCH(bool, by_frequency);
+    QFETCH(QString, expected);
+    // First counted: éclair, apple, Zoo, 𝒜 (beyond U+FFFF), ﬀ, Éclair,
+    // Apple, zoo (three times).
+    const CountMap m = map_of({{QString::fromUtf8("\u00e9clair"), 1},
+                               {"apple", 1},
+                               {"Zoo", 1},
+                               {QString::fromUtf8("\U0001D49C"), 1},
+                               {QString::fromUtf8("\uFB00"), 1},
+                               {QString::fromUtf8("\u00c9clair"), 1},
+                               {"Apple", 1},
+                               {"zoo", 3}});
+    QCOMPARE(show(frequency::listing_order(m, by_frequency)), expected);
+}
+
+void TestFreqCount::console_listing_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // counts of keys a, b, c, ... in first-counted order
+    QTest::addColumn<bool>("by_frequency");
+    QTest::addColumn<int>("top"); // -1: none
+    QTest::addColumn<bool>("ttr");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString ttr23 = "\nType/token ratio (TTR) = 2 / 3 = 0.6666666666666666\n";
+    QTest::newRow("by frequency") << QList<int>{1, 2} << true << -1 << true
+                                  << QStringList{"File: in", "b: 2", "a: 1", ttr23};
+    QTest::newRow("alphabetically") << QList<int>{1, 2} << false << -1 << true
+                                    << QStringList{"File: in", "a: 1", "b: 2", ttr23};
+    QTest::newRow("top 1") << QList<int>{1, 2} << true << 1 << false << QStringList{"File: in", "b: 2", ""};
+    QTest::newRow("top 0") << QList<int>{1, 2} << true << 0 << true
+                           << QStringList{"File: in", "b: 2", "a: 1", ttr23};
+    QTest::newRow("top beyond the keys") << QList<int>{1, 2} << true << 9 << false
+                                         << QStringList{"File: in", "b: 2", "a: 1", ""};
+    QTest::newRow("negative top") << QList<int>{1, 2} << true << -5 << false
+                                  << QStringList{"File: in", "b: 2", "a: 1", ""};
+    QTest::newRow("one key") << QList<int>{4} << true << -1 << true
+                             << QStringList{"File: in", "a: 4", "\nType/token ratio (TTR) = 1 / 4 = 0.25\n"};
+    QTest::newRow("ratio 1.0") << QList<int>{1} << true << -1 << true
+                               << QStringList{"File: in", "a: 1", "\nType/token ratio (TTR) = 1 / 1 = 1.0\n"};
+    QTest::newRow("no results") << QList<int>{} << true << -1 << true << QStringList{"File: in", "No results"};
+}
+
+void TestFreqCount::console_listing()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, by_frequency);
+    QFETCH(int, top);
+    QFETCH(bool, ttr);
+    QFETCH(QStringList, expected);
+    QList<std::pair<QString, qint64>> entries;
+    for (int i = 0; i < keys.size(); ++i)
+        entries.append({QString(QChar(u'a' + i)), keys[i]});
+    ListingOptions o;
+    o.sort_freq = by_frequency;
+    if (top != -1)
+        o.top = top;
+    o.show_ttr = ttr;
+    QCOMPARE(frequency::console_listing("in", counts_of(entries), o), expected);
+}
+
+void TestFreqCount::file_listing_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<bool>("ttr");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("all keys") << -1 << true
+                              << "File: x.cha\nb, 2\na, 1\nc, 1\nd, 1\ne, 1\n\n"
+                                 "Type/token ratio (TTR) = 5 / 6 = 0.8333333333333334\n\n";
+    QTest::newRow("top 2 of five") << 2 << false << "File: x.cha\nb, 2\na, 1\n\n\n";
+    QTest::newRow("top 5 of five") << 5 << false << "File: x.cha\nb, 2\na, 1\nc, 1\nd, 1\ne, 1\n\n\n";
+    QTest::newRow("top 6 of five") << 6 << false << "File: x.cha\nb, 2\na, 1\nc, 1\nd, 1\ne, 1\n\n";
+    QTest::newRow("no type/token line") << -1 << false << "File: x.cha\nb, 2\na, 1\nc, 1\nd, 1\ne, 1\n\n";
+}
+
+void TestFreqCount::file_listing()
+{
+    QFETCH(int, top);
+    QFETCH(bool, ttr);
+    QFETCH(QString, expected);
+    ListingOptions o;
+    if (top != -1)
+        o.top = top;
+    o.show_ttr = ttr;
+    const Counts c = counts_of({{"a", 1}, {"b", 2}, {"c", 1}, {"d", 1}, {"e", 1}});
+    QCOMPARE(frequency::file_listing("x.cha", c, o), expected);
+    QCOMPARE(frequency::file_listing("x.cha", Counts{}, o), QStringLiteral("File: x.cha\nNo results\n"));
+}
+
+void TestFreqCount::summary_data()
+{
+    QTest::addColumn<bool>("to_file");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QStringList>("expected");
+    const QString head = "\nFrequencies summary:\n";
+    QTest::newRow("console") << false << -1 << QStringList{head, "b: 2", "a: 1", "c: 1"};
+    QTest::newRow("file") << true << -1 << QStringList{head, "b, 2", "a, 1", "c, 1"};
+    QTest::newRow("console, top 2") << false << 2 << QStringList{head, "b: 2", "a: 1"};
+    QTest::newRow("file, top 2") << true << 2 << QStringList{head, "b, 2", "a, 1", ""};
+    QTest::newRow("file, top 3 of three") << true << 3 << QStringList{head, "b, 2", "a, 1", "c, 1", ""};
+    QTest::newRow("file, top 4 of three") << true << 4 << QStringList{head, "b, 2", "a, 1", "c, 1"};
+}
+
+void TestFreqCount::summary()
+{
+    QFETCH(bool, to_file);
+    QFETCH(int, top);
+    QFETCH(QStringList, expected);
+    ListingOptions o;
+    if (top != -1)
+        o.top = top;
+    CountMap m;
+    m.merge(map_of({{"a", 1}, {"b", 1}}));
+    m.merge(map_of({{"c", 1}, {"b", 1}}));
+    QCOMPARE(frequency::summary_texts(m, o, to_file), expected);
+    QCOMPARE(frequency::summary_texts(CountMap{}, o, to_file),
+             QStringList({"\nFrequencies summary:\n", "No results"}));
+}
+
+void TestFreqCount::ttr_rule_data()
+{
+    QTest::addColumn<bool>("list");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("nothing") << false << QStringList{} << "" << -1 << true;
+    QTest::newRow("top 0") << false << QStringList{} << "" << 0 << true;
+    QTest::newRow("top 3") << false << QStringList{} << "" << 3 << false;
+    QTest::newRow("negative top") << false << QStringList{} << "" << -2 << false;
+    QTest::newRow("pattern") << false << QStringList{} << "a" << -1 << false;
+    QTest::newRow("list with an entry") << true << QStringList{"a"} << "" << -1 << false;
+    QTest::newRow("list with an empty entry") << true << QStringList{""} << "" << -1 << false;
+    QTest::newRow("empty list") << true << QStringList{} << "" << -1 << true;
+}
+
+void TestFreqCount::ttr_rule()
+{
+    QFETCH(bool, list);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, pattern);
+    QFETCH(int, top);
+    QFETCH(bool, shown);
+    CountOptions o;
+    if (list)
+        o.word_list = entries;
+    if (!pattern.isEmpty())
+        o.pattern = pattern;
+    std::optional<qint64> t;
+    if (top != -1)
+        t = top;
+    QCOMPARE(frequency::shows_ttr(o, t), shown);
+    QCOMPARE(frequency::ttr_text(1, 20000), QStringLiteral("Type/token ratio (TTR) = 1 / 20000 = 5e-05"));
+}
+
+void TestFreqCount::word_list_entries_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("one a line") << "go\n dog \r\ncat\rmore" << QStringList{"go", "dog", "cat", "more"};
+    QTest::newRow("empty line") << "go\n\n  \ndog\n" << QStringList{"go", "", "", "dog"};
+    QTest::newRow("tab inside a line") << "ice\tcream\n" << QStringList{"ice\tcream"};
+    QTest::newRow("blank inside a line") << "ice cream\nmilk\n" << QStringList{"milk"};
+    QTest::newRow("no words") << "ice cream\nhot dog" << QStringList{};
+    QTest::newRow("empty file") << "" << QStringList{};
+}
+
+void TestFreqCount::word_list_entries()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    QCOMPARE(frequency::word_list_entries(text), expected);
+}
+
+QTEST_APPLESS_MAIN(TestFreqCount)
+#include "tst_freq_count.moc"
