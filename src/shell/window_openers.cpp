@@ -42,6 +42,9 @@
 #ifdef LEMTARO_WITH_FIND
 #include "find_dialog.h"
 #endif
+#ifdef LEMTARO_WITH_FREQ
+#include "freq_dialog.h"
+#endif
 
 void raise_window(QWidget *window)
 {
@@ -137,6 +140,11 @@ WindowKind MainWindow::window_kind_of(ShellWindow which)
         return window_kind<FilterDialog>();
 #endif
         break;
+    case ShellWindow::freq:
+#ifdef LEMTARO_WITH_FREQ
+        return window_kind<FreqDialog>();
+#endif
+        break;
     case ShellWindow::brown:
 #ifdef LEMTARO_WITH_BROWN
         return window_kind<BrownDialog>();
@@ -146,8 +154,6 @@ WindowKind MainWindow::window_kind_of(ShellWindow which)
 #ifdef LEMTARO_WITH_LEX
         return window_kind<LexDialog>();
 #endif
-        break;
-    case ShellWindow::freq:
         break;
     }
     return {};

@@ -1,0 +1,629 @@
+// The frequency form through its real run: Input tab and file list, Console
+// and result file, the count modes, the word list, the pattern, the top
+// field and the summary.
+#include "form_rig.h"
+#include "freq_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+using Rig = FormRig<FreqDialog>;
+
+const QString TTR_ENG = "Type/token ratio (TTR) = 9 / 10 = 0.9";
+const QString TTR_FRA = "Type/token ratio (TTR) = 6 / 7 = 0.8571428571428571";
+
+// freq_eng.cha, Words, Child, by frequency: the entries as "key: n".
+const QStringList ENG_WORDS = {"dog: 2",  "doggie: 1", "dogs: 1", "goes: 1", "look: 1",
+                               "my: 1",   "that's: 1", "the: 1",  "there: 1"};
+// freq_fra.cha, Words, Child.
+const QStringList FRA_WORDS = {"l'a: 2", "il: 1", "je: 1", "qu'il: 1", "sais: 1", "vu: 1"};
+
+// One input on the Console: heading, entries and the type/token paragraphs.
+QStringList listed(const QString &file, const QStringList &entries, const QString &ttr)
+{
+    QStringList out = QStringList{"File: " + file} + entries;
+    if (ttr.isEmpty())
+        out << QString();
+    else
+        out << QString() << ttr << QString();
+    return out;
+}
+
+QStringList summary(const QStringList &entries)
+{
+    return QStringList{QString(), "Frequencies summary:", QString()} + entries;
+}
+
+// The same entries as result-file lines.
+QString file_lines(const QStringList &entries)
+{
+    QString out;
+    for (const QString &e : entries)
+        out += QString(e).replace(": ", ", ") + '\n';
+    return out;
+}
+
+void choose_output(Rig &rig, const QString &path)
+{
+    rig.form.output_file_button->setChecked(true);
+    rig.form.output_file = path;
+}
+
+// Loads a word list through the form's "Choose..." button.
+void load_word_list(Rig &rig, const QString &path)
+{
+    ui::push_file_name(path);
+    rig.form.choose_words_button->click();
+}
+
+QString text_of(const QString &fixture)
+{
+    return QString::fromUtf8(read_all(QStringLiteral(LEMTARO_TEST_DATA "/") + fixture));
+}
+
+} // namespace
+
+class TestFreqDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void form_layout();
+    void count_modes_data();
+    void count_modes();
+    void file_list_to_console();
+    void file_list_to_result_file();
+    void input_tab_to_console();
+    void input_tab_to_result_file();
+    void summary_covers_its_run_only();
+    void summary_only_data();
+    void summary_only();
+    void sort_and_code_point_ties_data();
+    void sort_and_code_point_ties();
+    void top_field_data();
+    void top_field();
+    void pattern_data();
+    void pattern();
+    void word_list_file();
+    void word_list_not_utf8_or_missing();
+    void word_list_without_words_data();
+    void word_list_without_words();
+    void help_topic();
+};
+
+void TestFreqDialog::form_layout()
+{
+    TestEnv env;
+    Rig rig;
+    FreqDialog &f = rig.form;
+    QCOMPARE(f.windowTitle(), QStringLiteral("Frequencies"));
+    QVERIFY(!f.isVisible());
+    QVERIFY(!f.word_list);
+
+    const struct {
+        const char *name, *text;
+        bool checked;
+    } radios[] = {{"words_button", "Words", true},         {"lemmas_button", "Lemmas", false},
+                  {"morph_button", "Morphemes", false},    {"freq_button", "By frequency", true},
+                  {"alpha_button", "Alphabetically", false}};
+    for (const auto &r : radios) {
+        auto *b = f.findChild<QRadioButton *>(r.name);
+        QVERIFY2(b, r.name);
+        QCOMPARE(b->text(), QString::fromUtf8(r.text));
+        QCOMPARE(b->isChecked(), r.checked);
+    }
+    auto *count_group = f.findChild<QGroupBox *>("count_group");
+    auto *sort_group = f.findChild<QGroupBox *>("sort_group");
+    QVERIFY(count_group && sort_group);
+    QCOMPARE(count_group->title(), QStringLiteral("Count"));
+    QCOMPARE(sort_group->title(), QStringLiteral("Sort results"));
+    QCOMPARE(f.words_button->parentWidget(), count_group);
+    QCOMPARE(f.alpha_button->parentWidget(), sort_group);
+    QCOMPARE(count_group->layout(), f.count_box_layout);
+    QCOMPARE(f.count_box_layout->objectName(), QStringLiteral("count_box_layout"));
+    QCOMPARE(f.count_box_layout->count(), 3);
+    QCOMPARE(f.count_button_group->buttons().size(), 3);
+    QCOMPARE(f.sort_button_group->buttons().size(), 2);
+    f.morph_button->click();
+    QVERIFY(!f.words_button->isChecked() && !f.lemmas_button->isChecked());
+    f.alpha_button->click();
+    QVERIFY(!f.freq_button->isChecked());
+    QVERIFY(f.morph_button->isChecked()); // two separate choices
+
+    const struct {
+        const char *name, *text;
+    } boxes[] = {{"words_box", "Count only words from file"},
+                 {"pat_box", "Count words matching pattern"},
+                 {"count_box", "Display summary counts only"}};
+    for (const auto &b : boxes) {
+        auto *box = f.findChild<QCheckBox *>(b.name);
+        QVERIFY2(box, b.name);
+        QCOMPARE(box->text(), QString::fromUtf8(b.text));
+        QVERIFY(!box->isChecked());
+    }
+    QCOMPARE(f.findChild<QPushButton *>("choose_words_button")->text(), QStringLiteral("Choose..."));
+    QCOMPARE(f.findChild<QLineEdit *>("pat_edit")->text(), QString());
+    QCOMPARE(f.findChild<QLabel *>("top_label")->text(), QStringLiteral("Display only the top"));
+    QCOMPARE(f.findChild<QLineEdit *>("top_box")->text(), QString());
+    QCOMPARE(f.findChild<QLabel *>("res_label")->text(), QStringLiteral("results"));
+    QCOMPARE(f.output_file_button->text(), QStringLiteral("Text File"));
+
+    auto *combo = f.findChild<QComboBox *>("tier_combo");
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 8);
+    QCOMPARE(combo->itemText(7), QStringLiteral("All"));
+    QCOMPARE(f.findChildren<QComboBox *>().size(), 1);
+
+    // Top to bottom: the base's groups, Count, Sort, speaker, the word-list,
+    // pattern and top rows, the summary box, the buttons.
+    QVBoxLayout *l = f.main_layout;
+    QCOMPARE(l->indexOf(f.input_group), 0);
+    QCOMPARE(l->indexOf(f.output_group), 1);
+    QCOMPARE(l->indexOf(count_group), 2);
+    QCOMPARE(l->indexOf(sort_group), 3);
+    QCOMPARE(l->itemAt(4)->layout(), f.tier_layout);
+    QCOMPARE(l->itemAt(5)->layout(), f.words_layout);
+    QCOMPARE(f.words_layout->objectName(), QStringLiteral("words_layout"));
+    QCOMPARE(f.words_layout->indexOf(f.words_box), 0);
+    QCOMPARE(f.words_layout->indexOf(f.choose_words_button), 1);
+    QCOMPARE(l->itemAt(6)->layout(), f.pat_layout);
+    QCOMPARE(f.pat_layout->indexOf(f.pat_box), 0);
+    QCOMPARE(f.pat_layout->indexOf(f.pat_edit), 1);
+    QCOMPARE(l->itemAt(7)->layout(), f.top_layout);
+    QCOMPARE(f.top_layout->indexOf(f.top_label), 0);
+    QCOMPARE(f.top_layout->indexOf(f.top_box), 1);
+    QCOMPARE(f.top_layout->indexOf(f.res_label), 2);
+    QCOMPARE(l->indexOf(f.count_box), 8);
+    QCOMPARE(l->itemAt(9)->layout(), f.main_button_layout);
+    QCOMPARE(l->count(), 10);
+}
+
+void TestFreqDialog::count_modes_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("speaker");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("ttr");
+
+    QTest::newRow("words, child") << "words" << 0 << ENG_WORDS << TTR_ENG;
+    // The comma is no word, and the words after it count.
+    QTest::newRow("words, mother")
+        << "words" << 1 << QStringList{"big: 1", "dog: 1", "is: 1", "the: 1", "yes: 1"}
+        << "Type/token ratio (TTR) = 5 / 5 = 1.0";
+    QTest::newRow("words, all")
+        << "words" << 7
+        << QStringList{"dog: 3",  "the: 2",   "big: 1",    "doggie: 1", "dogs: 1", "goes: 1",
+                       "is: 1",   "look: 1",  "my: 1",     "that's: 1", "there: 1", "yes: 1"}
+        << "Type/token ratio (TTR) = 12 / 15 = 0.8";
+    // The verb under the word as spoken; the clitic's copula as "is".
+    QTest::newRow("morphemes, child")
+        << "morphemes" << 0
+        << QStringList{"dog: 3", "cm: 1", "doggie: 1", "goes: 1", "is: 1", "look: 1", "my: 1", "that: 1",
+                       "the: 1", "there: 1"}
+        << "Type/token ratio (TTR) = 10 / 12 = 0.8333333333333334";
+    QTest::newRow("morphemes, mother")
+        << "morphemes" << 1 << QStringList{"big: 1", "cm: 1", "dog: 1", "is: 1", "the: 1", "yes: 1"}
+        << "Type/token ratio (TTR) = 6 / 6 = 1.0";
+    QTest::newRow("lemmas, child")
+        << "lemmas" << 0
+        << QStringList{"dog: 3", "be: 1", "cm: 1", "doggie: 1", "go: 1", "look: 1", "my: 1", "that: 1",
+                       "the: 1", "there: 1"}
+        << "Type/token ratio (TTR) = 10 / 12 = 0.8333333333333334";
+    QTest::newRow("lemmas, father") << "lemmas" << 2 << QStringList{} << "";
+}
+
+void TestFreqDialog::count_modes()
+{
+    TestEnv env;
+    QFETCH(QString, mode);
+    QFETCH(int, speaker);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, ttr);
+
+    Rig rig;
+    rig.use_input_tab(text_of("freq_eng.cha"));
+    (mode == "words" ? rig.form.words_button : mode == "lemmas" ? rig.form.lemmas_button : rig.form.morph_button)
+        ->setChecked(true);
+    rig.form.tier_combo->setCurrentIndex(speaker);
+    QVERIFY(rig.go());
+    if (entries.isEmpty())
+        QCOMPARE(rig.console(), QStringList({"File: Input tab", "No results"}));
+    else
+        QCOMPARE(rig.console(), listed("Input tab", entries, ttr));
+    QVERIFY(ui::shown_messages().isEmpty());
+}
+
+void TestFreqDialog::file_list_to_console()
+{
+    TestEnv env;
+    Rig rig;
+    const QString eng = copy_fixture(env, "freq_eng.cha");
+    const QString fra = copy_fixture(env, "freq_fra.cha");
+    rig.choose_files({eng, fra});
+    rig.app.tabs.setCurrentIndex(1);
+    QVERIFY(rig.go());
+    const QStringList total = {"dog: 2", "l'a: 2", "doggie: 1", "dogs: 1",  "goes: 1", "il: 1",    "je: 1",
+                               "look: 1", "my: 1", "qu'il: 1",  "sais: 1", "that's: 1", "the: 1", "there: 1",
+                               "vu: 1"};
+    QCOMPARE(rig.console(), listed(eng, ENG_WORDS, TTR_ENG) + listed(fra, FRA_WORDS, TTR_FRA) + summary(total));
+    QCOMPARE(rig.app.tabs.currentIndex(), 0);
+    QVERIFY(rig.app.open_console_calls >= 2);
+}
+
+void TestFreqDialog::file_list_to_result_file()
+{
+    TestEnv env;
+    Rig rig;
+    const QString eng = copy_fixture(env, "freq_eng.cha");
+    const QString fra = copy_fixture(env, "freq_fra.cha");
+    rig.choose_files({eng, fra});
+    rig.form.morph_button->setChecked(true);
+    const QString out = env.file("freq results.txt");
+    ui::push_file_name(out);
+    rig.form.output_file_button->setChecked(true);
+    rig.form.choose_output_button->click();
+    QVERIFY(rig.go());
+
+    const QStringList eng_morph = {"dog: 3", "cm: 1", "doggie: 1", "goes: 1", "is: 1",
+                                   "look: 1", "my: 1", "that: 1", "the: 1", "there: 1"};
+    // French: the elided words and the verbs as spoken.
+    const QStringList fra_morph = {"a: 2", "il: 2", "le: 2", "je: 1", "que: 1", "sais: 1", "voir: 1"};
+    const QStringList total = {"dog: 3", "a: 2", "il: 2", "le: 2", "cm: 1", "doggie: 1", "goes: 1", "is: 1",
+                               "je: 1", "look: 1", "my: 1", "que: 1", "sais: 1", "that: 1", "the: 1",
+                               "there: 1", "voir: 1"};
+    const QString want = "File: " + eng + "\n" + file_lines(eng_morph)
+        + "\nType/token ratio (TTR) = 10 / 12 = 0.8333333333333334\n\n" + "File: " + fra + "\n"
+        + file_lines(fra_morph) + "\nType/token ratio (TTR) = 7 / 10 = 0.7\n\n" + "\nFrequencies summary:\n\n"
+        + file_lines(total);
+    QCOMPARE(QString::fromUtf8(read_all(out)), want);
+    QCOMPARE(rig.console(), QStringList{"Results written to file " + out});
+}
+
+void TestFreqDialog::input_tab_to_console()
+{
+    TestEnv env;
+    Rig rig;
+    rig.app.console->setPlainText("earlier output");
+    rig.use_input_tab(text_of("freq_eng.cha"));
+    rig.app.tabs.setCurrentIndex(1);
+    QVERIFY(rig.go());
+    // No summary after an Input-tab run.
+    QCOMPARE(rig.console(), QStringList{"earlier output"} + listed("Input tab", ENG_WORDS, TTR_ENG));
+    QCOMPARE(rig.app.tabs.currentIndex(), 0);
+    // The caret is back at the start of this input's results, two lines on.
+    QCOMPARE(rig.app.console->textCursor().blockNumber(), 2);
+}
+
+void TestFreqDialog::input_tab_to_result_file()
+{
+    TestEnv env;
+    Rig rig;
+    rig.use_input_tab(text_of("freq_fra.cha"));
+    const QString out = env.file("input.txt");
+    choose_output(rig, out);
+    QVERIFY(rig.go());
+    QCOMPARE(QString::fromUtf8(read_all(out)),
+             "File: Input tab\n" + file_lines(FRA_WORDS) + "\n" + TTR_FRA + "\n\n");
+    QCOMPARE(rig.console(), QStringList{"Results written to file " + out});
+}
+
+void TestFreqDialog::summary_covers_its_run_only()
+{
+    TestEnv env;
+    Rig rig;
+    const QString log = start_log(env, rig.c);
+    const QString eng = copy_fixture(env, "freq_eng.cha");
+    const QString fra = copy_fixture(env, "freq_fra.cha");
+    const QString bad = env.file("bad.cha");
+    write_all(bad, "@Languages:\teng\n*CHI:\tgo \xff .\n@End\n");
+
+    // An Input-tab run, then a run that stops at an unreadable transcript:
+    // neither leaves counts for the next summary.
+    rig.use_input_tab(text_of("freq_eng.cha"));
+    QVERIFY(rig.go());
+    rig.form.input_files_button->setChecked(true);
+    rig.choose_files({eng, bad});
+    QVERIFY(rig.go());
+    const QStringList failed = rig.console();
+    QVERIFY(!failed.contains("Frequencies summary:"));
+    QVERIFY(failed.last().startsWith("Run stopped: "));
+    QVERIFY(read_log(log).contains("get_input: "));
+
+    rig.app.console->clear();
+    rig.choose_files({fra});
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), listed(fra, FRA_WORDS, TTR_FRA) + summary(FRA_WORDS));
+    // And the next run starts from nothing again.
+    rig.app.console->clear();
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), listed(fra, FRA_WORDS, TTR_FRA) + summary(FRA_WORDS));
+}
+
+void TestFreqDialog::summary_only_data()
+{
+    QTest::addColumn<bool>("files");
+    QTest::addColumn<bool>("to_file");
+    QTest::newRow("file list, console") << true << false;
+    QTest::newRow("file list, result file") << true << true;
+    QTest::newRow("input tab, console") << false << false;
+    QTest::newRow("input tab, result file") << false << true;
+}
+
+void TestFreqDialog::summary_only()
+{
+    TestEnv env;
+    QFETCH(bool, files);
+    QFETCH(bool, to_file);
+    Rig rig;
+    if (files)
+        rig.choose_files({copy_fixture(env, "freq_fra.cha")});
+    else
+        rig.use_input_tab(text_of("freq_fra.cha"));
+    const QString out = env.file("summary.txt");
+    if (to_file)
+        choose_output(rig, out);
+    rig.form.count_box->setChecked(true);
+    QVERIFY(rig.go());
+    if (to_file) {
+        QCOMPARE(QString::fromUtf8(read_all(out)),
+                 files ? "\nFrequencies summary:\n\n" + file_lines(FRA_WORDS) : QString());
+        QCOMPARE(rig.console(), QStringList{"Results written to file " + out});
+    } else {
+        QCOMPARE(rig.console(), files ? summary(FRA_WORDS) : QStringList{QString()});
+    }
+}
+
+void TestFreqDialog::sort_and_code_point_ties_data()
+{
+    QTest::addColumn<bool>("alphabetically");
+    QTest::addColumn<QStringList>("entries");
+    // By frequency, equal counts by code point: capitals first, accented
+    // letters after z. Alphabetically, by lower case, equal ones in the
+    // order first counted.
+    QTest::newRow("by frequency")
+        << false
+        << QStringList{"Apple: 1", "Zoo: 1", "apple: 1", QString::fromUtf8("\u00c9clair: 1"),
+                       QString::fromUtf8("\u00e9clair: 1")};
+    QTest::newRow("alphabetically")
+        << true
+        << QStringList{"apple: 1", "Apple: 1", "Zoo: 1", QString::fromUtf8("\u00e9clair: 1"),
+                       QString::fromUtf8("\u00c9clair: 1")};
+}
+
+void TestFreqDialog::sort_and_code_point_ties()
+{
+    TestEnv env;
+    QFETCH(bool, alphabetically);
+    QFETCH(QStringList, entries);
+    Rig rig;
+    const QString ties = copy_fixture(env, "freq_ties.cha");
+    rig.choose_files({ties});
+    (alphabetically ? rig.form.alpha_button : rig.form.freq_button)->setChecked(true);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(),
+             listed(ties, entries, "Type/token ratio (TTR) = 5 / 5 = 1.0") + summary(entries));
+}
+
+void TestFreqDialog::top_field_data()
+{
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<bool>("to_file");
+    QTest::addColumn<QString>("expected"); // the listing's entries and closing, or the message
+    const QString all_entries = file_lines(ENG_WORDS);
+    QTest::newRow("blank") << "  " << true << all_entries + "\n" + TTR_ENG + "\n\n";
+    QTest::newRow("0") << "0" << true << all_entries + "\n" + TTR_ENG + "\n\n";
+    QTest::newRow("1") << "1" << true << "dog, 2\n\n\n";
+    QTest::newRow("padded 2") << " 2 " << true << "dog, 2\ndoggie, 1\n\n\n";
+    QTest::newRow("all nine") << "9" << true << all_entries + "\n\n";
+    QTest::newRow("more than the keys") << "50" << true << all_entries + "\n";
+    QTest::newRow("negative") << "-3" << true << all_entries + "\n";
+    QTest::newRow("1, console") << "1" << false << "dog: 2\n";
+    QTest::newRow("letters") << "ten" << false << "Please enter an integer or blank in the 'Top results' field.";
+    QTest::newRow("decimal") << "2.5" << false << "Please enter an integer or blank in the 'Top results' field.";
+}
+
+void TestFreqDialog::top_field()
+{
+    TestEnv env;
+    QFETCH(QString, top);
+    QFETCH(bool, to_file);
+    QFETCH(QString, expected);
+    Rig rig;
+    rig.use_input_tab(text_of("freq_eng.cha"));
+    const QString out = env.file("top.txt");
+    if (to_file)
+        choose_output(rig, out);
+    rig.form.top_box->setText(top);
+    QVERIFY(rig.go());
+    if (expected.startsWith("Please")) {
+        QCOMPARE(ui::shown_messages().size(), 1);
+        const ui::ShownMessage m = ui::shown_messages().first();
+        QCOMPARE(m.icon, QMessageBox::NoIcon);
+        QCOMPARE(m.title, QStringLiteral("Frequency"));
+        QCOMPARE(m.text, expected);
+        QCOMPARE(rig.console(), QStringList{QString()}); // no run
+        return;
+    }
+    QVERIFY(ui::shown_messages().isEmpty());
+    if (to_file)
+        QCOMPARE(QString::fromUtf8(read_all(out)), "File: Input tab\n" + expected);
+    else
+        QCOMPARE(rig.console(), QStringList({"File: Input tab", "dog: 2", QString()}));
+}
+
+void TestFreqDialog::pattern_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("expected"); // empty: the Warning box, no run
+    const QStringList all = listed("Input tab", ENG_WORDS, TTR_ENG);
+    QTest::newRow("valid") << true << "^d" << listed("Input tab", {"dog: 2", "doggie: 1", "dogs: 1"}, "");
+    QTest::newRow("python classes") << true << "\\Ag\\w+s\\Z|'"
+                                    << listed("Input tab", {"goes: 1", "that's: 1"}, "");
+    QTest::newRow("nothing found") << true << "z" << QStringList{"File: Input tab", "No results"};
+    QTest::newRow("empty") << true << "" << all;
+    QTest::newRow("blank") << true << "   " << all;
+    QTest::newRow("invalid") << true << "do(g" << QStringList{};
+    QTest::newRow("invalid, box not checked") << false << "do(g" << all;
+}
+
+void TestFreqDialog::pattern()
+{
+    TestEnv env;
+    QFETCH(bool, checked);
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, expected);
+    Rig rig;
+    rig.use_input_tab(text_of("freq_eng.cha"));
+    rig.form.pat_box->setChecked(checked);
+    rig.form.pat_edit->setText(pattern);
+    QVERIFY(rig.go());
+    if (!expected.isEmpty()) {
+        QVERIFY(ui::shown_messages().isEmpty());
+        QCOMPARE(rig.console(), expected);
+        return;
+    }
+    // Told before anything runs.
+    QCOMPARE(ui::shown_messages().size(), 1);
+    const ui::ShownMessage m = ui::shown_messages().first();
+    QCOMPARE(m.icon, QMessageBox::Warning);
+    QCOMPARE(m.title, QStringLiteral("Frequency"));
+    QVERIFY2(m.text.contains("not a valid regular expression"), qPrintable(m.text));
+    QVERIFY2(m.text.contains("'do(g'"), qPrintable(m.text));
+    QCOMPARE(rig.console(), QStringList{QString()});
+}
+
+void TestFreqDialog::word_list_file()
+{
+    TestEnv env;
+    Rig rig;
+    // An empty line is an empty entry, a TAB stays inside its entry, a line
+    // with a blank is passed over.
+    const QString list = env.file("words.txt");
+    write_all(list, "dog\n\nlook\tnow\nthe end\n  my  \r\n");
+    load_word_list(rig, list);
+    QCOMPARE(ui::asked_dialogs(), QStringList{"Choose a word list file"});
+    QCOMPARE(ui::asked_filters(), QStringList{"All Files (*.*)"});
+    QVERIFY(ui::shown_messages().isEmpty());
+    QCOMPARE(rig.form.word_list, std::optional<QStringList>(QStringList{"dog", "", "look\tnow", "my"}));
+    QVERIFY(!rig.form.words_box->isChecked()); // loading does not tick the box
+
+    // Not in effect until the box is ticked.
+    rig.use_input_tab(text_of("freq_eng.cha"));
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), listed("Input tab", ENG_WORDS, TTR_ENG));
+
+    rig.app.console->clear();
+    rig.form.words_box->setChecked(true);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), listed("Input tab", {"dog: 2", "my: 1"}, ""));
+
+    // A cancelled choice changes nothing.
+    ui::push_file_name(QString());
+    rig.form.choose_words_button->click();
+    QCOMPARE(rig.form.word_list->size(), 4);
+}
+
+void TestFreqDialog::word_list_not_utf8_or_missing()
+{
+    TestEnv env;
+    Rig rig;
+    const QString good = env.file("good.txt");
+    write_all(good, "dog\n");
+    load_word_list(rig, good);
+    QCOMPARE(rig.form.word_list, std::optional<QStringList>(QStringList{"dog"}));
+
+    // A file that cannot be opened leaves the list as it was.
+    const QString missing = env.file("missing.txt");
+    load_word_list(rig, missing);
+    QCOMPARE(ui::shown_messages().size(), 1);
+    ui::ShownMessage m = ui::shown_messages().takeFirst();
+    QCOMPARE(m.icon, QMessageBox::NoIcon);
+    QCOMPARE(m.title, QStringLiteral("Open File"));
+    QVERIFY2(m.text.startsWith("Could not read from file " + missing + "\nError: "), qPrintable(m.text));
+    QCOMPARE(rig.form.word_list, std::optional<QStringList>(QStringList{"dog"}));
+
+    // Not UTF-8: the box names the first bad byte; no entry of the file is
+    // taken and the list is left empty.
+    const QString latin1 = env.file("latin1.txt");
+    write_all(latin1, "dog\ncaf\xe9\nmy\n");
+    load_word_list(rig, latin1);
+    QCOMPARE(ui::shown_messages().size(), 1);
+    m = ui::shown_messages().takeFirst();
+    QCOMPARE(m.title, QStringLiteral("Open File"));
+    QCOMPARE(m.text, "Could not read from file " + latin1 + "\nError: " + latin1
+                         + " is not valid UTF-8 (byte 0xE9 at offset 7)");
+    QCOMPARE(rig.form.word_list, std::optional<QStringList>(QStringList{}));
+
+    // An empty list counts every word, with the type/token line.
+    rig.form.words_box->setChecked(true);
+    rig.use_input_tab(text_of("freq_eng.cha"));
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), listed("Input tab", ENG_WORDS, TTR_ENG));
+}
+
+void TestFreqDialog::word_list_without_words_data()
+{
+    QTest::addColumn<bool>("again");
+    QTest::newRow("yes, then a list") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestFreqDialog::word_list_without_words()
+{
+    TestEnv env;
+    QFETCH(bool, again);
+    Rig rig;
+    const QString empty = env.file("phrases.txt");
+    write_all(empty, "ice cream\nhot dog\n");
+    const QString good = env.file("good.txt");
+    write_all(good, "the\n");
+    ui::push_answer(again ? QMessageBox::Yes : QMessageBox::No);
+    ui::push_file_name(empty);
+    if (again)
+        ui::push_file_name(good);
+    rig.form.choose_words_button->click();
+
+    QCOMPARE(ui::shown_messages().size(), 1);
+    const ui::ShownMessage m = ui::shown_messages().first();
+    QCOMPARE(m.icon, QMessageBox::Question);
+    QCOMPARE(m.title, QStringLiteral("Choose word list"));
+    QCOMPARE(m.text, QString::fromUtf8("The file didn't contain any words\u2014try again?"));
+    QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(ui::asked_dialogs().size(), again ? 2 : 1);
+
+    rig.form.words_box->setChecked(true);
+    rig.use_input_tab(text_of("freq_eng.cha"));
+    QVERIFY(rig.go());
+    if (again) {
+        QCOMPARE(rig.form.word_list, std::optional<QStringList>(QStringList{"the"}));
+        QCOMPARE(rig.console(), listed("Input tab", {"the: 1"}, ""));
+    } else {
+        // No list: every word counts, with the type/token line.
+        QVERIFY(!rig.form.word_list);
+        QCOMPARE(rig.console(), listed("Input tab", ENG_WORDS, TTR_ENG));
+    }
+}
+
+void TestFreqDialog::help_topic()
+{
+    TestEnv env;
+    Rig rig;
+    FakeHelp help;
+    rig.c.set_help(&help);
+    rig.form.help_button->click();
+    QCOMPARE(help.ids, QStringList{"freq"});
+    rig.c.set_help(nullptr);
+}
+
+QTEST_MAIN(TestFreqDialog)
+#include "tst_freq_dialog.moc"
