@@ -98,6 +98,8 @@ private slots:
     void word_list_without_words_data();
     void word_list_without_words();
     void help_topic();
+    void help_page_example_data();
+    void help_page_example();
 };
 
 void TestFreqDialog::form_layout()
@@ -623,6 +625,42 @@ void TestFreqDialog::help_topic()
     rig.form.help_button->click();
     QCOMPARE(help.ids, QStringList{"freq"});
     rig.c.set_help(nullptr);
+}
+
+void TestFreqDialog::help_page_example_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("ttr");
+    QTest::newRow("words") << "words"
+                           << QStringList{"doggie: 2", "my: 2", "big: 1", "is: 1", "it's: 1", "yes: 1"}
+                           << "Type/token ratio (TTR) = 6 / 8 = 0.75";
+    QTest::newRow("morphemes") << "morphemes"
+                               << QStringList{"doggie: 2", "is: 2", "my: 2", "big: 1", "cm: 1", "it: 1",
+                                              "yes: 1"}
+                               << "Type/token ratio (TTR) = 7 / 10 = 0.7";
+    QTest::newRow("lemmas") << "lemmas"
+                            << QStringList{"be: 2", "doggie: 2", "my: 2", "big: 1", "cm: 1", "it: 1", "yes: 1"}
+                            << "Type/token ratio (TTR) = 7 / 10 = 0.7";
+}
+
+// The example of the help page's Frequencies section, as the page shows it.
+void TestFreqDialog::help_page_example()
+{
+    TestEnv env;
+    QFETCH(QString, mode);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, ttr);
+    Rig rig;
+    rig.use_input_tab("*CHI:\tyes , my doggie@c is big .\n"
+                      "%mor:\tco|yes cm|cm det|my n|doggie cop|be&3S adj|big .\n"
+                      "*MOT:\tis it ?\n"
+                      "*CHI:\tit's my doggie .\n"
+                      "%mor:\tpro|it~cop|be&3S det|my n|doggie .");
+    (mode == "words" ? rig.form.words_button : mode == "lemmas" ? rig.form.lemmas_button : rig.form.morph_button)
+        ->setChecked(true);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), listed("Input tab", entries, ttr));
 }
 
 QTEST_MAIN(TestFreqDialog)
