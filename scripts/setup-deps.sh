@@ -3,7 +3,7 @@
 # and the further packages named as arguments.
 set -euo pipefail
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
-          libbenchmark-dev fonts-dejavu-core adwaita-icon-theme xvfb xauth "$@")
+          libpcre2-dev pkg-config libbenchmark-dev fonts-dejavu-core adwaita-icon-theme xvfb xauth "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,13 @@
 #include "pyregex.h"
 
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace {
@@ -389,12 +395,207 @@ private:
     QStringList open_names, closed_names;
 };
 
-QRegularExpression::PatternOptions options(bool ignore_case)
+// A pattern's leading plain characters: the text that every match starting
+// at a given offset begins with. Empty when the pattern starts otherwise or
+// has a top-level alternative; *whole is set when the pattern is nothing but
+// these characters.
+QString literal_prefix(const QString &p, bool *whole)
 {
-    QRegularExpression::PatternOptions o = QRegularExpression::UseUnicodePropertiesOption;
+    *whole = false;
+    QString prefix;
+    const qsizetype n = p.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = p[i];
+        QChar lit;
+        qsizetype len = 1;
+        if (c == u'\\') {
+            if (i + 1 >= n)
+                break;
+            const QChar e = p[i + 1];
+            if (e.unicode() >= 0x80 || is_ascii_letter(e) || is_ascii_digit(e))
+                break;
+            lit = e;
+            len = 2;
+        } else if (QStringView(u".^$*+?{}[]()|").contains(c) || c.isSurrogate()
+                   || c.unicode() == QChar::ReplacementCharacter) {
+            break;
+        } else {
+            lit = c;
+        }
+        const qsizetype next = i + len;
+        // A repeated character is not a fixed part of the match.
+        if (next < n && QStringView(u"*+?{").contains(p[next]))
+            break;
+        prefix += lit;
+        i = next;
+    }
+    if (prefix.isEmpty())
+        return prefix;
+    // An alternative outside every group would not begin with the prefix.
+    int depth = 0;
+    for (qsizetype k = i; k < n; ++k) {
+        const QChar c = p[k];
+        if (c == u'\\') {
+            ++k;
+        } else if (c == u'[') {
+            ++k;
+            if (k < n && p[k] == u'^')
+                ++k;
+            if (k < n && p[k] == u']')
+                ++k;
+            while (k < n && p[k] != u']') {
+                if (p[k] == u'\\')
+                    ++k;
+                ++k;
+            }
+        } else if (c == u'(' && p.mid(k, 3) == QLatin1String("(?#")) {
+            const qsizetype end = p.indexOf(u')', k);
+            k = end < 0 ? n : end;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u'|' && depth <= 0) {
+            return QString();
+        }
+    }
+    *whole = i == n;
+    return prefix;
+}
+
+// ---- The engine ----------------------------------------------------------------
+
+// Limits of one engine call. The match limit bounds the backtracking steps:
+// a floor, and more for a long text (a search through a whole document takes
+// a few steps per character). The program's patterns and ordinary typed ones
+// stay far below it; a pattern that backtracks exponentially reaches it in a
+// fraction of a second. The depth and heap limits bound the interpreter (used
+// where no JIT code exists), the JIT stack the compiled code.
+constexpr uint32_t MATCH_LIMIT_FLOOR = 10'000'000;
+constexpr uint32_t MATCH_STEPS_PER_UNIT = 100;
+constexpr uint32_t DEPTH_LIMIT = 10'000'000;
+constexpr uint32_t HEAP_LIMIT_KIB = 512 * 1024;
+constexpr size_t JIT_STACK_START = 32 * 1024;
+constexpr size_t JIT_STACK_MAX = 16 * 1024 * 1024;
+
+uint32_t match_limit(size_t length)
+{
+    const uint64_t scaled = uint64_t(length) * MATCH_STEPS_PER_UNIT;
+    return uint32_t(std::clamp<uint64_t>(scaled, MATCH_LIMIT_FLOOR, UINT32_MAX));
+}
+
+// What one thread matches with: one match-data block (grown to the largest
+// pattern seen), one match context with the limits, one JIT stack.
+class ThreadEngine {
+public:
+    ThreadEngine() = default;
+    ThreadEngine(const ThreadEngine &) = delete;
+    ThreadEngine &operator=(const ThreadEngine &) = delete;
+    ~ThreadEngine()
+    {
+        pcre2_match_data_free(m_data);
+        pcre2_match_context_free(m_context);
+        pcre2_jit_stack_free(m_stack);
+    }
+
+    pcre2_match_data *data(uint32_t pairs)
+    {
+        if (pairs > m_pairs) {
+            pcre2_match_data_free(m_data);
+            m_pairs = std::max<uint32_t>(pairs, 16);
+            m_data = pcre2_match_data_create(m_pairs, nullptr);
+            if (!m_data) {
+                m_pairs = 0;
+                throw std::bad_alloc();
+            }
+        }
+        return m_data;
+    }
+
+    pcre2_match_context *context(size_t length)
+    {
+        if (!m_context) {
+            m_context = pcre2_match_context_create(nullptr);
+            if (!m_context)
+                throw std::bad_alloc();
+            pcre2_set_depth_limit(m_context, DEPTH_LIMIT);
+            pcre2_set_heap_limit(m_context, HEAP_LIMIT_KIB);
+            m_stack = pcre2_jit_stack_create(JIT_STACK_START, JIT_STACK_MAX, nullptr);
+            // Without a stack of its own the JIT code uses a small one.
+            if (m_stack)
+                pcre2_jit_stack_assign(m_context, nullptr, m_stack);
+        }
+        const uint32_t limit = match_limit(length);
+        if (limit != m_limit) {
+            pcre2_set_match_limit(m_context, limit);
+            m_limit = limit;
+        }
+        return m_context;
+    }
+
+private:
+    pcre2_match_data *m_data = nullptr;
+    uint32_t m_pairs = 0;
+    pcre2_match_context *m_context = nullptr;
+    pcre2_jit_stack *m_stack = nullptr;
+    uint32_t m_limit = 0;
+};
+
+thread_local ThreadEngine t_engine;
+
+QString engine_message(int code)
+{
+    PCRE2_UCHAR buffer[256];
+    const int n = pcre2_get_error_message(code, buffer, std::size(buffer));
+    if (n < 0)
+        return QStringLiteral("engine error %1").arg(code);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), n);
+}
+
+[[noreturn]] void match_failed(int code, const QString &pattern)
+{
+    QString reason;
+    switch (code) {
+    case PCRE2_ERROR_MATCHLIMIT:
+        reason = QStringLiteral("the engine's match limit was reached (the pattern backtracks too much)");
+        break;
+    case PCRE2_ERROR_DEPTHLIMIT:
+        reason = QStringLiteral("the engine's depth limit was reached (the pattern backtracks too deeply)");
+        break;
+    case PCRE2_ERROR_JIT_STACKLIMIT:
+        reason = QStringLiteral("the engine's stack limit was reached (the pattern backtracks too deeply)");
+        break;
+    case PCRE2_ERROR_HEAPLIMIT:
+        reason = QStringLiteral("the engine's memory limit was reached (the pattern backtracks too deeply)");
+        break;
+    case PCRE2_ERROR_NOMEMORY:
+        throw std::bad_alloc();
+    default:
+        reason = engine_message(code);
+        break;
+    }
+    throw RegexLimitError(pattern, reason);
+}
+
+pcre2_code *compile(const QString &pattern, bool ignore_case, uint32_t extra, int *error,
+                    PCRE2_SIZE *offset)
+{
+    uint32_t options = PCRE2_UTF | PCRE2_UCP | extra;
     if (ignore_case)
-        o |= QRegularExpression::CaseInsensitiveOption;
-    return o;
+        options |= PCRE2_CASELESS;
+    pcre2_code *code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), size_t(pattern.size()),
+                                     options, error, offset, nullptr);
+    if (code)
+        pcre2_jit_compile(code, PCRE2_JIT_COMPLETE); // the interpreter runs where this fails
+    return code;
+}
+
+uint32_t capture_count(const pcre2_code *code)
+{
+    uint32_t n = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &n);
+    return n;
 }
 
 } // namespace
@@ -417,143 +618,25 @@ RegexError::RegexError(const QString &pattern_, const QString &reason_, qsizetyp
 {
 }
 
-// ---- PyMatch ------------------------------------------------------------------
-
-PyMatch::PyMatch(const QRegularExpressionMatch &m, int groups, const QString &subject)
-    : m_m(m), m_subject(subject), m_has_subject(true), m_groups(groups), m_ok(m.hasMatch())
+RegexError::RegexError(const std::string &what, const QString &pattern_, const QString &reason_)
+    : std::runtime_error(what), pattern(pattern_), reason(reason_), position(-1)
 {
 }
 
-PyMatch::PyMatch(const QRegularExpressionMatch &m, int groups)
-    : m_m(m), m_groups(groups), m_ok(m.hasMatch())
+RegexLimitError::RegexLimitError(const QString &pattern_, const QString &reason_)
+    : RegexError(QStringLiteral("pattern '%1' cannot be matched against this text: %2")
+                     .arg(pattern_, reason_)
+                     .toStdString(),
+                 pattern_, reason_)
 {
 }
 
-void PyMatch::check(int n) const
-{
-    if (n < 0 || n > m_groups)
-        throw std::out_of_range("no such group");
-}
-
-QString PyMatch::text(qsizetype start, qsizetype end) const
-{
-    if (start < 0)
-        return QString();
-    if (start == end)
-        return QString(QLatin1String(""));
-    return m_subject.mid(start, end - start);
-}
-
-QString PyMatch::group(int n) const
-{
-    check(n);
-    if (!m_ok)
-        return QString();
-    if (!m_has_subject)
-        return m_m.captured(n);
-    return text(m_m.capturedStart(n), m_m.capturedEnd(n));
-}
-
-QString PyMatch::group(const QString &name) const
-{
-    if (!m_m.regularExpression().namedCaptureGroups().contains(name))
-        throw std::out_of_range("no such group");
-    if (!m_ok)
-        return QString();
-    if (!m_has_subject)
-        return m_m.captured(name);
-    return text(m_m.capturedStart(name), m_m.capturedEnd(name));
-}
-
-qsizetype PyMatch::start(int n) const
-{
-    check(n);
-    return m_ok ? m_m.capturedStart(n) : -1;
-}
-
-qsizetype PyMatch::end(int n) const
-{
-    check(n);
-    return m_ok ? m_m.capturedEnd(n) : -1;
-}
-
-bool PyMatch::matched(int n) const
-{
-    check(n);
-    return m_ok && m_m.capturedStart(n) >= 0;
-}
-
-QStringList PyMatch::groups() const
-{
-    QStringList out;
-    for (int n = 1; n <= m_groups; ++n)
-        out << group(n);
-    return out;
-}
-
-// ---- PyRegex ------------------------------------------------------------------
-
-struct PyRegex::Template {
-    // Literal text (group < 0) or a group reference.
-    struct Part {
-        int group;
-        QString text;
-    };
-    std::vector<Part> parts;
-};
-
-struct PyRegex::Lazy {
-    QString body; // the translated pattern without the newline verb
-    std::once_flag full_once;
-    QRegularExpression full;
-};
-
-PyRegex::PyRegex(const QString &pattern, bool ignore_case)
-    : m_pattern(pattern), m_ignore_case(ignore_case), m_lazy(std::make_unique<Lazy>())
-{
-    Translator tr(pattern);
-    m_lazy->body = tr.run();
-    m_re = QRegularExpression(NEWLINE_VERB + m_lazy->body, options(ignore_case));
-    if (!m_re.isValid()) {
-        const qsizetype off = m_re.patternErrorOffset() - NEWLINE_VERB.size();
-        throw RegexError(pattern, m_re.errorString(), off < 0 ? 0 : tr.original_offset(off));
-    }
-    m_re.optimize();
-    m_groups = m_re.captureCount();
-}
-
-PyRegex::~PyRegex() = default;
-PyRegex::PyRegex(PyRegex &&) noexcept = default;
-PyRegex &PyRegex::operator=(PyRegex &&) noexcept = default;
-
-QString PyRegex::translated_pattern() const
-{
-    return m_re.pattern();
-}
-
-const QRegularExpression &PyRegex::full_regex() const
-{
-    std::call_once(m_lazy->full_once, [this] {
-        QRegularExpression re(NEWLINE_VERB + "(?:" + m_lazy->body + ")\\z", options(m_ignore_case));
-        // In verbose mode a comment at the end would swallow the closing
-        // parenthesis; a line feed ends the comment (and is ignored there).
-        if (!re.isValid())
-            re = QRegularExpression(NEWLINE_VERB + "(?:" + m_lazy->body + "\n)\\z", options(m_ignore_case));
-        re.optimize();
-        m_lazy->full = re;
-    });
-    return m_lazy->full;
-}
-
-static qsizetype clamp_pos(qsizetype pos, const QString &text)
-{
-    return pos < 0 ? 0 : (pos > text.size() ? text.size() : pos);
-}
+// ---- PyText -------------------------------------------------------------------
 
 // The engine refuses a text with a lone surrogate. Such a text is matched
 // with U+FFFD in each lone surrogate's place (the same length, so the same
 // positions); otherwise the engine is spared its own check.
-static bool well_formed(const QString &text)
+static bool is_well_formed(const QString &text)
 {
     const qsizetype n = text.size();
     const char16_t *u = reinterpret_cast<const char16_t *>(text.constData());
@@ -563,11 +646,10 @@ static bool well_formed(const QString &text)
         any |= (u[i] & 0xF800) == 0xD800;
     if (!any)
         return true;
-    const QChar *d = text.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        if (!d[i].isSurrogate())
+        if (!QChar::isSurrogate(u[i]))
             continue;
-        if (d[i].isHighSurrogate() && i + 1 < n && d[i + 1].isLowSurrogate()) {
+        if (QChar::isHighSurrogate(u[i]) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
             ++i;
             continue;
         }
@@ -592,49 +674,373 @@ static QString repaired(const QString &text)
     return s;
 }
 
-QRegularExpressionMatch PyRegex::run(const QRegularExpression &re, const QString &text, qsizetype pos,
-                                     bool anchored) const
+PyText::PyText(const QString &text) : m_text(text), m_well_formed(is_well_formed(text))
 {
-    QRegularExpression::MatchOptions opts = QRegularExpression::NoMatchOption;
-    if (anchored)
-        opts |= QRegularExpression::AnchorAtOffsetMatchOption;
-    pos = clamp_pos(pos, text);
-    if (well_formed(text))
-        return re.match(text, pos, QRegularExpression::NormalMatch,
-                        opts | QRegularExpression::DontCheckSubjectStringMatchOption);
-    return re.match(repaired(text), pos, QRegularExpression::NormalMatch, opts);
 }
 
-QRegularExpressionMatchIterator PyRegex::run_all(const QString &text, qsizetype pos) const
+// ---- PyMatch ------------------------------------------------------------------
+
+void PyMatch::check(int n) const
 {
+    if (n < 0 || n > m_groups)
+        throw std::out_of_range("no such group");
+}
+
+QString PyMatch::text(qsizetype start, qsizetype end) const
+{
+    if (start < 0)
+        return QString();
+    if (start == end)
+        return QString(QLatin1String(""));
+    return m_subject.mid(start, end - start);
+}
+
+QString PyMatch::group(int n) const
+{
+    check(n);
+    if (!m_ok)
+        return QString();
+    return text(m_offsets[2 * n], m_offsets[2 * n + 1]);
+}
+
+QString PyMatch::group(const QString &name) const
+{
+    const qsizetype n = name.isEmpty() || !m_names ? -1 : m_names->indexOf(name);
+    if (n <= 0)
+        throw std::out_of_range("no such group");
+    return group(int(n));
+}
+
+qsizetype PyMatch::start(int n) const
+{
+    check(n);
+    return m_ok ? m_offsets[2 * n] : -1;
+}
+
+qsizetype PyMatch::end(int n) const
+{
+    check(n);
+    return m_ok ? m_offsets[2 * n + 1] : -1;
+}
+
+bool PyMatch::matched(int n) const
+{
+    check(n);
+    return m_ok && m_offsets[2 * n] >= 0;
+}
+
+QStringList PyMatch::groups() const
+{
+    QStringList out;
+    out.reserve(m_groups);
+    for (int n = 1; n <= m_groups; ++n)
+        out << group(n);
+    return out;
+}
+
+// ---- PyRegex ------------------------------------------------------------------
+
+struct PyRegex::Template {
+    // Literal text (group < 0) or a group reference.
+    struct Part {
+        int group;
+        QString text;
+    };
+    QVarLengthArray<Part, 4> parts;
+    bool well_formed = true; // the literal text holds no lone surrogate
+};
+
+struct PyRegex::Impl {
+    ~Impl()
+    {
+        pcre2_code_free(code);
+        pcre2_code_free(anchored);
+        pcre2_code_free(full);
+    }
+    // The code and the match options of an anchored match (at an offset,
+    // or the whole rest of the text). The JIT code fills groups that took
+    // part in a branch it backtracked out of differently from the
+    // interpreter (a possessive group with an empty alternative): a pattern
+    // with groups is anchored at match time, which runs the interpreter, as
+    // before; one without groups gets anchored JIT code of its own.
+    struct Anchored {
+        const pcre2_code *code;
+        uint32_t options;
+    };
+    Anchored anchored_code()
+    {
+        if (pairs > 1)
+            return {code, PCRE2_ANCHORED};
+        std::call_once(anchored_once, [this] {
+            int error = 0;
+            PCRE2_SIZE offset = 0;
+            anchored = compile(NEWLINE_VERB + body, ignore_case, PCRE2_ANCHORED, &error, &offset);
+            if (!anchored)
+                throw std::bad_alloc();
+        });
+        return {anchored, 0};
+    }
+    Anchored full_code()
+    {
+        const uint32_t at_compile = pairs > 1 ? 0 : PCRE2_ANCHORED;
+        std::call_once(full_once, [this, at_compile] {
+            int error = 0;
+            PCRE2_SIZE offset = 0;
+            full = compile(NEWLINE_VERB + "(?:" + body + ")\\z", ignore_case, at_compile, &error, &offset);
+            // In verbose mode a comment at the end would swallow the closing
+            // parenthesis; a line feed ends the comment (and is ignored there).
+            if (!full)
+                full = compile(NEWLINE_VERB + "(?:" + body + "\n)\\z", ignore_case, at_compile, &error,
+                               &offset);
+            if (!full)
+                throw std::bad_alloc();
+        });
+        return {full, PCRE2_ANCHORED & ~at_compile};
+    }
+
+    QString body; // the translated pattern without the newline verb
+    bool ignore_case = false;
+    uint32_t pairs = 1; // groups + 1
+    pcre2_code *code = nullptr; // searches
+    std::once_flag anchored_once;
+    pcre2_code *anchored = nullptr; // matches at an offset, empty-match retries (no groups)
+    std::once_flag full_once;
+    pcre2_code *full = nullptr; // full matches
+    // Plain characters every match starts with (case-sensitive patterns only).
+    QString prefix;
+    bool literal = false; // the pattern is the prefix and nothing else
+    std::shared_ptr<const QStringList> names; // by group number; null: no named group
+};
+
+// The text the engine runs over: the QString's own code units, or, for a
+// text with a lone surrogate, a repaired copy of the same length.
+class PyRegex::Subject {
+public:
+    // well_formed: 1 known to hold no lone surrogate, 0 known to hold one,
+    // -1 not known yet.
+    Subject(const QString &text_, int well_formed_) : text(text_)
+    {
+        ok = well_formed_ > 0 || (well_formed_ < 0 && is_well_formed(text_));
+        if (!ok)
+            copy = repaired(text_);
+        const QString &s = ok ? text_ : copy;
+        size = size_t(s.size());
+        static const char16_t empty = 0;
+        data = size ? reinterpret_cast<const char16_t *>(s.constData()) : &empty;
+    }
+
+    // Runs the engine once from `start`; gives the number of pairs set, 0
+    // for no match. Throws RegexLimitError when a limit is reached.
+    int run(const pcre2_code *code, uint32_t pairs, size_t start, uint32_t options,
+            const QString &pattern) const
+    {
+        pcre2_match_data *md = t_engine.data(pairs);
+        const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(data), size, start,
+                                   options | PCRE2_NO_UTF_CHECK, md, t_engine.context(size - start));
+        if (rc > 0)
+            return rc;
+        if (rc == 0)
+            return int(pairs);
+        if (rc == PCRE2_ERROR_NOMATCH)
+            return 0;
+        match_failed(rc, pattern);
+    }
+    static const size_t *ovector() { return pcre2_get_ovector_pointer(t_engine.data(0)); }
+    // An offset between the two halves of a surrogate pair starts no match
+    // (the engine would read half a character).
+    bool inside_pair(size_t at) const
+    {
+        return at > 0 && at < size && QChar::isLowSurrogate(data[at]) && QChar::isHighSurrogate(data[at - 1]);
+    }
+
+    const QString &text;
+    QString copy;
+    const char16_t *data = nullptr;
+    size_t size = 0;
+    bool ok = true; // no lone surrogate
+};
+
+PyRegex::PyRegex(const QString &pattern, bool ignore_case)
+    : m_pattern(pattern), m_ignore_case(ignore_case), m_impl(std::make_unique<Impl>())
+{
+    Translator tr(pattern);
+    Impl &d = *m_impl;
+    d.body = tr.run();
+    d.ignore_case = ignore_case;
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    d.code = compile(NEWLINE_VERB + d.body, ignore_case, 0, &error, &offset);
+    if (!d.code) {
+        const qsizetype off = qsizetype(offset) - NEWLINE_VERB.size();
+        throw RegexError(pattern, engine_message(error), off < 0 ? 0 : tr.original_offset(off));
+    }
+    m_groups = int(capture_count(d.code));
+    d.pairs = uint32_t(m_groups) + 1;
+    if (!ignore_case)
+        d.prefix = literal_prefix(pattern, &d.literal);
+    uint32_t name_count = 0;
+    pcre2_pattern_info(d.code, PCRE2_INFO_NAMECOUNT, &name_count);
+    if (name_count > 0) {
+        uint32_t entry_size = 0;
+        PCRE2_SPTR table = nullptr;
+        pcre2_pattern_info(d.code, PCRE2_INFO_NAMEENTRYSIZE, &entry_size);
+        pcre2_pattern_info(d.code, PCRE2_INFO_NAMETABLE, &table);
+        QStringList names;
+        for (int g = 0; g <= m_groups; ++g)
+            names << QString();
+        for (uint32_t k = 0; k < name_count; ++k) {
+            const PCRE2_UCHAR *e = table + size_t(k) * entry_size;
+            const int g = int(e[0]);
+            if (g >= 0 && g <= m_groups && names[g].isEmpty())
+                names[g] = QString::fromUtf16(reinterpret_cast<const char16_t *>(e + 1));
+        }
+        d.names = std::make_shared<const QStringList>(std::move(names));
+    }
+}
+
+PyRegex::~PyRegex() = default;
+PyRegex::PyRegex(PyRegex &&) noexcept = default;
+PyRegex &PyRegex::operator=(PyRegex &&) noexcept = default;
+
+QString PyRegex::translated_pattern() const
+{
+    return NEWLINE_VERB + m_impl->body;
+}
+
+static qsizetype clamp_pos(qsizetype pos, const QString &text)
+{
+    return pos < 0 ? 0 : (pos > text.size() ? text.size() : pos);
+}
+
+PyMatch PyRegex::make_match(const QString &text, const size_t *ov, int pairs) const
+{
+    PyMatch m;
+    m.m_subject = text;
+    m.m_groups = m_groups;
+    m.m_names = m_impl->names;
+    m.m_ok = ov != nullptr;
+    if (!ov)
+        return m;
+    m.m_offsets.resize(2 * (m_groups + 1));
+    for (int g = 0; g <= m_groups; ++g) {
+        const bool set = g < pairs && ov[2 * g] != PCRE2_UNSET;
+        m.m_offsets[2 * g] = set ? qsizetype(ov[2 * g]) : -1;
+        m.m_offsets[2 * g + 1] = set ? qsizetype(ov[2 * g + 1]) : -1;
+    }
+    return m;
+}
+
+bool PyRegex::test(const QString &text, bool at_start) const
+{
+    const Impl &d = *m_impl;
+    if (at_start) {
+        if (!d.prefix.isEmpty() && !text.startsWith(d.prefix))
+            return false;
+        if (d.literal)
+            return true;
+    }
+    const Subject s(text, -1);
+    if (!at_start)
+        return s.run(d.code, d.pairs, 0, 0, m_pattern) > 0;
+    const Impl::Anchored a = m_impl->anchored_code();
+    return s.run(a.code, d.pairs, 0, a.options, m_pattern) > 0;
+}
+
+PyMatch PyRegex::one(const QString &text, qsizetype pos, Mode mode, int well_formed_) const
+{
+    const Impl &d = *m_impl;
     pos = clamp_pos(pos, text);
-    if (well_formed(text))
-        return m_re.globalMatch(text, pos, QRegularExpression::NormalMatch,
-                                QRegularExpression::DontCheckSubjectStringMatchOption);
-    return m_re.globalMatch(repaired(text), pos);
+    if (mode != Mode::Search && !d.prefix.isEmpty()) {
+        if (!QStringView(text).sliced(pos).startsWith(d.prefix))
+            return make_match(text, nullptr, 0);
+        if (d.literal && mode == Mode::Match) {
+            const size_t ov[2] = {size_t(pos), size_t(pos + d.prefix.size())};
+            return make_match(text, ov, 1);
+        }
+    }
+    const Subject s(text, well_formed_);
+    if (s.inside_pair(size_t(pos)))
+        return make_match(text, nullptr, 0);
+    const Impl::Anchored a = mode == Mode::Search ? Impl::Anchored{d.code, 0}
+                             : mode == Mode::Match ? m_impl->anchored_code()
+                                                   : m_impl->full_code();
+    const int rc = s.run(a.code, d.pairs, size_t(pos), a.options, m_pattern);
+    return make_match(text, rc > 0 ? Subject::ovector() : nullptr, rc);
 }
 
 PyMatch PyRegex::search(const QString &text, qsizetype pos) const
 {
-    return PyMatch(run(m_re, text, pos, false), m_groups, text);
+    return one(text, pos, Mode::Search, -1);
 }
 
 PyMatch PyRegex::match(const QString &text, qsizetype pos) const
 {
-    return PyMatch(run(m_re, text, pos, true), m_groups, text);
+    return one(text, pos, Mode::Match, -1);
 }
 
 PyMatch PyRegex::fullmatch(const QString &text, qsizetype pos) const
 {
-    return PyMatch(run(full_regex(), text, pos, true), m_groups, text);
+    return one(text, pos, Mode::Full, -1);
+}
+
+PyMatch PyRegex::search(const PyText &text, qsizetype pos) const
+{
+    return one(text.m_text, pos, Mode::Search, text.m_well_formed ? 1 : 0);
+}
+
+PyMatch PyRegex::match(const PyText &text, qsizetype pos) const
+{
+    return one(text.m_text, pos, Mode::Match, text.m_well_formed ? 1 : 0);
+}
+
+// Calls f(ovector, pairs) for every non-overlapping match from pos on, left
+// to right, until f gives false. After an empty match the next one may not be
+// empty at the same place; failing that, the search goes on one character
+// further. f reads the offsets before it runs any other pattern (which would
+// reuse the thread's match data).
+template <class F>
+void PyRegex::each(const Subject &s, qsizetype pos, F &&f) const
+{
+    const Impl &d = *m_impl;
+    size_t offset = size_t(pos);
+    if (s.inside_pair(offset))
+        return;
+    bool previous_empty = false;
+    while (true) {
+        int rc = 0;
+        if (!previous_empty) {
+            rc = s.run(d.code, d.pairs, offset, 0, m_pattern);
+        } else {
+            const Impl::Anchored a = m_impl->anchored_code();
+            rc = s.run(a.code, d.pairs, offset, a.options | PCRE2_NOTEMPTY_ATSTART, m_pattern);
+            if (rc == 0) {
+                ++offset;
+                if (offset > s.size)
+                    return;
+                if (offset < s.size && QChar::isLowSurrogate(s.data[offset]))
+                    ++offset;
+                rc = s.run(d.code, d.pairs, offset, 0, m_pattern);
+            }
+        }
+        if (rc == 0)
+            return;
+        const size_t *ov = Subject::ovector();
+        const size_t begin = ov[0], end = ov[1];
+        if (!f(ov, rc))
+            return;
+        offset = end;
+        previous_empty = begin == end;
+    }
 }
 
 QList<PyMatch> PyRegex::finditer(const QString &text, qsizetype pos) const
 {
     QList<PyMatch> out;
-    auto it = run_all(text, pos);
-    while (it.hasNext())
-        out.append(PyMatch(it.next(), m_groups, text));
+    const Subject s(text, -1);
+    each(s, clamp_pos(pos, text), [&](const size_t *ov, int pairs) {
+        out.append(make_match(text, ov, pairs));
+        return true;
+    });
     return out;
 }
 
@@ -642,38 +1048,47 @@ QStringList PyRegex::findall(const QString &text, qsizetype pos) const
 {
     QStringList out;
     const int g = m_groups == 1 ? 1 : 0;
-    auto it = run_all(text, pos);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        const qsizetype b = m.capturedStart(g);
-        out.append(b < 0 ? QString(QLatin1String("")) : text.mid(b, m.capturedEnd(g) - b));
-    }
+    const Subject s(text, -1);
+    each(s, clamp_pos(pos, text), [&](const size_t *ov, int pairs) {
+        const bool set = g < pairs && ov[2 * g] != PCRE2_UNSET;
+        out.append(set ? text.mid(qsizetype(ov[2 * g]), qsizetype(ov[2 * g + 1] - ov[2 * g]))
+                       : QString(QLatin1String("")));
+        return true;
+    });
     return out;
 }
 
 QList<QStringList> PyRegex::findall_groups(const QString &text, qsizetype pos) const
 {
     QList<QStringList> out;
-    auto it = run_all(text, pos);
-    while (it.hasNext()) {
-        const PyMatch m(it.next(), m_groups, text);
+    const Subject s(text, -1);
+    each(s, clamp_pos(pos, text), [&](const size_t *ov, int pairs) {
+        const PyMatch m = make_match(text, ov, pairs);
         QStringList row;
         if (m_groups == 0) {
             row << m.group(0);
         } else {
             for (int n = 1; n <= m_groups; ++n) {
-                const QString s = m.group(n);
-                row << (s.isNull() ? QString(QLatin1String("")) : s);
+                const QString g = m.group(n);
+                row << (g.isNull() ? QString(QLatin1String("")) : g);
             }
         }
         out.append(row);
-    }
+        return true;
+    });
     return out;
 }
 
 PyRegex::Template PyRegex::parse_template(const QString &repl) const
 {
     Template t;
+    t.well_formed = is_well_formed(repl);
+    // Without a backslash the template is its own text.
+    if (!repl.contains(QChar(u'\\'))) {
+        if (!repl.isEmpty())
+            t.parts.push_back({-1, repl});
+        return t;
+    }
     QString lit;
     auto flush = [&] {
         if (!lit.isEmpty()) {
@@ -722,8 +1137,7 @@ PyRegex::Template PyRegex::parse_template(const QString &repl) const
                     fail(QStringLiteral("invalid group reference %1").arg(name), i + 3);
                 add_group(g, i + 3);
             } else {
-                const QStringList names = m_re.namedCaptureGroups();
-                const int g = int(names.indexOf(name));
+                const int g = m_impl->names ? int(m_impl->names->indexOf(name)) : -1;
                 if (g <= 0)
                     fail(QStringLiteral("unknown group name '%1'").arg(name), i + 3);
                 add_group(g, i + 3);
@@ -783,16 +1197,40 @@ PyRegex::Template PyRegex::parse_template(const QString &repl) const
     return t;
 }
 
-QString PyRegex::expand(const Template &t, const PyMatch &m) const
+QString PyRegex::replace(const Template &t, const Subject &s, int count, int *replaced) const
 {
-    QString s;
-    for (const auto &part : t.parts) {
-        if (part.group < 0)
-            s += part.text;
-        else if (m.matched(part.group))
-            s += m.group(part.group);
-    }
-    return s;
+    const QString &text = s.text;
+    // A template without group references is the same text for every match.
+    const bool constant = t.parts.size() <= 1 && (t.parts.empty() || t.parts[0].group < 0);
+    const QString fixed = constant && !t.parts.empty() ? t.parts[0].text : QString();
+    QString out;
+    qsizetype last = 0;
+    int n = 0;
+    each(s, 0, [&](const size_t *ov, int pairs) {
+        if (n == 0)
+            out.reserve(text.size());
+        out += QStringView(text).mid(last, qsizetype(ov[0]) - last);
+        if (constant) {
+            out += fixed;
+        } else {
+            for (const auto &part : t.parts) {
+                if (part.group < 0)
+                    out += part.text;
+                else if (part.group < pairs && ov[2 * part.group] != PCRE2_UNSET)
+                    out += QStringView(text).mid(qsizetype(ov[2 * part.group]),
+                                                 qsizetype(ov[2 * part.group + 1] - ov[2 * part.group]));
+            }
+        }
+        last = qsizetype(ov[1]);
+        ++n;
+        return count <= 0 || n < count;
+    });
+    if (replaced)
+        *replaced = n;
+    if (n == 0)
+        return text;
+    out += QStringView(text).mid(last);
+    return out;
 }
 
 QString PyRegex::sub(const QString &repl, const QString &text, int count) const
@@ -803,31 +1241,18 @@ QString PyRegex::sub(const QString &repl, const QString &text, int count) const
 QString PyRegex::subn(const QString &repl, const QString &text, int *replaced, int count) const
 {
     const Template t = parse_template(repl);
-    // A template without group references is the same text for every match.
-    const bool constant = t.parts.size() <= 1 && (t.parts.empty() || t.parts[0].group < 0);
-    const QString fixed = constant && !t.parts.empty() ? t.parts[0].text : QString();
-    QString out;
-    qsizetype last = 0;
-    int n = 0;
-    auto it = run_all(text, 0);
-    while (it.hasNext() && (count <= 0 || n < count)) {
-        const QRegularExpressionMatch m = it.next();
-        if (n == 0)
-            out.reserve(text.size());
-        out += QStringView(text).mid(last, m.capturedStart(0) - last);
-        if (constant)
-            out += fixed;
-        else
-            out += expand(t, PyMatch(m, m_groups, text));
-        last = m.capturedEnd(0);
-        ++n;
-    }
-    if (replaced)
-        *replaced = n;
-    if (n == 0)
-        return text;
-    out += QStringView(text).mid(last);
-    return out;
+    return replace(t, Subject(text, -1), count, replaced);
+}
+
+PyText PyRegex::sub(const QString &repl, const PyText &text, int count) const
+{
+    const Template t = parse_template(repl);
+    QString out = replace(t, Subject(text.m_text, text.m_well_formed ? 1 : 0), count, nullptr);
+    // Pieces of a well-formed text and of a well-formed template, cut at
+    // character boundaries, make a well-formed text.
+    if (text.m_well_formed && t.well_formed)
+        return PyText(out, true);
+    return PyText(out);
 }
 
 QString PyRegex::sub(const std::function<QString(const PyMatch &)> &repl, const QString &text,
@@ -836,14 +1261,15 @@ QString PyRegex::sub(const std::function<QString(const PyMatch &)> &repl, const 
     QString out;
     qsizetype last = 0;
     int n = 0;
-    auto it = run_all(text, 0);
-    while (it.hasNext() && (count <= 0 || n < count)) {
-        const PyMatch m(it.next(), m_groups, text);
+    const Subject s(text, -1);
+    each(s, 0, [&](const size_t *ov, int pairs) {
+        const PyMatch m = make_match(text, ov, pairs);
         out += QStringView(text).mid(last, m.start() - last);
         out += repl(m);
         last = m.end();
         ++n;
-    }
+        return count <= 0 || n < count;
+    });
     if (n == 0)
         return text;
     out += QStringView(text).mid(last);
@@ -855,15 +1281,18 @@ QStringList PyRegex::split(const QString &text, int maxsplit) const
     QStringList out;
     qsizetype last = 0;
     int n = 0;
-    auto it = run_all(text, 0);
-    while (it.hasNext() && (maxsplit <= 0 || n < maxsplit)) {
-        const PyMatch m(it.next(), m_groups, text);
+    const Subject s(text, -1);
+    each(s, 0, [&](const size_t *ov, int pairs) {
+        if (maxsplit > 0 && n >= maxsplit)
+            return false;
+        const PyMatch m = make_match(text, ov, pairs);
         out << text.mid(last, m.start() - last);
         for (int g = 1; g <= m_groups; ++g)
             out << m.group(g);
         last = m.end();
         ++n;
-    }
+        return maxsplit <= 0 || n < maxsplit;
+    });
     out << text.mid(last);
     return out;
 }

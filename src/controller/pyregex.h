@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QList>
-#include <QRegularExpression>
-#include <QRegularExpressionMatch>
-#include <QRegularExpressionMatchIterator>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <functional>
 #include <memory>
@@ -33,9 +31,14 @@
 //     backslash.
 // Positions (pos, start, end) are UTF-16 offsets into the QString. A lone
 // surrogate in a text is matched as if it were U+FFFD (any character, not
-// white space, not a word character) and comes back unchanged.
+// white space, not a word character) and comes back unchanged. A pos
+// between the two halves of a surrogate pair finds no match.
 // A PyRegex is compiled once in its constructor; all its methods are const
-// and may be called from several threads at once.
+// and may be called from several threads at once (each thread matches with
+// its own match data; nothing mutable is shared between threads).
+// A match whose backtracking goes past the engine's limits (a pattern such as
+// "(a+)+$" on a long text) throws RegexLimitError: it is never taken for "no
+// match".
 
 // A pattern that does not compile, or a bad replacement template. The text
 // reads like: invalid pattern 'a(': missing closing parenthesis at position 2
@@ -47,15 +50,43 @@ public:
     QString pattern;   // the pattern (or template) as the user wrote it
     QString reason;    // what is wrong, without the pattern
     qsizetype position; // offset in `pattern`, or -1
+
+protected:
+    RegexError(const std::string &what, const QString &pattern, const QString &reason);
 };
 
-// One match. A default-constructed or failed match is false.
+// A pattern that compiled but could not finish matching a text: its
+// backtracking went past the engine's limits, or the engine failed. The text
+// reads like: pattern '(a+)+$' cannot be matched against this text: the
+// engine's match limit was reached (the pattern backtracks too much).
+class RegexLimitError : public RegexError {
+public:
+    RegexLimitError(const QString &pattern, const QString &reason);
+};
+
+// A text whose lone-surrogate check is done once, for a chain of calls on
+// it: the calls that take a PyText skip their own check, and sub() on a
+// PyText gives back a PyText that needs none either.
+class PyText {
+public:
+    explicit PyText(const QString &text);
+    const QString &str() const { return m_text; }
+    // The text holds no lone surrogate.
+    bool well_formed() const { return m_well_formed; }
+
+private:
+    friend class PyRegex;
+    PyText(const QString &text, bool well_formed) : m_text(text), m_well_formed(well_formed) {}
+    QString m_text;
+    bool m_well_formed = false;
+};
+
+// One match. A default-constructed or failed match is false. A match holds
+// the searched text (shared, not copied) and its own offsets: it stays valid
+// after its PyRegex is gone.
 class PyMatch {
 public:
     PyMatch() = default;
-    // `subject` is the text that was searched; group texts are taken from it.
-    PyMatch(const QRegularExpressionMatch &m, int groups, const QString &subject);
-    PyMatch(const QRegularExpressionMatch &m, int groups);
 
     explicit operator bool() const { return m_ok; }
     bool has_match() const { return m_ok; }
@@ -74,14 +105,13 @@ public:
     // Groups 1..captured_count(); a group that took no part is a null QString.
     QStringList groups() const;
 
-    const QRegularExpressionMatch &raw() const { return m_m; }
-
 private:
+    friend class PyRegex;
     void check(int n) const;
     QString text(qsizetype start, qsizetype end) const;
-    QRegularExpressionMatch m_m;
     QString m_subject;
-    bool m_has_subject = false;
+    QVarLengthArray<qsizetype, 8> m_offsets; // start and end of each group
+    std::shared_ptr<const QStringList> m_names; // group names by number; null: none
     int m_groups = 0;
     bool m_ok = false;
 };
@@ -107,9 +137,14 @@ public:
     PyMatch match(const QString &text, qsizetype pos = 0) const;
     // A match that starts at pos and runs to the end of the text.
     PyMatch fullmatch(const QString &text, qsizetype pos = 0) const;
-    // Shorthands.
-    bool contains(const QString &text) const { return bool(search(text)); }
-    bool matches_at_start(const QString &text) const { return bool(match(text)); }
+    // The same on a text checked once (see PyText).
+    PyMatch search(const PyText &text, qsizetype pos = 0) const;
+    PyMatch match(const PyText &text, qsizetype pos = 0) const;
+    // Shorthands. A pattern that begins with plain characters ("\*CHI",
+    // "%mor:\s*") first compares them with the start of the text, so a text
+    // that does not start with them costs a prefix test only.
+    bool contains(const QString &text) const { return test(text, false); }
+    bool matches_at_start(const QString &text) const { return test(text, true); }
 
     // Every non-overlapping match from pos on, left to right.
     QList<PyMatch> finditer(const QString &text, qsizetype pos = 0) const;
@@ -129,6 +164,9 @@ public:
                 int count = 0) const;
     // sub() that also gives the number of replacements made.
     QString subn(const QString &repl, const QString &text, int *replaced, int count = 0) const;
+    // sub() on a text checked once; the result needs no check either when
+    // the template holds no lone surrogate.
+    PyText sub(const QString &repl, const PyText &text, int count = 0) const;
 
     // Splits the text at the matches; the groups' texts go into the list
     // between the pieces (a group that took no part is a null QString).
@@ -143,19 +181,21 @@ public:
 
 private:
     struct Template;
-    QString expand(const Template &t, const PyMatch &m) const;
+    struct Impl;
+    class Subject;
+    enum class Mode { Search, Match, Full };
     Template parse_template(const QString &repl) const;
-    const QRegularExpression &full_regex() const;
-    QRegularExpressionMatch run(const QRegularExpression &re, const QString &text, qsizetype pos,
-                                bool anchored) const;
-    QRegularExpressionMatchIterator run_all(const QString &text, qsizetype pos) const;
+    bool test(const QString &text, bool at_start) const;
+    PyMatch one(const QString &text, qsizetype pos, Mode mode, int well_formed) const;
+    QString replace(const Template &t, const Subject &subject, int count, int *replaced) const;
+    template <class F>
+    void each(const Subject &subject, qsizetype pos, F &&f) const;
+    PyMatch make_match(const QString &text, const size_t *ovector, int pairs) const;
 
     QString m_pattern;
     bool m_ignore_case = false;
     int m_groups = 0;
-    QRegularExpression m_re;
-    struct Lazy;
-    std::unique_ptr<Lazy> m_lazy;
+    std::unique_ptr<Impl> m_impl;
 };
 
 // The white-space set of "\s" and of the program's trimming and splitting:

@@ -1,5 +1,6 @@
 #include "console_pipe.h"
 #include "form_fixture.h"
+#include "pyregex.h"
 #include "worker.h"
 
 #include <QApplication>
@@ -547,6 +548,30 @@ private slots:
         QVERIFY2(console[0].startsWith(QStringLiteral("Run stopped: ") + reason), qPrintable(console[0]));
         QVERIFY(read_log(s.log).contains(QStringLiteral("get_input: ") + reason));
         QCOMPARE(s.app.open_console_calls, 0);
+    }
+
+    // A typed pattern that backtracks past the engine's limits stops the run
+    // with the limit error, not with an empty result.
+    void a_regex_limit_stops_the_run()
+    {
+        TestEnv env;
+        Setup s(env);
+        TestForm form(&s.controller);
+        use_input_tab(form, s.app, QStringLiteral("*CHI:\t") + QString(3000, QLatin1Char('a')) + QStringLiteral("b ."));
+        form.body = [](TestForm *f, const QStringList &lines, const QString &) {
+            const PyRegex typed(QStringLiteral("(a+)+$"));
+            for (const QString &line : lines)
+                if (typed.search(line))
+                    f->output(QStringLiteral("found"));
+            f->output(QStringLiteral("nothing found"));
+        };
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form));
+        const QStringList console = paragraphs(s.app.console);
+        QCOMPARE(console.size(), 1);
+        QVERIFY2(console[0].startsWith(QStringLiteral("Run stopped: pattern '(a+)+$' cannot be matched against "
+                                                      "this text: the engine's match limit was reached")),
+                 qPrintable(console[0]));
     }
 
     void the_worker_reports_an_escaped_failure_before_its_end()

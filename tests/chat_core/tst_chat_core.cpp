@@ -2,6 +2,7 @@
 #include "pyregex.h"
 #include "test_env.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <atomic>
@@ -24,8 +25,12 @@ QString u(const char16_t *s)
     return QString::fromUtf16(s);
 }
 
-// The clean-up written out step by step, every pattern applied to every line.
-QString reference_clean(const QString &line, const QString &lang, bool use_postcodes)
+enum class Engine { PyRegex, QRegularExpression };
+
+// The clean-up written out step by step, every pattern applied to every line,
+// through PyRegex or through QRegularExpression.
+QString reference_clean(const QString &line, const QString &lang, bool use_postcodes,
+                        Engine engine = Engine::PyRegex)
 {
     struct Step {
         const char16_t *pattern;
@@ -46,9 +51,19 @@ QString reference_clean(const QString &line, const QString &lang, bool use_postc
                                 {uR"(\(\.\))", u""},              {uR"(\)|\()", u""},
                                 {uR"(\=|\/)", u""},                {uR"((.):?@[^ @]+)", uR"(\1)"}};
     QString s = line;
-    auto apply = [&s](const Step *steps, size_t n) {
-        for (size_t i = 0; i < n; ++i)
-            s = PyRegex(QString::fromUtf16(steps[i].pattern)).sub(QString::fromUtf16(steps[i].repl), s);
+    auto apply = [&s, engine](const Step *steps, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            const PyRegex re(QString::fromUtf16(steps[i].pattern));
+            if (engine == Engine::PyRegex) {
+                s = re.sub(QString::fromUtf16(steps[i].repl), s);
+            } else {
+                // The same translated pattern through QRegularExpression,
+                // whose replacement syntax agrees on "\1".
+                const QRegularExpression qre(re.translated_pattern(),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+                s.replace(qre, QString::fromUtf16(steps[i].repl));
+            }
+        }
     };
     if (use_postcodes)
         apply(postcode_use, std::size(postcode_use));
@@ -163,8 +178,9 @@ private slots:
             const bool postcodes = i % 4 == 1;
             const QString got = chat::normalize_line(line, lang, postcodes);
             const QString want = reference_clean(line, lang, postcodes);
-            if (got != want && ++mismatches < 5)
-                qWarning() << line << lang << postcodes << got << want;
+            const QString want_qre = reference_clean(line, lang, postcodes, Engine::QRegularExpression);
+            if ((got != want || got != want_qre) && ++mismatches < 5)
+                qWarning() << line << lang << postcodes << got << want << want_qre;
         }
         QCOMPARE(mismatches, 0);
     }

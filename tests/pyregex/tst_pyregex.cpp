@@ -2,9 +2,13 @@
 
 #include "test_env.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -30,6 +34,11 @@ QString cp(char32_t c)
     return QString::fromUcs4(&c, 1);
 }
 
+QString u(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
+
 QString show_match(const PyMatch &m)
 {
     if (!m)
@@ -43,6 +52,68 @@ void row(const char *name, const char *op, const char16_t *pattern, bool icase, 
     QTest::newRow(name) << QString(op) << QString::fromUtf16(pattern) << icase << QString::fromUtf16(text)
                         << QString::fromUtf16(arg) << pos << QString::fromUtf16(expected);
 }
+
+// A text with U+FFFD in each lone surrogate's place.
+QString repaired(const QString &text)
+{
+    QString s = text;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i;
+        else if (s[i].isSurrogate())
+            s[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return s;
+}
+
+// Offsets and texts of a match, for comparisons.
+QString describe(const QString &text, const QList<qsizetype> &offsets)
+{
+    QStringList parts;
+    for (qsizetype k = 0; k + 1 < offsets.size(); k += 2) {
+        const qsizetype b = offsets[k], e = offsets[k + 1];
+        parts << (b < 0 ? QStringLiteral("-") : QStringLiteral("%1,%2:%3").arg(b).arg(e).arg(text.mid(b, e - b)));
+    }
+    return parts.join(u';');
+}
+
+QString describe(const PyMatch &m, const QString &text)
+{
+    if (!m)
+        return QStringLiteral("none");
+    QList<qsizetype> offsets;
+    for (int g = 0; g <= m.captured_count(); ++g)
+        offsets << m.start(g) << m.end(g);
+    return describe(text, offsets);
+}
+
+QString describe(const QRegularExpressionMatch &m, const QString &text)
+{
+    if (!m.hasMatch())
+        return QStringLiteral("none");
+    QList<qsizetype> offsets;
+    for (int g = 0; g <= m.regularExpression().captureCount(); ++g)
+        offsets << m.capturedStart(g) << m.capturedEnd(g);
+    return describe(text, offsets);
+}
+
+// The same translated pattern run through QRegularExpression, as the layer
+// once did: the reference for the comparisons below.
+struct Reference {
+    Reference(const PyRegex &re)
+        : search(re.translated_pattern(), options(re)),
+          full(QStringLiteral("(*LF)(?:") + re.translated_pattern().mid(5) + QStringLiteral(")\\z"), options(re))
+    {
+    }
+    static QRegularExpression::PatternOptions options(const PyRegex &re)
+    {
+        QRegularExpression::PatternOptions o = QRegularExpression::UseUnicodePropertiesOption;
+        if (re.ignore_case())
+            o |= QRegularExpression::CaseInsensitiveOption;
+        return o;
+    }
+    QRegularExpression search, full;
+};
 
 } // namespace
 
@@ -382,6 +453,165 @@ private slots:
             t.join();
         QCOMPARE(bad.load(), 0);
         QCOMPARE(want, QStringLiteral("*CHI:\t going to go  want to .\n"));
+    }
+
+    // Random patterns over random texts give, operation by operation, what
+    // the same translated patterns give through QRegularExpression.
+    void random_patterns_against_reference()
+    {
+        TestEnv env;
+        const QStringList atoms = {"a", "b", "ab", ".", "\\s", "\\S", "\\w", "\\W", "\\d", "[ab]", "[^a\\s]",
+                                   "[\\S ]", " ", "\\.", "x", "\\b", "^", "$", u(u"\u00e9"), "(?:a|b)",
+                                   "(a)", "(b|)", "(?P<n>\\w)", "\\n", "[\\s\\d]", "\\Z"};
+        const QStringList quantifiers = {"", "", "", "*", "+", "?", "*?", "+?", "{,2}", "{1,3}", "*+"};
+        const QStringList chars = {"a", "b", "a", " ", "\n", "\t", "x", "1", ".", u(u"\u3000"), u(u"\u00e9"),
+                                   u(u"\u00c9"), u(u"\U0001f600"), QString(QChar(0xD800)), "\r", "\u0663"};
+        quint32 seed = 4242;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) & 0x7fff);
+        };
+        int compared = 0, mismatches = 0;
+        auto check = [&](const QString &what, const QString &got, const QString &want) {
+            ++compared;
+            if (got != want && ++mismatches <= 5)
+                qWarning().noquote() << what << "got" << got << "want" << want;
+        };
+        for (int i = 0; i < 1500; ++i) {
+            QString pattern;
+            const int n = 1 + next() % 4;
+            for (int k = 0; k < n; ++k) {
+                const QString atom = atoms[next() % atoms.size()];
+                const bool can_repeat = atom != "^" && atom != "$" && atom != "\\b" && atom != "\\Z";
+                pattern += atom + (can_repeat ? quantifiers[next() % quantifiers.size()] : QString());
+            }
+            if (next() % 6 == 0)
+                pattern += "|" + atoms[next() % atoms.size()];
+            const bool icase = next() % 5 == 0;
+            std::unique_ptr<PyRegex> compiled;
+            try {
+                compiled = std::make_unique<PyRegex>(pattern, icase);
+            } catch (const RegexError &) {
+                continue; // a name used twice
+            }
+            const PyRegex &re = *compiled;
+            const Reference ref(re);
+            QVERIFY2(ref.search.isValid(), qPrintable(pattern));
+            for (int t = 0; t < 4; ++t) {
+                QString text;
+                const int len = next() % 12;
+                for (int k = 0; k < len; ++k)
+                    text += chars[next() % chars.size()];
+                const QString fixed = repaired(text);
+                const qsizetype pos = text.isEmpty() ? 0 : next() % (text.size() + 1);
+                const QString where = pattern + " on " + text.toUtf8().toPercentEncoding();
+                check("search " + where, describe(re.search(text, pos), text),
+                      describe(ref.search.match(fixed, pos), text));
+                check("match " + where, describe(re.match(text, pos), text),
+                      describe(ref.search.match(fixed, pos, QRegularExpression::NormalMatch,
+                                                QRegularExpression::AnchorAtOffsetMatchOption),
+                               text));
+                check("fullmatch " + where, describe(re.fullmatch(text, pos), text),
+                      describe(ref.full.match(fixed, pos, QRegularExpression::NormalMatch,
+                                              QRegularExpression::AnchorAtOffsetMatchOption),
+                               text));
+                check("matches_at_start " + where, re.matches_at_start(text) ? "yes" : "no",
+                      ref.search.match(fixed, 0, QRegularExpression::NormalMatch,
+                                       QRegularExpression::AnchorAtOffsetMatchOption)
+                              .hasMatch()
+                          ? "yes"
+                          : "no");
+                check("contains " + where, re.contains(text) ? "yes" : "no",
+                      ref.search.match(fixed).hasMatch() ? "yes" : "no");
+                QStringList got_all, want_all;
+                for (const PyMatch &m : re.finditer(text, pos))
+                    got_all << describe(m, text);
+                auto it = ref.search.globalMatch(fixed, pos);
+                while (it.hasNext())
+                    want_all << describe(it.next(), text);
+                check("finditer " + where, got_all.join(u'|'), want_all.join(u'|'));
+                // sub() with a constant text and with the whole match, on a
+                // plain QString and on a PyText.
+                QString want_sub;
+                qsizetype last = 0;
+                auto it2 = ref.search.globalMatch(fixed);
+                while (it2.hasNext()) {
+                    const QRegularExpressionMatch m = it2.next();
+                    want_sub += text.mid(last, m.capturedStart() - last) + "<" + text.mid(m.capturedStart(), m.capturedLength()) + ">";
+                    last = m.capturedEnd();
+                }
+                want_sub += text.mid(last);
+                check("sub " + where, re.sub(QStringLiteral("<\\g<0>>"), text), want_sub);
+                check("sub on PyText " + where, re.sub(QStringLiteral("<\\g<0>>"), PyText(text)).str(), want_sub);
+            }
+        }
+        QCOMPARE(mismatches, 0);
+        QVERIFY(compared > 40000);
+    }
+
+    // A pattern that backtracks exponentially stops at the engine's limit
+    // with an error that says so; it is never taken for "no match".
+    void catastrophic_pattern_fails()
+    {
+        TestEnv env;
+        const PyRegex re(QStringLiteral("(a+)+$"));
+        const QString text = QString(5000, u'a') + u'b';
+        // What the call threw: the limit error's text, or why it is wrong.
+        auto fails = [&](const std::function<void()> &call) -> bool {
+            try {
+                call();
+            } catch (const RegexLimitError &e) {
+                const QString what = QString::fromStdString(e.what());
+                if (!what.startsWith(QStringLiteral("pattern '(a+)+$' cannot be matched against this text: "))
+                    || !what.contains(QStringLiteral("limit")) || e.pattern != QStringLiteral("(a+)+$")) {
+                    qWarning().noquote() << what;
+                    return false;
+                }
+                return true;
+            }
+            return false;
+        };
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(fails([&] { re.search(text); }));
+        QVERIFY(fails([&] { re.sub(QString(), text); }));
+        QVERIFY(fails([&] { re.sub(QString(), PyText(text)); }));
+        QVERIFY(fails([&] { re.contains(text); }));
+        QVERIFY(fails([&] { re.findall(text); }));
+        QVERIFY(fails([&] { re.fullmatch(text); }));
+        // It is a RegexError too, for the callers that report those.
+        QVERIFY_THROWS_EXCEPTION(RegexError, re.split(text));
+        qInfo() << "seven calls gave up after" << timer.elapsed() << "ms";
+        // The same pattern still works where it has an answer.
+        QCOMPARE(re.sub(QStringLiteral("<\\1>"), QStringLiteral("baaa")), QStringLiteral("b<aaa>"));
+        QVERIFY(!re.search(QString(20, u'a') + u'b'));
+    }
+
+    // A pattern that starts with plain characters answers match() from its
+    // prefix and the engine alike.
+    void prefix_shortcut()
+    {
+        TestEnv env;
+        const PyRegex speaker(QStringLiteral("\\*CHI"));
+        QVERIFY(speaker.matches_at_start(QStringLiteral("*CHI:\tyes .")));
+        QVERIFY(!speaker.matches_at_start(QStringLiteral("*MOT:\tno .")));
+        QVERIFY(!speaker.matches_at_start(QStringLiteral("%mor:\t*CHI")));
+        QCOMPARE(show_match(speaker.match(QStringLiteral("x*CHI"), 1)), QStringLiteral("1,5:*CHI"));
+        QVERIFY(!speaker.fullmatch(QStringLiteral("*CHI:")));
+        QVERIFY(speaker.fullmatch(QStringLiteral("*CHI")));
+        const PyRegex tier(QStringLiteral("%mor:\\s*"));
+        QCOMPARE(show_match(tier.match(QStringLiteral("%mor:\t\u3000n|dog"))), QStringLiteral("0,7:%mor:\t\u3000"));
+        QVERIFY(!tier.match(QStringLiteral("%gra:\t1|2")));
+        // An alternative outside a group, a repeated last character and a
+        // case-insensitive pattern take no shortcut.
+        QVERIFY(PyRegex(QStringLiteral("\\*CHI|%mor")).matches_at_start(QStringLiteral("%mor:")));
+        QVERIFY(PyRegex(QStringLiteral("ab*c")).matches_at_start(QStringLiteral("ac")));
+        QVERIFY(PyRegex(QStringLiteral("ab{0}c")).matches_at_start(QStringLiteral("ac")));
+        QVERIFY(PyRegex(QStringLiteral("\\*chi"), true).matches_at_start(QStringLiteral("*CHI:")));
+        QVERIFY(PyRegex(QStringLiteral("\\*(MOT|FAT)")).matches_at_start(QStringLiteral("*FAT:")));
+        QVERIFY(!PyRegex(QStringLiteral("\\*(MOT|FAT)")).matches_at_start(QStringLiteral("%FAT:")));
+        // A lone surrogate is matched as U+FFFD, whatever the prefix.
+        QVERIFY(PyRegex(QString::fromUtf16(u"a.")).matches_at_start(QStringLiteral("a") + QChar(0xDC00)));
     }
 };
 

@@ -111,6 +111,7 @@ unsigned marks_of(const QString &text)
 // Every step only removes text or puts part of a match in the match's place,
 // so a character that the line lacks never appears later: a step whose
 // pattern needs a character that the line lacks cannot match and is skipped.
+// The line is checked for lone surrogates once, not at every step.
 namespace {
 
 QString clean_line(const QString &line, const QString &lang, bool use_postcodes, bool drop_retraced)
@@ -119,7 +120,9 @@ QString clean_line(const QString &line, const QString &lang, bool use_postcodes,
     const unsigned m = marks_of(line);
     auto all = [m](unsigned bits) { return (m & bits) == bits; };
     auto any = [m](unsigned bits) { return (m & bits) != 0; };
-    QString s = line;
+    if (m == 0)
+        return collapse_space(line);
+    PyText s(line);
     if (all(LBRACKET | COLON))
         s = use_postcodes ? c.postcode_use.sub(GROUP1, s) : c.postcode_drop.sub(NONE, s);
     if (lang == QLatin1String("eng")) {
@@ -162,7 +165,7 @@ QString clean_line(const QString &line, const QString &lang, bool use_postcodes,
         s = c.eq_slash.sub(NONE, s);
     if (any(AT))
         s = c.special_form.sub(GROUP1, s);
-    return collapse_space(s);
+    return collapse_space(s.str());
 }
 
 } // namespace
