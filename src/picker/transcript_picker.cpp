@@ -5,6 +5,8 @@
 #include "logger.h"
 #include "ui_seams.h"
 
+#include <QAbstractFileIconProvider>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -14,6 +16,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,6 +31,29 @@ constexpr int kButtonWidth = 95;
 #else
 constexpr int kButtonWidth = 105;
 #endif
+
+// One folder icon and one file icon, made once, and a fixed type text: the
+// model asks for them for every entry (on its gatherer thread too), and the
+// default provider's MIME-type and theme look-ups stall the window for
+// seconds on a folder of a few thousand transcripts.
+class PlainIconProvider : public QAbstractFileIconProvider {
+public:
+    PlainIconProvider()
+        : m_folder(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
+          m_file(QApplication::style()->standardIcon(QStyle::SP_FileIcon))
+    {
+    }
+    QIcon icon(IconType type) const override { return type == File ? m_file : m_folder; }
+    QIcon icon(const QFileInfo &info) const override { return info.isDir() ? m_folder : m_file; }
+    QString type(const QFileInfo &info) const override
+    {
+        return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+    }
+
+private:
+    const QIcon m_folder;
+    const QIcon m_file;
+};
 
 } // namespace
 
@@ -58,6 +84,9 @@ TranscriptPicker::TranscriptPicker(Controller *controller_) : QDialog(nullptr), 
 
     model = new QFileSystemModel(this);
     model->setObjectName(QStringLiteral("model"));
+    icon_provider = std::make_unique<PlainIconProvider>();
+    model->setIconProvider(icon_provider.get());
+    model->setOption(QFileSystemModel::DontUseCustomDirectoryIcons);
     model->setRootPath(QString());
     list_view = new QListView;
     list_view->setObjectName(QStringLiteral("list_view"));
@@ -134,6 +163,12 @@ TranscriptPicker::TranscriptPicker(Controller *controller_) : QDialog(nullptr), 
             list_view->setRootIndex(root);
     }
     populate_file_list();
+}
+
+TranscriptPicker::~TranscriptPicker()
+{
+    delete model;
+    model = nullptr;
 }
 
 void TranscriptPicker::update_title()

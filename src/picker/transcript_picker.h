@@ -6,7 +6,10 @@
 #include <QModelIndex>
 #include <QString>
 
+#include <memory>
+
 class Controller;
+class QAbstractFileIconProvider;
 class QFileSystemModel;
 class QHBoxLayout;
 class QLabel;
@@ -29,6 +32,7 @@ class TranscriptPicker : public QDialog {
 public:
     // Top-level (no parent); construction does not show the dialog.
     explicit TranscriptPicker(Controller *controller);
+    ~TranscriptPicker() override;
 
     // The chosen transcripts, base name to full path, in the order added:
     // the list last handed to the controller.
@@ -78,6 +82,9 @@ private:
     // row and now stands for `path`).
     void add_path(const QString &path);
     void store();
+    // The model's icons. The model does not own its provider: the
+    // destructor deletes the model before the provider goes.
+    std::unique_ptr<QAbstractFileIconProvider> icon_provider;
     void beep();
     void update_title();
 };
