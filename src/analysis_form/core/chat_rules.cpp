@@ -5,6 +5,7 @@
 #include "text_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -54,20 +55,26 @@ const QString NONE;
 // Trims white space at both ends and turns every run of it into one blank.
 QString collapse_space(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
+    const qsizetype n = text.size();
+    QString out(n, Qt::Uninitialized);
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    qsizetype len = 0;
     bool pending = false;
-    for (QChar c : text) {
-        if (pystr::is_space(c)) {
-            pending = !out.isEmpty();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        const bool space = c < 0x80 ? (c >= 0x9 && c <= 0xd) || (c >= 0x1c && c <= 0x20) : pystr::is_space(char32_t(c));
+        if (space) {
+            pending = len > 0;
             continue;
         }
         if (pending) {
-            out += QChar(u' ');
+            o[len++] = u' ';
             pending = false;
         }
-        out += c;
+        o[len++] = c;
     }
+    out.truncate(len);
     return out;
 }
 
@@ -79,29 +86,27 @@ enum Mark : unsigned {
     AT = 1u << 15,
 };
 
+// The mark of each ASCII character (0 for most).
+constexpr std::array<uint16_t, 128> ascii_marks()
+{
+    std::array<uint16_t, 128> t{};
+    t['['] = LBRACKET; t[':'] = COLON; t['<'] = LANGLE; t['>'] = RANGLE; t['/'] = SLASH;
+    t['&'] = AMP; t['.'] = DOT; t['?'] = QUESTION; t['!'] = BANG; t['+'] = PLUS;
+    t[0x15] = BULLET; t['('] = LPAREN; t[')'] = RPAREN; t['='] = EQUALS; t['@'] = AT;
+    return t;
+}
+
 unsigned marks_of(const QString &text)
 {
+    static constexpr std::array<uint16_t, 128> table = ascii_marks();
     unsigned m = 0;
-    for (QChar ch : text) {
-        switch (ch.unicode()) {
-        case '[': m |= LBRACKET; break;
-        case ':': m |= COLON; break;
-        case '<': m |= LANGLE; break;
-        case '>': m |= RANGLE; break;
-        case '/': m |= SLASH; break;
-        case '&': m |= AMP; break;
-        case '.': m |= DOT; break;
-        case '?': m |= QUESTION; break;
-        case '!': m |= BANG; break;
-        case '+': m |= PLUS; break;
-        case 0x2039: case 0x203A: case 0x2191: m |= MARKS; break;
-        case 0x15: m |= BULLET; break;
-        case '(': m |= LPAREN; break;
-        case ')': m |= RPAREN; break;
-        case '=': m |= EQUALS; break;
-        case '@': m |= AT; break;
-        default: break;
-        }
+    const char16_t *u = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = u[i];
+        if (c < 0x80)
+            m |= table[c];
+        else if (c == 0x2039 || c == 0x203A || c == 0x2191)
+            m |= MARKS;
     }
     return m;
 }
