@@ -3,7 +3,12 @@
 // it: the form reads every transcript, searches or counts, and writes its
 // result lines. Reports the seconds of one run and the MB of transcripts read
 // per second.
+// BM_core/<run>/new and /reference count the same transcripts in memory
+// with today's layer and with the reference layer (the one that ran on
+// QRegularExpression), on one thread and on eight (see measure_runs.h for the
+// runs).
 #include "bench_support.h"
+#include "measure_core_bench.h"
 #include "lengths_dialog.h"
 #include "max_dialog.h"
 
@@ -70,5 +75,7 @@ BENCHMARK(BM_lengths_all)->Unit(benchmark::kSecond)->UseManualTime()->Iterations
 
 int main(int argc, char **argv)
 {
+    // The counting alone, over the same transcripts in memory.
+    bench::register_core_runs(&corpus, 4, 7);
     return bench::run_benchmarks(argc, argv);
 }

@@ -2,7 +2,12 @@
 // transcripts (over 40 MB), to a result file, as a researcher starts it: the
 // form reads every transcript, counts and writes its result lines. Reports
 // the seconds of one run and the MB of transcripts read per second.
+// BM_core/<run>/new and /reference count the same transcripts in memory
+// with today's layer and with the reference layer (the one that ran on
+// QRegularExpression), on one thread and on eight (see measure_runs.h for the
+// runs).
 #include "bench_support.h"
+#include "measure_core_bench.h"
 #include "mlt_dialog.h"
 #include "mlu_dialog.h"
 
@@ -58,5 +63,7 @@ BENCHMARK(BM_mlt_seconds_caregiver)->Unit(benchmark::kSecond)->UseManualTime()->
 
 int main(int argc, char **argv)
 {
+    // The counting alone, over the same transcripts in memory.
+    bench::register_core_runs(&corpus, 0, 3);
     return bench::run_benchmarks(argc, argv);
 }

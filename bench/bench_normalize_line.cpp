@@ -1,7 +1,10 @@
 // Throughput of the line clean-up over a generated corpus of main-tier and
-// %mor lines, as a run hands them over (each ends with a line feed).
+// %mor lines, as a run hands them over (each ends with a line feed): today's
+// layer ("new") against the same chain on the layer as it ran on
+// QRegularExpression ("reference"), on one thread and on eight at once.
 #include "bench_support.h"
 #include "chat_rules.h"
+#include "regex_reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,30 +101,67 @@ const Corpus &corpus(int kind)
     return out;
 }
 
-void run(benchmark::State &state, int kind, const QString &lang, bool use_postcodes)
+using Clean = QString (*)(const QString &, const QString &, bool);
+
+// Both layers give the same lines (checked once per corpus and language).
+bool same_results(int kind, const QString &lang, bool use_postcodes)
+{
+    for (const QString &line : corpus(kind).lines)
+        if (chat::normalize_line(line, lang, use_postcodes)
+            != regex_reference::normalize_line(line, lang, use_postcodes))
+            return false;
+    return true;
+}
+
+void run(benchmark::State &state, int kind, const QString &lang, bool use_postcodes, Clean clean)
 {
     const Corpus &c = corpus(kind);
+    if (state.thread_index() == 0) {
+        static bool checked[3][2][2] = {};
+        static bool same[3][2][2] = {};
+        const int l = lang == QLatin1String("eng") ? 0 : 1;
+        if (!checked[kind][l][use_postcodes]) {
+            checked[kind][l][use_postcodes] = true;
+            same[kind][l][use_postcodes] = same_results(kind, lang, use_postcodes);
+        }
+        if (!same[kind][l][use_postcodes])
+            state.SkipWithError("the two layers clean a line differently");
+    }
     for (auto _ : state) {
         for (const QString &line : c.lines)
-            benchmark::DoNotOptimize(chat::normalize_line(line, lang, use_postcodes));
+            benchmark::DoNotOptimize(clean(line, lang, use_postcodes));
     }
     state.SetBytesProcessed(state.iterations() * c.bytes);
     state.SetItemsProcessed(state.iterations() * c.lines.size());
 }
 
-void BM_main_eng(benchmark::State &s) { run(s, 0, QStringLiteral("eng"), false); }
-void BM_main_other(benchmark::State &s) { run(s, 0, QStringLiteral("fra"), false); }
-void BM_main_postcodes(benchmark::State &s) { run(s, 0, QStringLiteral("fra"), true); }
-void BM_mor(benchmark::State &s) { run(s, 1, QStringLiteral("eng"), false); }
-void BM_transcript(benchmark::State &s) { run(s, 2, QStringLiteral("eng"), false); }
+const Clean NEW = &chat::normalize_line;
+const Clean REF = &regex_reference::normalize_line;
+
+void BM_main_eng_new(benchmark::State &s) { run(s, 0, QStringLiteral("eng"), false, NEW); }
+void BM_main_eng_reference(benchmark::State &s) { run(s, 0, QStringLiteral("eng"), false, REF); }
+void BM_main_other_new(benchmark::State &s) { run(s, 0, QStringLiteral("fra"), false, NEW); }
+void BM_main_other_reference(benchmark::State &s) { run(s, 0, QStringLiteral("fra"), false, REF); }
+void BM_main_postcodes_new(benchmark::State &s) { run(s, 0, QStringLiteral("fra"), true, NEW); }
+void BM_main_postcodes_reference(benchmark::State &s) { run(s, 0, QStringLiteral("fra"), true, REF); }
+void BM_mor_new(benchmark::State &s) { run(s, 1, QStringLiteral("eng"), false, NEW); }
+void BM_mor_reference(benchmark::State &s) { run(s, 1, QStringLiteral("eng"), false, REF); }
+void BM_transcript_new(benchmark::State &s) { run(s, 2, QStringLiteral("eng"), false, NEW); }
+void BM_transcript_reference(benchmark::State &s) { run(s, 2, QStringLiteral("eng"), false, REF); }
 
 } // namespace
 
-BENCHMARK(BM_main_eng)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_main_other)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_main_postcodes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_mor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_transcript)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_transcript)->Unit(benchmark::kMillisecond)->Threads(4)->UseRealTime();
+BENCHMARK(BM_main_eng_new)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_main_eng_reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_main_other_new)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_main_other_reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_main_postcodes_new)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_main_postcodes_reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_mor_new)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_mor_reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_transcript_new)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_transcript_reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_transcript_new)->Unit(benchmark::kMillisecond)->Threads(8)->UseRealTime();
+BENCHMARK(BM_transcript_reference)->Unit(benchmark::kMillisecond)->Threads(8)->UseRealTime();
 
 BENCHMARK_MAIN();
