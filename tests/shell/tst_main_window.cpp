@@ -258,6 +258,23 @@ private slots:
         QVERIFY(!a->isCheckable());
     }
 
+    void every_window_is_part_of_the_program()
+    {
+        TestEnv env;
+        MainWindow w;
+        for (int i = int(ShellWindow::mlu); i <= int(ShellWindow::help); ++i)
+            QVERIFY2(MainWindow::window_kind_of(ShellWindow(i)).available(), qPrintable(QString::number(i)));
+        // So every entry of the menus and every button of the toolbar is on.
+        for (QMenu *m : w.menuBar()->findChildren<QMenu *>())
+            for (QAction *a : m->actions())
+                if (!a->isSeparator() && !QList<QString>{"cut_action", "paste_action", "undo_action", "redo_action"}
+                                              .contains(a->objectName()))
+                    QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+        for (QAction *a : Parts(w).toolbar->actions())
+            if (!a->isSeparator() && !a->toolTip().isEmpty() && a->toolTip() != QStringLiteral("Paste"))
+                QVERIFY2(a->isEnabled(), qPrintable(a->toolTip()));
+    }
+
     void menu_bar_layout()
     {
         TestEnv env;
