@@ -37,6 +37,7 @@ private slots:
     void input_tab_data();
     void input_tab();
     void options_taken_at_press();
+    void catastrophic_pattern();
 };
 
 void TestModelDialog::form_layout()
@@ -276,6 +277,26 @@ void TestModelDialog::options_taken_at_press()
     rig.form.main_tier_combo->setCurrentIndex(1);
     QVERIFY(wait_for_runs(rig.form));
     QCOMPARE(rig.console(), (QStringList{"Input tab", "dog", "\t1 dɔ"}));
+}
+
+void TestModelDialog::catastrophic_pattern()
+{
+    // A pattern that backtracks without end on a long word stops the run
+    // with a told failure, after the input's name.
+    TestEnv env;
+    Rig rig;
+    const QString log = start_log(env, rig.c);
+    rig.use_input_tab("*CHI:\t" + QString(40, u'a') + "b .\n%pho:\tx .");
+    rig.form.sub_tier2_combo->setCurrentIndex(1);
+    rig.form.sub1_search_box->setText("(a+)+$");
+    QVERIFY(rig.go());
+    QVERIFY(ui::shown_messages().isEmpty());
+    const QStringList console = rig.console();
+    QCOMPARE(console.size(), 2);
+    QCOMPARE(console[0], QStringLiteral("Input tab"));
+    QVERIFY2(console[1].startsWith(QStringLiteral("Run stopped: ")), qPrintable(console[1]));
+    QVERIFY(read_log(log).contains(QStringLiteral("get_input: ")));
+    logging::shutdown();
 }
 
 QTEST_MAIN(TestModelDialog)

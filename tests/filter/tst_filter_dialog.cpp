@@ -50,6 +50,8 @@ private slots:
     void invalid_patterns_data();
     void invalid_patterns();
     void debug_records_in_the_log();
+    void catastrophic_pattern_data();
+    void catastrophic_pattern();
 };
 
 void TestFilterDialog::form_layout()
@@ -344,6 +346,34 @@ void TestFilterDialog::debug_records_in_the_log()
     QVERIFY2(text.contains(QStringLiteral("[DEBUG] main: group 2")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("[DEBUG] main: invalid pattern")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("get_input")));
+    logging::shutdown();
+}
+
+void TestFilterDialog::catastrophic_pattern_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("speaker row") << 0;
+    QTest::newRow("sub-tier row") << 1;
+}
+
+void TestFilterDialog::catastrophic_pattern()
+{
+    // A pattern that backtracks without end on a long line stops the run
+    // with a told failure; it is not taken for a line that does not match.
+    TestEnv env;
+    QFETCH(int, row);
+    Rig rig;
+    const QString log = start_log(env, rig.c);
+    const QString as = QString(40, u'a');
+    rig.use_input_tab("*CHI:\t" + as + "b .\n%mor:\tn|" + as + "b .");
+    box(rig.form, row)->setText("(a+)+$");
+    rig.form.sub_tier1_combo->setCurrentIndex(2);
+    QVERIFY(rig.go());
+    QVERIFY(ui::shown_messages().isEmpty());
+    const QStringList console = rig.console();
+    QVERIFY2(console.last().startsWith(QStringLiteral("Run stopped: ")), qPrintable(console.join('|')));
+    QVERIFY(!console.join('|').contains(QStringLiteral("There were")));
+    QVERIFY(read_log(log).contains(QStringLiteral("get_input: ")));
     logging::shutdown();
 }
 
