@@ -662,3 +662,32 @@ qsizetype code_points(const QString &text)
 }
 
 } // namespace chat
+
+namespace chat {
+
+namespace {
+// UTF-16 units ranked so that comparing them compares code points: the
+// surrogates (characters beyond U+FFFF) go above U+E000-U+FFFF.
+inline char32_t code_point_rank(char16_t u)
+{
+    if (u < 0xD800)
+        return u;
+    if (u < 0xE000)
+        return char32_t(u) + 0x2000;
+    return char32_t(u) - 0x800;
+}
+} // namespace
+
+bool code_point_less(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x != y)
+            return code_point_rank(x) < code_point_rank(y);
+    }
+    return a.size() < b.size();
+}
+
+} // namespace chat

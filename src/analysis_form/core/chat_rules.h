@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 
 #include <optional>
@@ -125,5 +126,10 @@ QString stdev_text(const QList<double> &values);
 // The number of characters (code points) of a text: a surrogate pair counts
 // once. Word and line lengths are counted with it.
 qsizetype code_points(const QString &text);
+
+// a before b in code-point order (not UTF-16 unit order: a character beyond
+// U+FFFF comes after every other), the order in which sorted lists of words
+// are written.
+bool code_point_less(QStringView a, QStringView b);
 
 } // namespace chat

@@ -12,15 +12,6 @@ namespace model {
 
 namespace {
 
-// UTF-16 code units ordered as the code points they belong to: the
-// surrogates (U+D800-U+DFFF) go after U+E000-U+FFFF.
-inline char16_t code_point_rank(char16_t u)
-{
-    if (u >= 0xD800)
-        return u >= 0xE000 ? char16_t(u - 0x800) : char16_t(u + 0x2000);
-    return u;
-}
-
 // One side of the comparison: the tier's pattern, the label that the words
 // are taken after and the side's filter.
 struct Side {
@@ -56,14 +47,7 @@ struct Side {
 
 bool CodePointLess::operator()(const QString &a, const QString &b) const
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    const char16_t *x = reinterpret_cast<const char16_t *>(a.constData());
-    const char16_t *y = reinterpret_cast<const char16_t *>(b.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (x[i] != y[i])
-            return code_point_rank(x[i]) < code_point_rank(y[i]);
-    }
-    return a.size() < b.size();
+    return chat::code_point_less(a, b);
 }
 
 QString sub_tier(int index)

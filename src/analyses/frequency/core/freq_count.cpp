@@ -346,33 +346,6 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
 
 // ---- Listing ----------------------------------------------------------------------
 
-namespace {
-
-// UTF-16 units ranked so that comparing them compares code points: the
-// surrogates (characters beyond U+FFFF) go above U+E000-U+FFFF.
-inline char32_t rank(char16_t u)
-{
-    if (u < 0xD800)
-        return u;
-    if (u < 0xE000)
-        return char32_t(u) + 0x2000;
-    return char32_t(u) - 0x800;
-}
-
-} // namespace
-
-bool code_point_less(QStringView a, QStringView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        if (x != y)
-            return rank(x) < rank(y);
-    }
-    return a.size() < b.size();
-}
-
 QList<Entry> listing_order(const CountMap &counts, bool by_frequency)
 {
     QList<Entry> out = counts.entries();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chat_rules.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -83,9 +85,7 @@ QStringList main_words(const QString &line, const QString &lang);
 
 // ---- How it is listed ----------------------------------------------------------------
 
-// a before b in code-point order (not UTF-16 unit order: a character beyond
-// U+FFFF comes after every other).
-bool code_point_less(QStringView a, QStringView b);
+using chat::code_point_less;
 
 // The entries in listing order. By frequency: count descending, equal counts
 // by key in code-point order. Alphabetically: by the keys' lower-case forms
