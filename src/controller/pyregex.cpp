@@ -1316,21 +1316,6 @@ QString PyRegex::escape(const QString &text)
 
 namespace pystr {
 
-bool is_space(char32_t c)
-{
-    if (c <= 0x20)
-        return (c >= 0x9 && c <= 0xd) || (c >= 0x1c && c <= 0x20);
-    if (c < 0x85)
-        return false;
-    switch (c) {
-    case 0x85: case 0xa0: case 0x1680: case 0x2028: case 0x2029: case 0x202f: case 0x205f:
-    case 0x3000:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200a;
-    }
-}
-
 bool is_blank(const QString &text)
 {
     for (QChar c : text)

@@ -203,7 +203,20 @@ private:
 // U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
 namespace pystr {
 
-bool is_space(char32_t c);
+inline bool is_space(char32_t c)
+{
+    if (c <= 0x20)
+        return (c >= 0x9 && c <= 0xd) || (c >= 0x1c && c <= 0x20);
+    if (c < 0x85)
+        return false;
+    switch (c) {
+    case 0x85: case 0xa0: case 0x1680: case 0x2028: case 0x2029: case 0x202f: case 0x205f:
+    case 0x3000:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200a;
+    }
+}
 inline bool is_space(QChar c) { return is_space(char32_t(c.unicode())); }
 // The text is empty or holds only white space.
 bool is_blank(const QString &text);

@@ -30,7 +30,7 @@ enum class Engine { PyRegex, QRegularExpression };
 // The clean-up written out step by step, every pattern applied to every line,
 // through PyRegex or through QRegularExpression.
 QString reference_clean(const QString &line, const QString &lang, bool use_postcodes,
-                        Engine engine = Engine::PyRegex)
+                        Engine engine = Engine::PyRegex, bool spoken = false)
 {
     struct Step {
         const char16_t *pattern;
@@ -39,6 +39,7 @@ QString reference_clean(const QString &line, const QString &lang, bool use_postc
     static const Step postcode_use[] = {{uR"([^\s]+\s+\[:([^\]]*)\])", uR"(\1)"}};
     static const Step postcode_drop[] = {{uR"(\[:[^\]]*\])", u""}};
     static const Step eng[] = {{uR"(\<[^\>]*\>)", u""}};
+    static const Step eng_spoken[] = {{uR"([^\s<>]+\s+\[\/\/?\])", u""}, {uR"(\<[^\>]*\>)", u""}};
     static const Step other[] = {{uR"(\<([^\>]+)\>\s+\[\?\])", uR"(\1)"},
                                  {uR"(\<([^\>]+)\>\s+\[\/\/\])", u""},
                                  {uR"(\<([^\>]+)\>\s+\[\/\])", u""},
@@ -69,7 +70,9 @@ QString reference_clean(const QString &line, const QString &lang, bool use_postc
         apply(postcode_use, std::size(postcode_use));
     else
         apply(postcode_drop, std::size(postcode_drop));
-    if (lang == "eng")
+    if (lang == "eng" && spoken)
+        apply(eng_spoken, std::size(eng_spoken));
+    else if (lang == "eng")
         apply(eng, std::size(eng));
     else
         apply(other, std::size(other));
@@ -181,6 +184,40 @@ private slots:
             const QString want_qre = reference_clean(line, lang, postcodes, Engine::QRegularExpression);
             if ((got != want || got != want_qre) && ++mismatches < 5)
                 qWarning() << line << lang << postcodes << got << want << want_qre;
+        }
+        QCOMPARE(mismatches, 0);
+    }
+
+    // The same for the clean-up of a main line paired with its %mor tier, and
+    // for lines that also hold surrogates (paired and lone), carriage returns
+    // and the pieces of special forms and codes.
+    void spoken_line_random()
+    {
+        TestEnv env;
+        const QStringList pieces = {"[", ":", "]", "<", ">", "/", "//", "&", "=", "~", ".", "?", "!", "+", "(",
+                                    ")", "@", "\x15", u(u"\u2039"), u(u"\u2191"), " ", " ", "\t", "\n", "\r",
+                                    "a", "bc", u(u"\u3000"), u(u"\U0001F600"), QString(QChar(0xD800)),
+                                    QString(QChar(0xDC00)), ":@", "@b", "x@", " . ", "<a b>", "[/]", "[//]",
+                                    "[?]", "[*]", "[: x]", "&=x", "&~", "(.)", "+..."};
+        quint32 seed = 777;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) & 0x7fff;
+        };
+        int mismatches = 0;
+        for (int i = 0; i < 4000; ++i) {
+            QString line;
+            const int n = 1 + int(next() % 18);
+            for (int k = 0; k < n; ++k)
+                line += pieces[int(next() % pieces.size())];
+            const QString lang = i % 2 == 0 ? "eng" : "fra";
+            const bool postcodes = i % 3 == 1;
+            const bool spoken = i % 4 < 2;
+            const QString got = spoken ? chat::normalize_spoken_line(line, lang, postcodes)
+                                       : chat::normalize_line(line, lang, postcodes);
+            const QString want = reference_clean(line, lang, postcodes, Engine::PyRegex, spoken);
+            if (got != want && ++mismatches < 5)
+                qWarning() << line << lang << postcodes << spoken << got << want;
         }
         QCOMPARE(mismatches, 0);
     }

@@ -84,11 +84,13 @@ std::optional<qint64> input_value(const QString &text);
 
 // A token that begins with 0, &, *, -, $ or + is not counted.
 extern const QString NON_WORD_PAT; // "0|&|\*|\-|\$|\+", matched at a token's start
-bool is_non_word(const QString &token); // false for an empty token
+bool is_non_word(QStringView token); // false for an empty token
+inline bool is_non_word(const QString &token) { return is_non_word(QStringView(token)); }
 
 // The unintelligible-word markers, compared with a whole token.
 extern const QStringList UNINT_WORDS; // "xxx", "yyy", "www"
-bool is_unint_word(const QString &token);
+bool is_unint_word(QStringView token);
+inline bool is_unint_word(const QString &token) { return is_unint_word(QStringView(token)); }
 
 // Searched anywhere in a main line as read (before clean-up).
 extern const QString UNINT_PAT; // "xxx|yyy|www"
@@ -125,7 +127,7 @@ QString stdev_text(const QList<double> &values);
 
 // The number of characters (code points) of a text: a surrogate pair counts
 // once. Word and line lengths are counted with it.
-qsizetype code_points(const QString &text);
+qsizetype code_points(QStringView text);
 
 // a before b in code-point order (not UTF-16 unit order: a character beyond
 // U+FFFF comes after every other), the order in which sorted lists of words

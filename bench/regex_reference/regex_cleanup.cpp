@@ -1,0 +1,186 @@
+// The clean-up of one tier line as a chain of regular-expression
+// substitutions, the way it ran before it became a set of passes over the
+// line: the reference of the clean-up benchmarks, built against the layer on
+// QRegularExpression.
+#include "chat_rules.h"
+
+#include "pyregex.h"
+
+#include <array>
+#include <cstdint>
+
+namespace chat {
+
+// ---- Clean-up of one tier line -------------------------------------------
+
+namespace {
+
+// The patterns of the clean-up chain, compiled once for the whole process.
+struct Chain {
+    PyRegex postcode_use{QStringLiteral(R"([^\s]+\s+\[:([^\]]*)\])")};
+    PyRegex postcode_drop{QStringLiteral(R"(\[:[^\]]*\])")};
+    PyRegex eng_angle{QStringLiteral(R"(\<[^\>]*\>)")};
+    PyRegex angle_uncertain{QStringLiteral(R"(\<([^\>]+)\>\s+\[\?\])")};
+    PyRegex angle_retrace{QStringLiteral(R"(\<([^\>]+)\>\s+\[\/\/\])")};
+    PyRegex angle_repeat{QStringLiteral(R"(\<([^\>]+)\>\s+\[\/\])")};
+    PyRegex word_retrace{QStringLiteral(R"([^\s]+\s+\[\/\/?\])")};
+    // A single word taken back, not the end of a group in angle brackets.
+    PyRegex single_word_retrace{QStringLiteral(R"([^\s<>]+\s+\[\/\/?\])")};
+    PyRegex angles{QStringLiteral(R"([<>])")};
+    PyRegex nonword{QStringLiteral(R"(&[~=][^\s]*)")};
+    PyRegex brackets{QStringLiteral(R"(\[[^\]]*\])")};
+    PyRegex terminator{QStringLiteral(R"(\s+[\.\?!]\s*$)")};
+    PyRegex trailing_off{QStringLiteral(R"(\s+\+\.\.\.\s*$)")};
+    PyRegex after_terminator{QStringLiteral(R"(\s+[\.\?!]\s*.*\s*$)")};
+    PyRegex plus{QStringLiteral(R"(\+[^ ]*)")};
+    PyRegex marks{QString::fromUtf16(u"[\u2039\u203A\u2191]")};
+    PyRegex bullet{QStringLiteral(R"(\x15.*)")};
+    PyRegex pause{QStringLiteral(R"(\(\.\))")};
+    PyRegex parens{QStringLiteral(R"(\)|\()")};
+    PyRegex eq_slash{QStringLiteral(R"(\=|\/)")};
+    PyRegex special_form{QStringLiteral(R"((.):?@[^ @]+)")};
+};
+
+const Chain &chain()
+{
+    static const Chain c;
+    return c;
+}
+
+const QString GROUP1 = QStringLiteral("\\1");
+const QString NONE;
+
+// Trims white space at both ends and turns every run of it into one blank.
+QString collapse_space(const QString &text)
+{
+    const qsizetype n = text.size();
+    QString out(n, Qt::Uninitialized);
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    qsizetype len = 0;
+    bool pending = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        const bool space = c < 0x80 ? (c >= 0x9 && c <= 0xd) || (c >= 0x1c && c <= 0x20) : pystr::is_space(char32_t(c));
+        if (space) {
+            pending = len > 0;
+            continue;
+        }
+        if (pending) {
+            o[len++] = u' ';
+            pending = false;
+        }
+        o[len++] = c;
+    }
+    out.truncate(len);
+    return out;
+}
+
+// The characters that the chain's patterns cannot match without.
+enum Mark : unsigned {
+    LBRACKET = 1u << 0, COLON = 1u << 1, LANGLE = 1u << 2, RANGLE = 1u << 3, SLASH = 1u << 4,
+    AMP = 1u << 5, DOT = 1u << 6, QUESTION = 1u << 7, BANG = 1u << 8, PLUS = 1u << 9,
+    MARKS = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
+    AT = 1u << 15,
+};
+
+// The mark of each ASCII character (0 for most).
+constexpr std::array<uint16_t, 128> ascii_marks()
+{
+    std::array<uint16_t, 128> t{};
+    t['['] = LBRACKET; t[':'] = COLON; t['<'] = LANGLE; t['>'] = RANGLE; t['/'] = SLASH;
+    t['&'] = AMP; t['.'] = DOT; t['?'] = QUESTION; t['!'] = BANG; t['+'] = PLUS;
+    t[0x15] = BULLET; t['('] = LPAREN; t[')'] = RPAREN; t['='] = EQUALS; t['@'] = AT;
+    return t;
+}
+
+unsigned marks_of(const QString &text)
+{
+    static constexpr std::array<uint16_t, 128> table = ascii_marks();
+    unsigned m = 0;
+    const char16_t *u = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = u[i];
+        if (c < 0x80)
+            m |= table[c];
+        else if (c == 0x2039 || c == 0x203A || c == 0x2191)
+            m |= MARKS;
+    }
+    return m;
+}
+
+} // namespace
+
+// Every step only removes text or puts part of a match in the match's place,
+// so a character that the line lacks never appears later: a step whose
+// pattern needs a character that the line lacks cannot match and is skipped.
+// The line is checked for lone surrogates once, not at every step.
+namespace {
+
+QString clean_line(const QString &line, const QString &lang, bool use_postcodes, bool drop_retraced)
+{
+    const Chain &c = chain();
+    const unsigned m = marks_of(line);
+    auto all = [m](unsigned bits) { return (m & bits) == bits; };
+    auto any = [m](unsigned bits) { return (m & bits) != 0; };
+    if (m == 0)
+        return collapse_space(line);
+    PyText s(line);
+    if (all(LBRACKET | COLON))
+        s = use_postcodes ? c.postcode_use.sub(GROUP1, s) : c.postcode_drop.sub(NONE, s);
+    if (lang == QLatin1String("eng")) {
+        if (drop_retraced && all(LBRACKET | SLASH))
+            s = c.single_word_retrace.sub(NONE, s);
+        if (all(LANGLE | RANGLE))
+            s = c.eng_angle.sub(NONE, s);
+    } else {
+        if (all(LANGLE | RANGLE | LBRACKET)) {
+            s = c.angle_uncertain.sub(GROUP1, s);
+            s = c.angle_retrace.sub(NONE, s);
+            s = c.angle_repeat.sub(NONE, s);
+        }
+        if (all(LBRACKET | SLASH))
+            s = c.word_retrace.sub(NONE, s);
+        if (any(LANGLE | RANGLE))
+            s = c.angles.sub(NONE, s);
+    }
+    if (any(AMP))
+        s = c.nonword.sub(NONE, s);
+    if (any(LBRACKET))
+        s = c.brackets.sub(NONE, s);
+    if (any(DOT | QUESTION | BANG))
+        s = c.terminator.sub(NONE, s);
+    if (all(PLUS | DOT))
+        s = c.trailing_off.sub(NONE, s);
+    if (any(DOT | QUESTION | BANG))
+        s = c.after_terminator.sub(NONE, s);
+    if (any(PLUS))
+        s = c.plus.sub(NONE, s);
+    if (any(MARKS))
+        s = c.marks.sub(NONE, s);
+    if (any(BULLET))
+        s = c.bullet.sub(NONE, s);
+    if (all(LPAREN | DOT | RPAREN))
+        s = c.pause.sub(NONE, s);
+    if (any(LPAREN | RPAREN))
+        s = c.parens.sub(NONE, s);
+    if (any(EQUALS | SLASH))
+        s = c.eq_slash.sub(NONE, s);
+    if (any(AT))
+        s = c.special_form.sub(GROUP1, s);
+    return collapse_space(s.str());
+}
+
+} // namespace
+
+QString normalize_line(const QString &line, const QString &lang, bool use_postcodes)
+{
+    return clean_line(line, lang, use_postcodes, false);
+}
+
+QString normalize_spoken_line(const QString &line, const QString &lang, bool use_postcodes)
+{
+    return clean_line(line, lang, use_postcodes, true);
+}
+
+} // namespace chat

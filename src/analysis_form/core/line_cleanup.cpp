@@ -1,0 +1,525 @@
+// The clean-up of one tier line (normalize_line and normalize_spoken_line).
+#include "chat_rules.h"
+
+#include "pyregex.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace chat {
+
+// ---- Clean-up of one tier line -------------------------------------------
+
+// The clean-up is a fixed chain of substitutions (each written below as the
+// regular expression it stands for, with Python's meanings). Each step is a
+// pass over the line in place: every step only drops text or keeps part of
+// what it matched, so the line never grows and is copied once. Like a search
+// with the expression, each pass looks for the leftmost match, replaces it
+// and goes on after it; no step's expression can match an empty text.
+namespace {
+
+using Ch = char16_t;
+
+// "\s" for one UTF-16 unit: no white-space character lies outside the BMP,
+// and a surrogate is none.
+inline bool ws(Ch c)
+{
+    return pystr::is_space(char32_t(c));
+}
+
+inline bool is_terminator(Ch c)
+{
+    return c == u'.' || c == u'?' || c == u'!';
+}
+
+// The line being cleaned.
+struct Line {
+    Ch *s;
+    qsizetype n;
+
+    qsizetype find(Ch c, qsizetype from) const
+    {
+        for (qsizetype i = from; i < n; ++i)
+            if (s[i] == c)
+                return i;
+        return n;
+    }
+    // The last character that is not white space, or -1.
+    qsizetype last_non_space() const
+    {
+        qsizetype b = n - 1;
+        while (b >= 0 && ws(s[b]))
+            --b;
+        return b;
+    }
+    // The start of the run of white space that ends just before `end`.
+    qsizetype space_run_start(qsizetype end) const
+    {
+        while (end > 0 && ws(s[end - 1]))
+            --end;
+        return end;
+    }
+};
+
+// The pieces a pass drops, given in increasing order; what lies between them
+// moves to the front of the line. A pass reads only at or after the end of
+// the last piece it dropped, so the moves never overwrite what is still to
+// be read.
+class Pass {
+public:
+    explicit Pass(Line &line) : m_line(line) {}
+    void drop(qsizetype from, qsizetype to)
+    {
+        keep(m_next, from);
+        m_next = to;
+    }
+    void finish()
+    {
+        keep(m_next, m_line.n);
+        m_line.n = m_written;
+    }
+
+private:
+    void keep(qsizetype from, qsizetype to)
+    {
+        if (to <= from)
+            return;
+        if (m_written != from)
+            std::memmove(m_line.s + m_written, m_line.s + from, size_t(to - from) * sizeof(Ch));
+        m_written += to - from;
+    }
+    Line &m_line;
+    qsizetype m_written = 0;
+    qsizetype m_next = 0;
+};
+
+// "[^\s]+\s+\[:([^\]]*)\]" by "\1": a word followed by a replacement gives way
+// to the replacement's words.
+void use_postcodes(Line &l)
+{
+    Pass p(l);
+    const Ch *s = l.s;
+    const qsizetype n = l.n;
+    qsizetype i = 0;
+    for (;;) {
+        while (i < n && ws(s[i]))
+            ++i;
+        qsizetype j = i;
+        while (j < n && !ws(s[j]))
+            ++j;
+        if (j == n)
+            break;
+        qsizetype t = j;
+        while (t < n && ws(s[t]))
+            ++t;
+        if (t + 1 < n && s[t] == u'[' && s[t + 1] == u':') {
+            const qsizetype e = l.find(u']', t + 2);
+            if (e == n)
+                break;
+            p.drop(i, t + 2);
+            p.drop(e, e + 1);
+            i = e + 1;
+            continue;
+        }
+        i = t;
+    }
+    p.finish();
+}
+
+// `open` (and `second` right after it, when given) up to the next `close`:
+// "\[:[^\]]*\]", "\<[^\>]*\>", "\[[^\]]*\]".
+void drop_spans(Line &l, Ch open, Ch second, Ch close)
+{
+    Pass p(l);
+    const Ch *s = l.s;
+    const qsizetype n = l.n;
+    qsizetype i = 0;
+    for (;;) {
+        i = l.find(open, i);
+        if (i == n)
+            break;
+        qsizetype from = i + 1;
+        if (second) {
+            if (from == n || s[from] != second) {
+                ++i;
+                continue;
+            }
+            ++from;
+        }
+        const qsizetype e = l.find(close, from);
+        if (e == n)
+            break; // no later match can close either
+        p.drop(i, e + 1);
+        i = e + 1;
+    }
+    p.finish();
+}
+
+// "\<([^\>]+)\>\s+" followed by `code`, by the group ("\1") or by nothing.
+void angle_group(Line &l, std::u16string_view code, bool keep_group)
+{
+    Pass p(l);
+    const Ch *s = l.s;
+    const qsizetype n = l.n;
+    const qsizetype len = qsizetype(code.size());
+    qsizetype i = 0;
+    for (;;) {
+        i = l.find(u'<', i);
+        if (i == n)
+            break;
+        const qsizetype j = l.find(u'>', i + 1);
+        if (j == n)
+            break;
+        qsizetype t = j + 1;
+        while (t < n && ws(s[t]))
+            ++t;
+        if (j > i + 1 && t > j + 1 && n - t >= len && std::u16string_view(s + t, size_t(len)) == code) {
+            const qsizetype e = t + len;
+            if (keep_group) {
+                p.drop(i, i + 1);
+                p.drop(j, e);
+            } else {
+                p.drop(i, e);
+            }
+            i = e;
+            continue;
+        }
+        // Every "<" up to this ">" closes here too, and fails the same way.
+        i = j + 1;
+    }
+    p.finish();
+}
+
+// "[^\s]+\s+\[\/\/?\]", or with `whole_word_only` "[^\s<>]+\s+\[\/\/?\]": a
+// word taken back by "[/]" or "[//]", with its marker.
+void drop_retraced_words(Line &l, bool whole_word_only)
+{
+    Pass p(l);
+    const Ch *s = l.s;
+    const qsizetype n = l.n;
+    auto word_char = [whole_word_only](Ch c) {
+        return !ws(c) && !(whole_word_only && (c == u'<' || c == u'>'));
+    };
+    qsizetype i = 0;
+    for (;;) {
+        while (i < n && !word_char(s[i]))
+            ++i;
+        qsizetype j = i;
+        while (j < n && word_char(s[j]))
+            ++j;
+        if (j == n)
+            break;
+        if (!ws(s[j])) { // an angle bracket right after the word
+            i = j;
+            continue;
+        }
+        qsizetype t = j;
+        while (t < n && ws(s[t]))
+            ++t;
+        qsizetype e = -1;
+        if (t + 2 < n && s[t] == u'[' && s[t + 1] == u'/') {
+            if (s[t + 2] == u']')
+                e = t + 3;
+            else if (s[t + 2] == u'/' && t + 3 < n && s[t + 3] == u']')
+                e = t + 4;
+        }
+        if (e > 0) {
+            p.drop(i, e);
+            i = e;
+            continue;
+        }
+        i = t;
+    }
+    p.finish();
+}
+
+// Every character for which `drop` holds: "[<>]", "[\u2039\u203A\u2191]",
+// "\)|\(", "\=|\/".
+template <typename Pred>
+void drop_chars(Line &l, Pred drop)
+{
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < l.n; ++i)
+        if (!drop(l.s[i]))
+            l.s[w++] = l.s[i];
+    l.n = w;
+}
+
+// "&[~=][^\s]*": nonwords and events.
+void drop_nonwords(Line &l)
+{
+    Pass p(l);
+    const Ch *s = l.s;
+    const qsizetype n = l.n;
+    qsizetype i = 0;
+    for (;;) {
+        i = l.find(u'&', i);
+        if (i == n)
+            break;
+        if (i + 1 < n && (s[i + 1] == u'~' || s[i + 1] == u'=')) {
+            qsizetype e = i + 2;
+            while (e < n && !ws(s[e]))
+                ++e;
+            p.drop(i, e);
+            i = e;
+        } else {
+            ++i;
+        }
+    }
+    p.finish();
+}
+
+// From each `start` up to (not including) the next `stop`: "\+[^ ]*" and
+// "\x15.*" ("." stops at a line feed).
+void drop_up_to(Line &l, Ch start, Ch stop)
+{
+    Pass p(l);
+    const qsizetype n = l.n;
+    qsizetype i = 0;
+    for (;;) {
+        i = l.find(start, i);
+        if (i == n)
+            break;
+        const qsizetype e = l.find(stop, i + 1);
+        p.drop(i, e);
+        i = e;
+    }
+    p.finish();
+}
+
+// "\(\.\)": pauses.
+void drop_pauses(Line &l)
+{
+    Pass p(l);
+    const Ch *s = l.s;
+    const qsizetype n = l.n;
+    qsizetype i = 0;
+    for (;;) {
+        i = l.find(u'(', i);
+        if (i == n)
+            break;
+        if (i + 2 < n && s[i + 1] == u'.' && s[i + 2] == u')') {
+            p.drop(i, i + 3);
+            i += 3;
+        } else {
+            ++i;
+        }
+    }
+    p.finish();
+}
+
+// "\s+[\.\?!]\s*$": the terminator, which can only be the last non-blank
+// character.
+void drop_terminator(Line &l)
+{
+    const qsizetype b = l.last_non_space();
+    if (b >= 1 && is_terminator(l.s[b]) && ws(l.s[b - 1]))
+        l.n = l.space_run_start(b);
+}
+
+// "\s+\+\.\.\.\s*$": trailing off.
+void drop_trailing_off(Line &l)
+{
+    const qsizetype b = l.last_non_space();
+    const Ch *s = l.s;
+    if (b >= 4 && s[b - 3] == u'+' && s[b - 2] == u'.' && s[b - 1] == u'.' && s[b] == u'.' && ws(s[b - 4]))
+        l.n = l.space_run_start(b - 3);
+}
+
+// "\s+[\.\?!]\s*.*\s*$": from the first terminator after white space whose
+// rest of the line, blanks at either end aside, holds no line feed ("."
+// stops at one), to the end.
+void drop_after_terminator(Line &l)
+{
+    const Ch *s = l.s;
+    const qsizetype n = l.n;
+    const qsizetype b = l.last_non_space();
+    if (b < 1)
+        return;
+    qsizetype last_lf = b; // the last line feed before the last non-blank
+    while (last_lf >= 0 && s[last_lf] != u'\n')
+        --last_lf;
+    qsizetype i = 0;
+    for (;;) {
+        while (i < n && !ws(s[i]))
+            ++i;
+        qsizetype t = i;
+        while (t < n && ws(s[t]))
+            ++t;
+        if (t >= b + 1)
+            return; // only blanks after this run
+        if (is_terminator(s[t])) {
+            if (t == b) {
+                l.n = i;
+                return;
+            }
+            qsizetype a = t + 1;
+            while (ws(s[a]))
+                ++a;
+            if (last_lf < a) {
+                l.n = i;
+                return;
+            }
+        }
+        i = t;
+    }
+}
+
+// "(.):?@[^ @]+" by "\1": the special-form marker after a character. The
+// character is a whole code point (a surrogate pair, or a lone surrogate on
+// its own) other than a line feed.
+void drop_special_forms(Line &l)
+{
+    Pass p(l);
+    const Ch *s = l.s;
+    const qsizetype n = l.n;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype len = QChar::isHighSurrogate(s[i]) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]) ? 2 : 1;
+        if (s[i] != u'\n') {
+            const qsizetype q = i + len;
+            const qsizetype at = q < n && s[q] == u':' ? q + 1 : q;
+            if (at + 1 < n && s[at] == u'@' && s[at + 1] != u' ' && s[at + 1] != u'@') {
+                qsizetype e = at + 2;
+                while (e < n && s[e] != u' ' && s[e] != u'@')
+                    ++e;
+                p.drop(q, e);
+                i = e;
+                continue;
+            }
+        }
+        i += len;
+    }
+    p.finish();
+}
+
+// Trims white space at both ends and turns every run of it into one blank.
+void collapse_space(Line &l)
+{
+    qsizetype len = 0;
+    bool pending = false;
+    for (qsizetype i = 0; i < l.n; ++i) {
+        const Ch c = l.s[i];
+        if (ws(c)) {
+            pending = len > 0;
+            continue;
+        }
+        if (pending) {
+            l.s[len++] = u' ';
+            pending = false;
+        }
+        l.s[len++] = c;
+    }
+    l.n = len;
+}
+
+// The characters that the chain's steps cannot match without.
+enum Mark : unsigned {
+    LBRACKET = 1u << 0, COLON = 1u << 1, LANGLE = 1u << 2, RANGLE = 1u << 3, SLASH = 1u << 4,
+    AMP = 1u << 5, DOT = 1u << 6, QUESTION = 1u << 7, BANG = 1u << 8, PLUS = 1u << 9,
+    MARKS = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
+    AT = 1u << 15,
+};
+
+// The mark of each ASCII character (0 for most).
+constexpr std::array<uint16_t, 128> ascii_marks()
+{
+    std::array<uint16_t, 128> t{};
+    t['['] = LBRACKET; t[':'] = COLON; t['<'] = LANGLE; t['>'] = RANGLE; t['/'] = SLASH;
+    t['&'] = AMP; t['.'] = DOT; t['?'] = QUESTION; t['!'] = BANG; t['+'] = PLUS;
+    t[0x15] = BULLET; t['('] = LPAREN; t[')'] = RPAREN; t['='] = EQUALS; t['@'] = AT;
+    return t;
+}
+
+unsigned marks_of(const Line &l)
+{
+    static constexpr std::array<uint16_t, 128> table = ascii_marks();
+    unsigned m = 0;
+    for (qsizetype i = 0; i < l.n; ++i) {
+        const Ch c = l.s[i];
+        if (c < 0x80)
+            m |= table[c];
+        else if (c == 0x2039 || c == 0x203A || c == 0x2191)
+            m |= MARKS;
+    }
+    return m;
+}
+
+// Every step only removes text or keeps part of its match in the match's
+// place, so a character that the line lacks never appears later: a step that
+// needs a character the line lacks cannot match and is skipped.
+QString clean_line(const QString &line, const QString &lang, bool use_postcodes_, bool drop_retraced)
+{
+    QString out = line;
+    Line l{reinterpret_cast<Ch *>(out.data()), out.size()};
+    const unsigned m = marks_of(l);
+    auto all = [m](unsigned bits) { return (m & bits) == bits; };
+    auto any = [m](unsigned bits) { return (m & bits) != 0; };
+    if (m != 0) {
+        if (all(LBRACKET | COLON)) {
+            if (use_postcodes_)
+                use_postcodes(l);
+            else
+                drop_spans(l, u'[', u':', u']');
+        }
+        if (lang == QLatin1String("eng")) {
+            if (drop_retraced && all(LBRACKET | SLASH))
+                drop_retraced_words(l, true);
+            if (all(LANGLE | RANGLE))
+                drop_spans(l, u'<', 0, u'>');
+        } else {
+            if (all(LANGLE | RANGLE | LBRACKET)) {
+                angle_group(l, u"[?]", true);
+                angle_group(l, u"[//]", false);
+                angle_group(l, u"[/]", false);
+            }
+            if (all(LBRACKET | SLASH))
+                drop_retraced_words(l, false);
+            if (any(LANGLE | RANGLE))
+                drop_chars(l, [](Ch c) { return c == u'<' || c == u'>'; });
+        }
+        if (any(AMP))
+            drop_nonwords(l);
+        if (any(LBRACKET))
+            drop_spans(l, u'[', 0, u']');
+        if (any(DOT | QUESTION | BANG))
+            drop_terminator(l);
+        if (all(PLUS | DOT))
+            drop_trailing_off(l);
+        if (any(DOT | QUESTION | BANG))
+            drop_after_terminator(l);
+        if (any(PLUS))
+            drop_up_to(l, u'+', u' ');
+        if (any(MARKS))
+            drop_chars(l, [](Ch c) { return c == 0x2039 || c == 0x203A || c == 0x2191; });
+        if (any(BULLET))
+            drop_up_to(l, 0x15, u'\n');
+        if (all(LPAREN | DOT | RPAREN))
+            drop_pauses(l);
+        if (any(LPAREN | RPAREN))
+            drop_chars(l, [](Ch c) { return c == u'(' || c == u')'; });
+        if (any(EQUALS | SLASH))
+            drop_chars(l, [](Ch c) { return c == u'=' || c == u'/'; });
+        if (any(AT))
+            drop_special_forms(l);
+    }
+    collapse_space(l);
+    out.truncate(l.n);
+    return out;
+}
+
+} // namespace
+
+QString normalize_line(const QString &line, const QString &lang, bool use_postcodes)
+{
+    return clean_line(line, lang, use_postcodes, false);
+}
+
+QString normalize_spoken_line(const QString &line, const QString &lang, bool use_postcodes)
+{
+    return clean_line(line, lang, use_postcodes, true);
+}
+
+} // namespace chat
