@@ -35,6 +35,16 @@ public:
         }
     }
 
+    // Whether a candidate of this length could get in (the duplicate test
+    // aside): when not, the candidate's text is not needed.
+    bool wants(int length) const
+    {
+        const qint64 stored = m_store.size();
+        if (m_top >= 1 && stored == m_top)
+            return length > m_store.data().begin()->first;
+        return stored < m_top;
+    }
+
     Tops result() const { return m_store.data(); }
 
 private:
@@ -77,6 +87,50 @@ QStringList split_at(const QString &text, QStringView separators)
     return out;
 }
 
+// Calls `f` with each piece of `text` between the separator characters, as
+// split_at gives them, without copying them.
+template <typename F>
+void for_each_piece(QStringView text, QStringView separators, F f)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (separators.contains(text[i])) {
+            f(text.sliced(from, i - from));
+            from = i + 1;
+        }
+    }
+    f(text.sliced(from));
+}
+
+// Calls `f` with each word of `text` (the pieces that pystr::split gives).
+template <typename F>
+void for_each_word(QStringView text, F f)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && pystr::is_space(text[i]))
+            ++i;
+        const qsizetype from = i;
+        while (i < n && !pystr::is_space(text[i]))
+            ++i;
+        if (i > from)
+            f(text.sliced(from, i - from));
+    }
+}
+
+// `text` without white space at either end (as pystr::strip).
+QStringView stripped(QStringView text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && pystr::is_space(text[b]))
+        ++b;
+    while (e > b && pystr::is_space(text[e - 1]))
+        --e;
+    return text.sliced(b, e - b);
+}
+
 const QSet<QString> &one_morpheme_set()
 {
     static const QSet<QString> set = [] {
@@ -110,7 +164,7 @@ QStringList french_surface_pieces(const QString &main_line)
     return out;
 }
 
-bool is_communicator(const QString &piece)
+bool is_communicator(QStringView piece)
 {
     return chat::CO_MORS.contains(piece) || chat::CO_WORDS.contains(piece);
 }
@@ -130,13 +184,25 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
 
     TopN tops(top, dups);
     bool in_tier = false;
+    // The utterance's main line as read, and cleaned once it is needed.
+    QString main_raw;
     QString main_line;
+    bool main_cleaned = false;
+    auto cleaned_main = [&]() -> const QString & {
+        if (!main_cleaned) {
+            main_line = chat::normalize_line(prefix.sub(QString(), pystr::strip(main_raw)), lang);
+            main_cleaned = true;
+        }
+        return main_line;
+    };
     qint64 mor_count = 0;
     QStringList pseudo_morphs;
 
     for (const QString &line : lines) {
+        const PyText text(line);
+        const bool speaker_line = bool(speaker.match(text));
         // The speaker's main line opens an utterance.
-        if (speaker.match(line)) {
+        if (speaker_line) {
             mor_count = 0;
             pseudo_morphs.clear();
             if (ignore_utts && chat::has_unint(line)) {
@@ -144,26 +210,25 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
                 continue;
             }
             in_tier = true;
-            main_line = chat::normalize_line(prefix.sub(QString(), pystr::strip(line)), lang);
+            main_raw = line;
+            main_cleaned = false;
             if (french)
-                pseudo_morphs = french_surface_pieces(main_line);
+                pseudo_morphs = french_surface_pieces(cleaned_main());
         }
 
         // The counted line: the main line itself, or each %mor line of it.
-        if (in_tier && tier_pat.match(line)) {
+        if (in_tier && tier_pat.match(text)) {
             mor_count = 0;
             QString rest = tier_pat.sub(QString(), chat::normalize_line(line, lang));
             if (rest.startsWith(u'\t'))
                 rest.remove(0, 1);
-            rest = pystr::strip(rest);
-            const QStringList pieces = bywords ? pystr::split(rest) : split_at(rest, mor_separators);
             qint64 token_count = 0;
-            for (const QString &raw : pieces) {
-                const QString piece = pystr::strip(raw);
+            auto count = [&](QStringView raw) {
+                const QStringView piece = stripped(raw);
                 // A stripped piece matches "\s*,\s*$" only when it is a lone comma.
                 if (piece.isEmpty() || chat::is_non_word(piece) || piece == u"," || is_communicator(piece)
                     || piece == u"cm|cm" || (ignore_words && chat::is_unint_word(piece)))
-                    continue;
+                    return;
                 ++token_count;
                 // A French verb that is no infinitive counts two morphemes,
                 // unless the surface word in the same place is a one-morpheme
@@ -172,13 +237,17 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
                                  && pseudo_morphs.size() >= token_count
                                  && !one_morpheme_set().contains(pseudo_morphs.at(token_count - 1));
                 mor_count += two ? 2 : 1;
-            }
-            if (mor_count >= minim)
-                tops.offer(int(mor_count), main_line);
+            };
+            if (bywords)
+                for_each_word(rest, count);
+            else
+                for_each_piece(stripped(rest), mor_separators, count);
+            if (mor_count >= minim && tops.wants(int(mor_count)))
+                tops.offer(int(mor_count), cleaned_main());
         }
 
         // Another speaker's main line ends the utterance.
-        if (line.startsWith(u'*') && !speaker.match(line)) {
+        if (line.startsWith(u'*') && !speaker_line) {
             in_tier = false;
             mor_count = 0;
         }
