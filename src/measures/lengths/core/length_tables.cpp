@@ -79,17 +79,22 @@ QString clean_main_line(const QString &line, const QString &speaker, const QStri
     // Every "*" + speaker + ":" followed by one white-space character goes
     // (the code is capitals only: a plain text search does it).
     const QString label = u'*' + speaker + u':';
+    const QStringView text(line);
     QString rest;
-    rest.reserve(line.size());
-    for (qsizetype i = 0; i < line.size();) {
-        if (line.at(i) == u'*' && i + label.size() < line.size() && QStringView(line).sliced(i).startsWith(label)
-            && pystr::is_space(line.at(i + label.size()))) {
+    qsizetype from = 0;
+    for (qsizetype i = text.indexOf(label); i >= 0; i = text.indexOf(label, i)) {
+        if (i + label.size() < text.size() && pystr::is_space(text[i + label.size()])) {
+            rest.append(text.sliced(from, i - from));
             i += label.size() + 1;
-            continue;
+            from = i;
+        } else {
+            ++i;
         }
-        rest.append(line.at(i));
-        ++i;
     }
+    if (from == 0)
+        rest = line;
+    else
+        rest.append(text.sliced(from));
     // A label left standing on its own after the clean-up ("*CHI:" with
     // nothing after it, or before another word) is no word. A label glued
     // to a word ("*CHI:word") stays part of that word: only white space
@@ -100,25 +105,42 @@ QString clean_main_line(const QString &line, const QString &speaker, const QStri
     return cleaned;
 }
 
-// The words of a cleaned main line: split at every blank and underscore,
-// empty pieces included.
-QStringList words_of(const QString &cleaned, bool unint)
+// Calls `f` with each word of a cleaned main line: the pieces between every
+// blank and underscore, empty pieces included. Gives the number of words.
+template <typename F>
+qsizetype for_each_word(const QString &cleaned, bool unint, F f)
 {
     // A cleaned line has single blanks and no white space at either end, so
     // without a marker in it the filter would give it back unchanged.
-    QString words = unint || !chat::has_unint(cleaned) ? cleaned : filter_words(cleaned, unint);
+    const QString words = unint || !chat::has_unint(cleaned) ? cleaned : filter_words(cleaned, unint);
+    const QStringView text(words);
     // A terminator that the clean-up leaves because nothing stands before it.
-    if (words == u"." || words == u"?" || words == u"!")
-        words.clear();
-    QStringList pieces;
+    if (text == u"." || text == u"?" || text == u"!") {
+        f(QStringView());
+        return 1;
+    }
+    qsizetype count = 0;
     qsizetype from = 0;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        if (words[i] == u' ' || words[i] == u'_') {
-            pieces.append(words.mid(from, i - from));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u' ' || text[i] == u'_') {
+            f(text.sliced(from, i - from));
+            ++count;
             from = i + 1;
         }
     }
-    pieces.append(words.mid(from));
+    f(text.sliced(from));
+    return count + 1;
+}
+
+qsizetype word_count(const QString &cleaned, bool unint)
+{
+    return for_each_word(cleaned, unint, [](QStringView) {});
+}
+
+QStringList words_of(const QString &cleaned, bool unint)
+{
+    QStringList pieces;
+    for_each_word(cleaned, unint, [&pieces](QStringView w) { pieces.append(w.toString()); });
     return pieces;
 }
 
@@ -144,11 +166,11 @@ LengthTable word_table(const std::vector<MainLine> &mains, std::optional<qint64>
     LengthTable table;
     for (const MainLine &m : mains) {
         LengthTable::Counts &counts = table.entry(m.speaker);
-        for (const QString &word : words_of(m.cleaned, unint)) {
+        for_each_word(m.cleaned, unint, [&](QStringView word) {
             const qint64 length = capped(chat::code_points(word), max);
             if (length != 0)
                 ++counts[length];
-        }
+        });
     }
     return table;
 }
@@ -158,7 +180,7 @@ LengthTable utt_table(const std::vector<MainLine> &mains, std::optional<qint64> 
     const std::optional<qint64> max = maximum_in_force(maximum);
     LengthTable table;
     for (const MainLine &m : mains)
-        ++table.entry(m.speaker)[capped(words_of(m.cleaned, unint).size(), max)];
+        ++table.entry(m.speaker)[capped(word_count(m.cleaned, unint), max)];
     return table;
 }
 
@@ -196,7 +218,7 @@ LengthTable turn_utts_table(const std::vector<MainLine> &mains, std::optional<qi
 LengthTable turn_words_table(const std::vector<MainLine> &mains, std::optional<qint64> maximum, bool unint)
 {
     return turn_table(mains, maximum,
-                      [unint](const MainLine &m) { return qint64(words_of(m.cleaned, unint).size()); });
+                      [unint](const MainLine &m) { return qint64(word_count(m.cleaned, unint)); });
 }
 
 } // namespace
