@@ -1326,14 +1326,10 @@ bool is_blank(const QString &text)
 
 QString strip(const QString &text)
 {
-    qsizetype b = 0, e = text.size();
-    while (b < e && is_space(text[b]))
-        ++b;
-    while (e > b && is_space(text[e - 1]))
-        --e;
-    if (b == 0 && e == text.size())
+    const QStringView s = strip(QStringView(text));
+    if (s.size() == text.size())
         return text;
-    return text.mid(b, e - b);
+    return s.toString();
 }
 
 QStringList split(const QString &text)

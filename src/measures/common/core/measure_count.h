@@ -34,7 +34,7 @@ qint64 count_pieces(const QString &text, Weight weight)
     for (qsizetype i = 0; i <= n; ++i) {
         if (i < n && text[i] != QLatin1Char(' ') && text[i] != QLatin1Char('~'))
             continue;
-        const QString piece = pystr::strip(text.mid(start, i - start));
+        const QStringView piece = pystr::strip(QStringView(text).sliced(start, i - start));
         start = i + 1;
         if (!piece.isEmpty())
             count += weight(piece);

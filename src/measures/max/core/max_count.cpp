@@ -119,18 +119,6 @@ void for_each_word(QStringView text, F f)
     }
 }
 
-// `text` without white space at either end (as pystr::strip).
-QStringView stripped(QStringView text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && pystr::is_space(text[b]))
-        ++b;
-    while (e > b && pystr::is_space(text[e - 1]))
-        --e;
-    return text.sliced(b, e - b);
-}
-
 const QSet<QString> &one_morpheme_set()
 {
     static const QSet<QString> set = [] {
@@ -224,7 +212,7 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
                 rest.remove(0, 1);
             qint64 token_count = 0;
             auto count = [&](QStringView raw) {
-                const QStringView piece = stripped(raw);
+                const QStringView piece = pystr::strip(raw);
                 // A stripped piece matches "\s*,\s*$" only when it is a lone comma.
                 if (piece.isEmpty() || chat::is_non_word(piece) || piece == u"," || is_communicator(piece)
                     || piece == u"cm|cm" || (ignore_words && chat::is_unint_word(piece)))
@@ -241,7 +229,7 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
             if (bywords)
                 for_each_word(rest, count);
             else
-                for_each_piece(stripped(rest), mor_separators, count);
+                for_each_piece(pystr::strip(QStringView(rest)), mor_separators, count);
             if (mor_count >= minim && tops.wants(int(mor_count)))
                 tops.offer(int(mor_count), cleaned_main());
         }

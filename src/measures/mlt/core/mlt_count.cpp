@@ -66,7 +66,7 @@ qint64 count_words(const QString &line, const PyRegex &tier_re, bool ignore_unin
     QString text = tier_re.sub(QString(), chat::normalize_line(line, lang, false));
     if (text.startsWith(QLatin1Char('\t')))
         text.remove(0, 1);
-    return measures::count_pieces(text, [ignore_unint_words](const QString &piece) -> qint64 {
+    return measures::count_pieces(text, [ignore_unint_words](QStringView piece) -> qint64 {
         if (chat::is_non_word(piece))
             return 0;
         if (ignore_unint_words && chat::is_unint_word(piece))

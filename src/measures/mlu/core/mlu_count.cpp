@@ -14,7 +14,7 @@ namespace {
 // one extra per piece): "-PAST", "-PASTP", "-PRESP", "-PL", "-3S", "-CP",
 // "-SP", "-POSS" anywhere in the piece. Every code begins with a hyphen, and
 // "-PASTP" holds "-PAST", so the test looks behind each hyphen only.
-bool has_suffix_code(const QString &piece)
+bool has_suffix_code(QStringView piece)
 {
     static const QLatin1StringView codes[] = {
         QLatin1StringView("PAST"), QLatin1StringView("PRESP"), QLatin1StringView("PL"),
@@ -23,7 +23,7 @@ bool has_suffix_code(const QString &piece)
     };
     for (qsizetype at = piece.indexOf(QLatin1Char('-')); at >= 0;
          at = piece.indexOf(QLatin1Char('-'), at + 1)) {
-        const QStringView rest = QStringView(piece).mid(at + 1);
+        const QStringView rest = piece.mid(at + 1);
         for (const QLatin1StringView code : codes)
             if (rest.startsWith(code))
                 return true;
@@ -31,7 +31,7 @@ bool has_suffix_code(const QString &piece)
     return false;
 }
 
-bool is_left_out(const QString &piece)
+bool is_left_out(QStringView piece)
 {
     return chat::is_non_word(piece) || chat::CO_MORS.contains(piece) || chat::CO_WORDS.contains(piece)
         || chat::is_unint_word(piece);
@@ -42,7 +42,7 @@ bool is_left_out(const QString &piece)
 qint64 count_line(const QString &line, const PyRegex &tier_re, const QString &lang)
 {
     const QString text = tier_re.sub(QString(), chat::normalize_line(line, lang, false));
-    return measures::count_pieces(text, [](const QString &piece) -> qint64 {
+    return measures::count_pieces(text, [](QStringView piece) -> qint64 {
         if (is_left_out(piece))
             return 0;
         return has_suffix_code(piece) ? 2 : 1;
