@@ -547,20 +547,23 @@ private slots:
     {
         TestEnv env;
         MainWindow w;
-        void (MainWindow::*openers[])() = {&MainWindow::do_mlu,  &MainWindow::do_mlt,    &MainWindow::do_freq,
-                                           &MainWindow::do_brown, &MainWindow::do_lex,   &MainWindow::do_max,
-                                           &MainWindow::do_model, &MainWindow::do_len,   &MainWindow::do_div,
-                                           &MainWindow::do_filter, &MainWindow::do_ipamap, &MainWindow::do_find,
-                                           &MainWindow::do_styles};
-        const ShellWindow kinds[] = {ShellWindow::mlu,   ShellWindow::mlt,    ShellWindow::freq,
-                                     ShellWindow::brown, ShellWindow::lex,    ShellWindow::max,
-                                     ShellWindow::model, ShellWindow::len,    ShellWindow::div,
-                                     ShellWindow::filter, ShellWindow::ipamap, ShellWindow::find,
-                                     ShellWindow::styles};
-        for (size_t i = 0; i < std::size(openers); ++i) {
-            if (MainWindow::window_kind_of(kinds[i]).available())
+        struct Opener {
+            void (MainWindow::*open)();
+            ShellWindow kind;
+        };
+        const Opener openers[] = {
+            {&MainWindow::do_mlu, ShellWindow::mlu},        {&MainWindow::do_mlt, ShellWindow::mlt},
+            {&MainWindow::do_freq, ShellWindow::freq},      {&MainWindow::do_brown, ShellWindow::brown},
+            {&MainWindow::do_lex, ShellWindow::lex},        {&MainWindow::do_max, ShellWindow::max},
+            {&MainWindow::do_model, ShellWindow::model},    {&MainWindow::do_len, ShellWindow::len},
+            {&MainWindow::do_div, ShellWindow::div},        {&MainWindow::do_filter, ShellWindow::filter},
+            {&MainWindow::do_ipamap, ShellWindow::ipamap},  {&MainWindow::do_find, ShellWindow::find},
+            {&MainWindow::do_styles, ShellWindow::styles},
+        };
+        for (const Opener &o : openers) {
+            if (MainWindow::window_kind_of(o.kind).available())
                 continue;
-            (w.*openers[i])();
+            (w.*o.open)();
             QVERIFY(top_level_windows_besides(&w).isEmpty());
         }
     }
