@@ -1,7 +1,8 @@
 #pragma once
 
-// Today's clean-up chain and counting code run on the layer as it was on
-// QRegularExpression: the reference of the regex benchmarks.
+// The clean-up as a chain of substitutions and today's counting code, run on
+// the layer as it was on QRegularExpression: the reference of the regex
+// benchmarks.
 #include <QString>
 #include <QStringList>
 
