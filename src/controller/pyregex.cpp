@@ -1335,18 +1335,7 @@ QString strip(const QString &text)
 QStringList split(const QString &text)
 {
     QStringList out;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        while (i < n && is_space(text[i]))
-            ++i;
-        if (i >= n)
-            break;
-        const qsizetype start = i;
-        while (i < n && !is_space(text[i]))
-            ++i;
-        out << text.mid(start, i - start);
-    }
+    for_each_word(text, [&out](QStringView word) { out << word.toString(); });
     return out;
 }
 

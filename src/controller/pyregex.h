@@ -222,18 +222,8 @@ inline bool is_space(QChar c) { return is_space(char32_t(c.unicode())); }
 bool is_blank(const QString &text);
 // The text without white space at either end.
 QString strip(const QString &text);
-// The same as a view into the text.
-inline QStringView strip(QStringView text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && is_space(text[b]))
-        ++b;
-    while (e > b && is_space(text[e - 1]))
-        --e;
-    return text.sliced(b, e - b);
-}
 // The words of the text: the pieces between runs of white space, none empty.
 QStringList split(const QString &text);
-
 } // namespace pystr
+
+#include "pystr_views.h"

@@ -29,16 +29,11 @@ template <class Weight>
 qint64 count_pieces(const QString &text, Weight weight)
 {
     qint64 count = 0;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i < n && text[i] != QLatin1Char(' ') && text[i] != QLatin1Char('~'))
-            continue;
-        const QStringView piece = pystr::strip(QStringView(text).sliced(start, i - start));
-        start = i + 1;
+    pystr::for_each_piece(text, u" ~", [&](QStringView raw) {
+        const QStringView piece = pystr::strip(raw);
         if (!piece.isEmpty())
             count += weight(piece);
-    }
+    });
     return count;
 }
 

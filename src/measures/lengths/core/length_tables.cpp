@@ -108,7 +108,7 @@ QString clean_main_line(const QString &line, const QString &speaker, const QStri
 // Calls `f` with each word of a cleaned main line: the pieces between every
 // blank and underscore, empty pieces included. Gives the number of words.
 template <typename F>
-qsizetype for_each_word(const QString &cleaned, bool unint, F f)
+qsizetype for_each_line_word(const QString &cleaned, bool unint, F f)
 {
     // A cleaned line has single blanks and no white space at either end, so
     // without a marker in it the filter would give it back unchanged.
@@ -120,27 +120,22 @@ qsizetype for_each_word(const QString &cleaned, bool unint, F f)
         return 1;
     }
     qsizetype count = 0;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u' ' || text[i] == u'_') {
-            f(text.sliced(from, i - from));
-            ++count;
-            from = i + 1;
-        }
-    }
-    f(text.sliced(from));
-    return count + 1;
+    pystr::for_each_piece(text, u" _", [&](QStringView word) {
+        f(word);
+        ++count;
+    });
+    return count;
 }
 
 qsizetype word_count(const QString &cleaned, bool unint)
 {
-    return for_each_word(cleaned, unint, [](QStringView) {});
+    return for_each_line_word(cleaned, unint, [](QStringView) {});
 }
 
 QStringList words_of(const QString &cleaned, bool unint)
 {
     QStringList pieces;
-    for_each_word(cleaned, unint, [&pieces](QStringView w) { pieces.append(w.toString()); });
+    for_each_line_word(cleaned, unint, [&pieces](QStringView w) { pieces.append(w.toString()); });
     return pieces;
 }
 
@@ -166,7 +161,7 @@ LengthTable word_table(const std::vector<MainLine> &mains, std::optional<qint64>
     LengthTable table;
     for (const MainLine &m : mains) {
         LengthTable::Counts &counts = table.entry(m.speaker);
-        for_each_word(m.cleaned, unint, [&](QStringView word) {
+        for_each_line_word(m.cleaned, unint, [&](QStringView word) {
             const qint64 length = capped(chat::code_points(word), max);
             if (length != 0)
                 ++counts[length];

@@ -21,18 +21,15 @@ public:
 
     void offer(int length, const QString &text)
     {
-        if (!m_dups && m_kept.contains(text))
+        if (!wants(length) || (!m_dups && m_kept.contains(text)))
             return;
-        const qint64 stored = m_store.size();
-        if (m_top >= 1 && stored == m_top && length > m_store.data().begin()->first) {
+        if (m_store.size() == m_top) {
             const int shortest = m_store.data().begin()->first;
             for (const QString &gone : m_store.data().begin()->second)
                 forget(gone);
             m_store.remove(shortest);
-            keep(length, text);
-        } else if (stored < m_top) {
-            keep(length, text);
         }
+        keep(length, text);
     }
 
     // Whether a candidate of this length could get in (the duplicate test
@@ -76,47 +73,8 @@ private:
 QStringList split_at(const QString &text, QStringView separators)
 {
     QStringList out;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (separators.contains(text[i])) {
-            out.append(text.mid(from, i - from));
-            from = i + 1;
-        }
-    }
-    out.append(text.mid(from));
+    pystr::for_each_piece(text, separators, [&out](QStringView piece) { out.append(piece.toString()); });
     return out;
-}
-
-// Calls `f` with each piece of `text` between the separator characters, as
-// split_at gives them, without copying them.
-template <typename F>
-void for_each_piece(QStringView text, QStringView separators, F f)
-{
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (separators.contains(text[i])) {
-            f(text.sliced(from, i - from));
-            from = i + 1;
-        }
-    }
-    f(text.sliced(from));
-}
-
-// Calls `f` with each word of `text` (the pieces that pystr::split gives).
-template <typename F>
-void for_each_word(QStringView text, F f)
-{
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        while (i < n && pystr::is_space(text[i]))
-            ++i;
-        const qsizetype from = i;
-        while (i < n && !pystr::is_space(text[i]))
-            ++i;
-        if (i > from)
-            f(text.sliced(from, i - from));
-    }
 }
 
 const QSet<QString> &one_morpheme_set()
@@ -227,9 +185,9 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
                 mor_count += two ? 2 : 1;
             };
             if (bywords)
-                for_each_word(rest, count);
+                pystr::for_each_word(rest, count);
             else
-                for_each_piece(pystr::strip(QStringView(rest)), mor_separators, count);
+                pystr::for_each_piece(pystr::strip(QStringView(rest)), mor_separators, count);
             if (mor_count >= minim && tops.wants(int(mor_count)))
                 tops.offer(int(mor_count), cleaned_main());
         }
