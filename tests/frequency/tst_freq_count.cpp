@@ -116,6 +116,32 @@ void TestFreqCount::counts_data()
                                             << eng << "un=1 chien=1 ici=1";
     QTest::newRow("replacement") << "*CHI:\tI goed [: went] home ." << Mode::words << "CHI" << eng
                                  << "I=1 goed=1 went=1 home=1";
+    // Codes in square brackets go with their text; a replacement stays.
+    QTest::newRow("explanation") << "*CHI:\tthat one [= the ball] please ." << Mode::words << "CHI" << eng
+                                 << "that=1 one=1 please=1";
+    QTest::newRow("explanation holding a !") << "*CHI:\tno [= ! laughs] more ." << Mode::words << "CHI"
+                                             << eng << "no=1 more=1";
+    QTest::newRow("explanations =! and =?") << "*CHI:\tmine [=! cries] too [=? two] ." << Mode::words
+                                            << "CHI" << eng << "mine=1 too=1";
+    QTest::newRow("comment and postcode") << "*CHI:\tcookie [% eats it] now [+ bch] ." << Mode::words << "CHI"
+                                          << eng << "cookie=1 now=1";
+    QTest::newRow("errors") << "*CHI:\the goed [*] home [* m:+ed] ." << Mode::words << "CHI" << eng
+                            << "he=1 goed=1 home=1";
+    QTest::newRow("repetition") << "*CHI:\tmore [x 3] juice ." << Mode::words << "CHI" << eng
+                                << "more=1 juice=1";
+    QTest::newRow("overlaps") << "*CHI:\tyes [>] I [<1] do [>1] it [<] ." << Mode::words << "CHI" << eng
+                              << "yes=1 I=1 do=1 it=1";
+    QTest::newRow("uncertain and stressed, rest of the line counted")
+        << "*CHI:\tthat [?] one [!] there [!!] too ." << Mode::words << "CHI" << eng
+        << "that=1 one=1 there=1 too=1";
+    QTest::newRow("retraced words stay") << "*CHI:\twant [/] want it [//] that ." << Mode::words << "CHI"
+                                         << eng << "want=2 it=1 that=1";
+    QTest::newRow("retraced group, other languages") << "*CHI:\t<je veux> [//] je veux ça ." << Mode::words
+                                                     << "CHI" << "fra" << "je=2 veux=2 ça=1";
+    QTest::newRow("replacement beside other codes") << "*CHI:\tI goed [: went] [*] away ." << Mode::words
+                                                    << "CHI" << eng << "I=1 goed=1 went=1 away=1";
+    QTest::newRow("bracket without its end") << "*CHI:\tball [x 3 ." << Mode::words << "CHI" << eng
+                                             << "ball=1 x=1 3=1";
     QTest::newRow("media time code") << "*CHI:\tmore juice \x15" "1200_2300\x15" << Mode::words << "CHI"
                                      << eng << "more=1 juice=1";
     QTest::newRow("after the terminator") << "*CHI:\tgo ! go more" << Mode::words << "CHI" << eng << "go=1";
@@ -272,10 +298,10 @@ void TestFreqCount::word_list_and_pattern_data()
                                                                << "";
     QTest::newRow("list is case-sensitive") << Mode::words << QStringList{"He", "there"} << "" << "there=1";
     QTest::newRow("list with an empty entry") << Mode::words << QStringList{""} << "" << "";
-    // The pronoun that the pattern skips does not count for the alignment:
-    // the verb takes the first main-line word.
+    // The pronoun that the pattern leaves out still holds its place: the
+    // verb takes its own main-line word.
     QTest::newRow("pattern, morphemes: part of speech") << Mode::morphemes << QStringList{} << "^v\\|"
-                                                        << "he=1";
+                                                        << "goes=1";
     QTest::newRow("pattern, lemmas: the stem") << Mode::lemmas << QStringList{} << "^go$" << "go=1";
     QTest::newRow("pattern, lemmas: no part of speech") << Mode::lemmas << QStringList{} << "\\|" << "";
     QTest::newRow("pattern, words") << Mode::words << QStringList{} << "e" << "he=1 goes=1 there=1";
@@ -303,17 +329,28 @@ void TestFreqCount::word_list_and_pattern()
 
 void TestFreqCount::skipped_tokens_keep_the_alignment()
 {
-    // A token that the list skips does not move the verbs on: the verb takes
-    // the main-line word one place earlier.
+    // A token that the list or the pattern leaves out is not counted but
+    // holds its place: the verb after it still takes its own main-line word.
     const QString text = "*CHI:\tshe really likes it .\n%mor:\tpro|she adv|real&dadj-LY v|like-3S pro|it .";
     CountOptions o = mode(Mode::morphemes);
     QCOMPARE(show(frequency::freq(lines_of(text), o, "eng").counts),
              QStringLiteral("she=1 real=1 likes=1 it=1"));
     o.word_list = QStringList{"she", "like", "it"};
-    QCOMPARE(show(frequency::freq(lines_of(text), o, "eng").counts), QStringLiteral("she=1 really=1 it=1"));
+    QCOMPARE(show(frequency::freq(lines_of(text), o, "eng").counts), QStringLiteral("she=1 likes=1 it=1"));
     o.word_list.reset();
     o.pattern = "^(pro|v)\\|";
-    QCOMPARE(show(frequency::freq(lines_of(text), o, "eng").counts), QStringLiteral("she=1 really=1 it=1"));
+    QCOMPARE(show(frequency::freq(lines_of(text), o, "eng").counts), QStringLiteral("she=1 likes=1 it=1"));
+    // The verbs alone, as spoken.
+    o.pattern = "^v\\|";
+    QCOMPARE(show(frequency::freq(lines_of("*CHI:\tI want cookies .\n%mor:\tpro|I v|want n|cookie-PL ."), o,
+                                  "eng")
+                      .counts),
+             QStringLiteral("want=1"));
+    // A token that no list would count anyway (a non-word) takes no place.
+    o.pattern = "^(pro|v)\\|";
+    QCOMPARE(show(frequency::freq(lines_of("*CHI:\tI want it .\n%mor:\tpro|I &-uh v|want pro|it ."), o, "eng")
+                      .counts),
+             QStringLiteral("I=1 want=1 it=1"));
     // An empty list counts everything.
     o.pattern.reset();
     o.word_list = QStringList{};

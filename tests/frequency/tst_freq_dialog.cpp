@@ -100,6 +100,8 @@ private slots:
     void help_topic();
     void help_page_example_data();
     void help_page_example();
+    void codes_and_verb_pairing_data();
+    void codes_and_verb_pairing();
 };
 
 void TestFreqDialog::form_layout()
@@ -661,6 +663,43 @@ void TestFreqDialog::help_page_example()
         ->setChecked(true);
     QVERIFY(rig.go());
     QCOMPARE(rig.console(), listed("Input tab", entries, ttr));
+}
+
+void TestFreqDialog::codes_and_verb_pairing_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("pattern"); // empty: none
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("ttr");
+    // Bracketed codes are no words and cut nothing off; the replacement
+    // counts beside the word it corrects, the retraced word still counts.
+    QTest::newRow("words") << "words" << ""
+                           << QStringList{"cookies: 2", "I: 1",    "away: 1",  "goed: 1", "he: 1",
+                                          "juice: 1",   "more: 1", "no: 1",    "now: 1",  "one: 1",
+                                          "that: 1",    "there: 1", "want: 1", "went: 1"}
+                           << "Type/token ratio (TTR) = 14 / 15 = 0.9333333333333333";
+    // The tokens that the pattern leaves out keep their places, so each
+    // verb is listed as spoken.
+    QTest::newRow("morphemes, the verbs") << "morphemes" << "^v\\|" << QStringList{"goed: 1", "want: 1"} << "";
+}
+
+void TestFreqDialog::codes_and_verb_pairing()
+{
+    TestEnv env;
+    QFETCH(QString, mode);
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, ttr);
+    Rig rig;
+    const QString path = copy_fixture(env, "freq_codes.cha");
+    rig.choose_files({path});
+    (mode == "words" ? rig.form.words_button : rig.form.morph_button)->setChecked(true);
+    rig.form.pat_box->setChecked(!pattern.isEmpty());
+    rig.form.pat_edit->setText(pattern);
+    rig.form.count_box->setChecked(false);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), listed(path, entries, ttr) + summary(entries));
+    QVERIFY(ui::shown_messages().isEmpty());
 }
 
 QTEST_MAIN(TestFreqDialog)

@@ -198,12 +198,41 @@ bool split_clitic(const QString &token, QString *first, QString *second)
     return false;
 }
 
+// Takes every square-bracketed code off the line with its text: "[= a
+// laugh]", "[% comment]", "[+ bch]", "[*]", "[x 3]", "[>]", "[?]", "[//]"
+// and the like are not words, and the " !" of "[= ! laughs]" must not be
+// read as a terminator. A replacement "[: went]" stays: its word counts as
+// well as the word it corrects. A "[" without its "]" stays too.
+QString drop_bracket_codes(const QString &line)
+{
+    qsizetype open = line.indexOf(QLatin1Char('['));
+    if (open < 0)
+        return line;
+    QString out;
+    out.reserve(line.size());
+    qsizetype from = 0;
+    while (open >= 0) {
+        if (open + 1 < line.size() && line[open + 1] == u':') {
+            open = line.indexOf(QLatin1Char('['), open + 1);
+            continue;
+        }
+        const qsizetype close = line.indexOf(QLatin1Char(']'), open + 1);
+        if (close < 0)
+            break;
+        out += QStringView(line).mid(from, open - from);
+        from = close + 1;
+        open = line.indexOf(QLatin1Char('['), from);
+    }
+    out += QStringView(line).mid(from);
+    return out;
+}
+
 // The tokens of one counted line.
 QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const CountOptions &o,
                            const QString &lang)
 {
     const Patterns &p = patterns();
-    QString s = line;
+    QString s = drop_bracket_codes(line);
     if (has_any_of(s, u".?!"))
         s = p.terminator.sub(NOTHING, s);
     s = tier_re.sub(NOTHING, s);
@@ -322,14 +351,17 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
                 }
                 if (o.on_mor())
                     lemma = english ? english_lemma(after_last_bar(word)) : other_lemma(word);
-                if (!listed.isEmpty() && !listed.contains(lemma))
-                    continue;
-                if (pattern && !pattern->contains(word))
-                    continue;
+                const bool left_out = (!listed.isEmpty() && !listed.contains(lemma))
+                    || (pattern && !pattern->contains(word));
                 if (chat::is_non_word(word))
                     continue;
                 if (is_dropped_lemma(lemma))
                     continue;
+                if (left_out) {
+                    // Not counted, but it holds its place on the main line.
+                    ++index;
+                    continue;
+                }
                 if (align_verbs && is_verb(word) && main.size() > index)
                     lemma = main[index];
                 result.counts.add(lemma);
