@@ -25,6 +25,14 @@ const QString FRA = QStringLiteral("File,art:le,art:un,agr,pl,prep:de,prep:a,sub
 const QString ENG_CHI = QStringLiteral("1,0,1,1,1,1,1,2,1,0,1,0,0,1");
 const QString ENG_MOT = QStringLiteral("0,1,0,0,0,0,0,1,0,0,0,0,1,0");
 const QString FRA_CHI = QStringLiteral("4,1,3,1,1,1,1,0,0,1,1");
+// The Console line for a transcript whose tags the counts do not read.
+const QString ENG_UNREAD = QStringLiteral(
+    "%1: no %mor tag of the chosen speaker is in the style that the English counts read (categories part, "
+    "prep, n, v, n:prop, det:poss, cop, det:art, aux, pro:sub)");
+const QString FRA_UNREAD = QStringLiteral(
+    "%1: no %mor tag of the chosen speaker is in the style that the French counts read (categories det, noun, "
+    "adp, pron, verb, adv)");
+const QString FRA_ZEROS = QStringLiteral("0,0,0,0,0,0,0,0,0,0,0");
 
 // The fields of one CSV line (double quotes as CSV has them).
 QStringList csv_fields(const QString &line)
@@ -78,6 +86,8 @@ private slots:
     void each_run_writes_its_header();
     void help_page_examples_data();
     void help_page_examples();
+    void unread_tags_told_data();
+    void unread_tags_told();
 };
 
 void TestBrownDialog::form_layout()
@@ -136,8 +146,11 @@ void TestBrownDialog::languages_in_a_run_data()
         << QStringList{FRA, "brown_fra.cha," + FRA_CHI, "none.cha," + FRA_CHI};
     QTest::newRow("no @Languages first: the code the program holds")
         << QStringList{"none.cha=brown_eng.cha:"} << QStringList{ENG, "none.cha," + ENG_CHI};
-    QTest::newRow("French counted as English") << QStringList{"f.cha=brown_fra.cha:eng"}
-                                               << QStringList{ENG, "f.cha,0,0,0,0,0,0,0,0,0,0,0,0,0,0"};
+    // Its tags are in none of the styles that the English counts read: the
+    // row stays, and the Console says so.
+    QTest::newRow("French counted as English")
+        << QStringList{"f.cha=brown_fra.cha:eng"}
+        << QStringList{ENG, "f.cha,0,0,0,0,0,0,0,0,0,0,0,0,0,0", ENG_UNREAD.arg("f.cha")};
 }
 
 void TestBrownDialog::languages_in_a_run()
@@ -279,6 +292,51 @@ void TestBrownDialog::help_page_examples()
     rig.use_input_tab(text);
     QVERIFY(rig.go());
     QCOMPARE(rig.console(), expected);
+}
+
+void TestBrownDialog::unread_tags_told_data()
+{
+    QTest::addColumn<int>("speaker");
+    QTest::addColumn<bool>("to_file");
+    QTest::addColumn<QStringList>("rows");    // header and rows, wherever they go
+    QTest::addColumn<QStringList>("console"); // without "Results written to file"
+
+    const QString old = QStringLiteral("brown_fra_old.cha");
+    const QString b = QStringLiteral("b.cha");
+    // The child's tags are of an older style; the mother's are read.
+    QTest::newRow("console") << 0 << false
+                             << QStringList{FRA, old + "," + FRA_ZEROS, "b.cha," + FRA_CHI}
+                             << QStringList{FRA, old + "," + FRA_ZEROS, FRA_UNREAD.arg(old), "b.cha," + FRA_CHI};
+    QTest::newRow("result file") << 0 << true << QStringList{FRA, old + "," + FRA_ZEROS, b + "," + FRA_CHI}
+                                 << QStringList{FRA_UNREAD.arg(old)};
+    QTest::newRow("a speaker whose tags are read") << 1 << false
+                                                   << QStringList{FRA, old + ",0,0,0,0,0,0,1,1,1,0,0",
+                                                                  "b.cha,0,0,0,0,0,0,1,1,1,0,0"}
+                                                   << QStringList{};
+}
+
+void TestBrownDialog::unread_tags_told()
+{
+    TestEnv env;
+    QFETCH(int, speaker);
+    QFETCH(bool, to_file);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, console);
+    Rig rig;
+    rig.choose_files({copy_fixture(env, "brown_fra_old.cha"), copy_fixture(env, "brown_fra.cha", "b.cha")});
+    rig.form.tier_combo->setCurrentIndex(speaker);
+    const QString out = env.file("rows.csv");
+    if (to_file) {
+        rig.form.output_file_button->setChecked(true);
+        rig.form.output_file = out;
+    }
+    QVERIFY(rig.go());
+    if (to_file) {
+        QCOMPARE(QString::fromUtf8(read_all(out)), rows.join(u'\n') + u'\n');
+        QCOMPARE(rig.console(), console + QStringList{"Results written to file " + out});
+    } else {
+        QCOMPARE(rig.console(), console.isEmpty() ? rows : console);
+    }
 }
 
 QTEST_MAIN(TestBrownDialog)

@@ -66,6 +66,9 @@ private slots:
     void rows_data();
     void rows();
     void headers_and_languages();
+    void columns_and_their_examples();
+    void tag_style_data();
+    void tag_style();
 };
 
 void TestMorphCounts::english_tokens_data()
@@ -239,6 +242,91 @@ void TestMorphCounts::headers_and_languages()
     QCOMPARE(table_of(QStringLiteral("ENG")), Table::none);
     QCOMPARE(table_of(QStringLiteral("spa")), Table::none);
     QCOMPARE(unsupported_line(QStringLiteral("spa")), QStringLiteral("Morphemes: unsupported language - spa"));
+}
+
+void TestMorphCounts::columns_and_their_examples()
+{
+    // The columns are the header's, and each example, in the style of tags
+    // that the counts read, counts in its own column.
+    QStringList eng_labels{QStringLiteral("File")};
+    for (std::size_t i = 0; i < eng_columns().size(); ++i) {
+        const Column &c = eng_columns()[i];
+        eng_labels << c.label;
+        QVERIFY2(morphs_eng(one_tier(c.example), QStringLiteral("CHI"), QStringLiteral("eng"))[i] > 0,
+                 qPrintable(c.example));
+    }
+    QCOMPARE(eng_labels.join(u','), ENG_HEADER);
+    QStringList fra_labels{QStringLiteral("File")};
+    for (std::size_t i = 0; i < fra_columns().size(); ++i) {
+        const Column &c = fra_columns()[i];
+        fra_labels << c.label;
+        QVERIFY2(morphs_fra(one_tier(c.example), QStringLiteral("CHI"), QStringLiteral("fra"))[i] > 0,
+                 qPrintable(c.example));
+    }
+    QCOMPARE(fra_labels.join(u','), FRA_HEADER);
+
+    QCOMPARE(read_categories(Table::eng), (QStringList{"part", "prep", "n", "v", "n:prop", "det:poss", "cop",
+                                                        "det:art", "aux", "pro:sub"}));
+    QCOMPARE(read_categories(Table::fra), (QStringList{"det", "noun", "adp", "pron", "verb", "adv"}));
+    QCOMPARE(unread_tags_line(QStringLiteral("/d/old.cha"), Table::fra),
+             QStringLiteral("old.cha: no %mor tag of the chosen speaker is in the style that the French counts "
+                            "read (categories det, noun, adp, pron, verb, adv)"));
+    QCOMPARE(unread_tags_line(QStringLiteral("Input tab"), Table::eng),
+             QStringLiteral("Input tab: no %mor tag of the chosen speaker is in the style that the English counts "
+                            "read (categories part, prep, n, v, n:prop, det:poss, cop, det:art, aux, pro:sub)"));
+}
+
+void TestMorphCounts::tag_style_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("text"); // as read from a file
+    QTest::addColumn<QString>("speaker");
+    QTest::addColumn<bool>("told"); // the row means that nothing was recognised
+
+    const QString eng = QStringLiteral("eng");
+    const QString fra = QStringLiteral("fra");
+    QTest::newRow("English, counted") << eng << "*CHI:\tx .\n%mor:\tn|dog-PL .\n" << "CHI" << false;
+    // A young child's row of zeros in the style that is read.
+    QTest::newRow("English, read but nothing counted")
+        << eng << "*CHI:\tx .\n%mor:\tco|more n|ball .\n" << "CHI" << false;
+    QTest::newRow("English, other tags") << eng << "*CHI:\tx .\n%mor:\tpron|I verb|want-Fin noun|ball .\n"
+                                         << "CHI" << true;
+    // What raised a count was read, whatever its category.
+    QTest::newRow("English, counted outside the categories")
+        << eng << "*CHI:\tx .\n%mor:\tpro:poss|mine .\n" << "CHI" << false;
+    QTest::newRow("English, a clitic's category is its first part")
+        << eng << "*CHI:\tx .\n%mor:\tpron|it~verb|be .\n" << "CHI" << true;
+    QTest::newRow("French, older tags")
+        << fra << "*CHI:\tx .\n%mor:\tdet:art|le&m n|chat prep|de pro:subj|il v|aller .\n" << "CHI" << true;
+    QTest::newRow("French, read but nothing counted")
+        << fra << "*CHI:\tx .\n%mor:\tnoun|chat-Masc-Sing .\n" << "CHI" << false;
+    // French clitics are items of their own.
+    QTest::newRow("French, read after a tilde") << fra << "*CHI:\tx .\n%mor:\tco|oui~noun|chat .\n" << "CHI"
+                                                << false;
+    // Only the chosen speaker's items tell.
+    QTest::newRow("another speaker's tags are read")
+        << fra << "*MOT:\tx .\n%mor:\tnoun|chat .\n*CHI:\tx .\n%mor:\tn|chat .\n" << "CHI" << true;
+    // Nothing to judge: no %mor item, or none with a category.
+    QTest::newRow("no %mor tier") << eng << "*CHI:\tno tier here .\n" << "CHI" << false;
+    QTest::newRow("speaker absent") << eng << "*MOT:\tx .\n%mor:\tpron|I .\n" << "CHI" << false;
+    QTest::newRow("items without a category") << eng << "*CHI:\tx .\n%mor:\thello there .\n" << "CHI"
+                                              << false;
+    QTest::newRow("skipped items are not looked at")
+        << eng << "*CHI:\tx .\n%mor:\txxx 0pron|I &-verb|go .\n" << "CHI" << false;
+}
+
+void TestMorphCounts::tag_style()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, text);
+    QFETCH(QString, speaker);
+    QFETCH(bool, told);
+    TagsSeen seen;
+    if (lang == QLatin1String("eng"))
+        morphs_eng(chat::file_lines(text), speaker, lang, &seen);
+    else
+        morphs_fra(chat::file_lines(text), speaker, lang, &seen);
+    QCOMPARE(seen.none_read(), told);
 }
 
 QTEST_MAIN(TestMorphCounts)

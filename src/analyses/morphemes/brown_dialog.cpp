@@ -35,11 +35,22 @@ void BrownDialog::proc_lines(const QStringList &lines, const QString &file)
     }
 
     QString line;
+    brown::TagsSeen seen;
     if (table == brown::Table::eng)
-        line = brown::row(file, morphs_eng(lines, tier_code()));
+        line = brown::row(file, brown::morphs_eng(lines, tier_code(), code, &seen));
     else if (table == brown::Table::fra)
-        line = brown::row(file, morphs_fra(lines, tier_code()));
+        line = brown::row(file, brown::morphs_fra(lines, tier_code(), code, &seen));
     else
         line = brown::unsupported_line(code);
-    output_results({line});
+
+    const bool console = to_console();
+    if (console)
+        open_console();
+    output(line);
+    // The row stays as it is; the Console says what it means, also when the
+    // rows go to a file.
+    if (seen.none_read())
+        console_append(brown::unread_tags_line(file, table));
+    if (console)
+        reset_console();
 }

@@ -178,33 +178,130 @@ void count_fra_token(const QString &t, const QStringList &pieces, qsizetype inde
         ++c[neg];
 }
 
+// Notes the category of a token that the tests looked at.
+void see_tag(QStringView token, const QStringList &read, TagsSeen &seen)
+{
+    const qsizetype bar = token.indexOf(u'|');
+    if (bar < 0)
+        return;
+    seen.any = true;
+    const QStringView category = token.left(bar);
+    seen.read = std::any_of(read.begin(), read.end(), [category](const QString &c) { return category == c; });
+}
+
+template <std::size_t N>
+void see_counts(const std::array<qint64, N> &counts, TagsSeen *seen)
+{
+    if (seen && std::any_of(counts.begin(), counts.end(), [](qint64 n) { return n != 0; }))
+        seen->read = true;
+}
+
+template <std::size_t N>
+QStringList categories_of(const std::array<Column, N> &columns, bool tildes)
+{
+    QStringList out;
+    for (const Column &c : columns) {
+        for (const QString &item : split_pieces(c.example, tildes)) {
+            const QString category = item.left(item.indexOf(QLatin1Char('|')));
+            if (!out.contains(category))
+                out << category;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-EngCounts morphs_eng(const QStringList &lines, const QString &main_tier, const QString &lang)
+EngCounts morphs_eng(const QStringList &lines, const QString &main_tier, const QString &lang, TagsSeen *seen)
 {
     EngCounts counts{};
-    walk(lines, main_tier, lang, [&counts](const QString &cleaned) {
+    const QStringList &read = read_categories(Table::eng);
+    walk(lines, main_tier, lang, [&](const QString &cleaned) {
         for (const QString &piece : split_pieces(cleaned, false)) {
             const QString token = pystr::strip(piece);
-            if (!is_skipped(token))
-                count_eng_token(token, counts);
+            if (is_skipped(token))
+                continue;
+            count_eng_token(token, counts);
+            if (seen && !seen->read)
+                see_tag(token, read, *seen);
         }
     });
+    see_counts(counts, seen);
     return counts;
 }
 
-FraCounts morphs_fra(const QStringList &lines, const QString &main_tier, const QString &lang)
+FraCounts morphs_fra(const QStringList &lines, const QString &main_tier, const QString &lang, TagsSeen *seen)
 {
     FraCounts counts{};
-    walk(lines, main_tier, lang, [&counts](const QString &cleaned) {
+    const QStringList &read = read_categories(Table::fra);
+    walk(lines, main_tier, lang, [&](const QString &cleaned) {
         const QStringList pieces = split_pieces(cleaned, true);
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             const QString token = pystr::strip(pieces[i]);
-            if (!is_skipped(token))
-                count_fra_token(token, pieces, i, counts);
+            if (is_skipped(token))
+                continue;
+            count_fra_token(token, pieces, i, counts);
+            if (seen && !seen->read)
+                see_tag(token, read, *seen);
         }
     });
+    see_counts(counts, seen);
     return counts;
+}
+
+const std::array<Column, 14> &eng_columns()
+{
+    static const std::array<Column, 14> columns = {{
+        {QStringLiteral("PRESP"), QStringLiteral("part|run-PRESP")},
+        {QStringLiteral("prep:in"), QStringLiteral("prep|in")},
+        {QStringLiteral("prep:on"), QStringLiteral("prep|on")},
+        {QStringLiteral("PL"), QStringLiteral("n|dog-PL")},
+        {QStringLiteral("irr_PAST"), QStringLiteral("v|go&PAST")},
+        {QStringLiteral("poss"), QStringLiteral("n:prop|Mommy~poss|s det:poss|my")},
+        {QStringLiteral("un_cop"), QStringLiteral("cop|be&3S")},
+        {QStringLiteral("det:art"), QStringLiteral("det:art|the")},
+        {QStringLiteral("PAST"), QStringLiteral("v|walk-PAST")},
+        {QStringLiteral("3S"), QStringLiteral("v|want-3S")},
+        {QStringLiteral("irr_3S"), QStringLiteral("v|have&3S")},
+        {QStringLiteral("un_aux"), QStringLiteral("aux|be&3S")},
+        {QStringLiteral("con_cop"), QStringLiteral("pro:sub|he~cop|be&3S")},
+        {QStringLiteral("con_aux"), QStringLiteral("pro:sub|he~aux|be&3S")},
+    }};
+    return columns;
+}
+
+const std::array<Column, 11> &fra_columns()
+{
+    static const std::array<Column, 11> columns = {{
+        {QStringLiteral("art:le"), QStringLiteral("det|le-Def-Masc-Sing")},
+        {QStringLiteral("art:un"), QStringLiteral("det|un-Ind-Masc-Sing")},
+        {QStringLiteral("agr"), QStringLiteral("det|le-Def-Masc-Sing noun|chat-Masc-Sing")},
+        {QStringLiteral("pl"), QStringLiteral("det|le-Def-Plur noun|chat-Masc-Plur")},
+        {QStringLiteral("prep:de"), QStringLiteral("adp|de")},
+        {QStringLiteral("prep:a"), QStringLiteral("adp|\u00e0")},
+        {QStringLiteral("sub:cl"), QStringLiteral("pron|je-Prs-Nom")},
+        {QStringLiteral("pron:y"), QStringLiteral("pron|y")},
+        {QStringLiteral("pron:en"), QStringLiteral("pron|en")},
+        {QStringLiteral("futp"), QStringLiteral("verb|aller-Fin verb|manger-Inf")},
+        {QStringLiteral("neg"), QStringLiteral("adv|pas verb|manger-Inf")},
+    }};
+    return columns;
+}
+
+const QStringList &read_categories(Table table)
+{
+    static const QStringList eng = categories_of(eng_columns(), false);
+    static const QStringList fra = categories_of(fra_columns(), true);
+    static const QStringList none;
+    return table == Table::eng ? eng : table == Table::fra ? fra : none;
+}
+
+QString unread_tags_line(const QString &file, Table table)
+{
+    return QStringLiteral("%1: no %mor tag of the chosen speaker is in the style that the %2 counts read "
+                          "(categories %3)")
+        .arg(row_name(file), table == Table::eng ? QStringLiteral("English") : QStringLiteral("French"),
+             read_categories(table).join(QStringLiteral(", ")));
 }
 
 QString row_name(const QString &file)
