@@ -7,7 +7,9 @@
 // one comma-separated row with the transcript's name and how often the
 // chosen speaker uses each of Brown's morphemes (English) or of the French
 // features, read from the %mor tier. A header line stands before the first
-// row of each language and again whenever the language changes.
+// row of each language and again whenever the language changes. A row whose
+// speaker's tags are in none of the styles that its counts read is also told
+// on the Console.
 class BrownDialog : public AnalysisForm {
     Q_OBJECT
 public:
