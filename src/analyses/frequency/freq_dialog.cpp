@@ -189,8 +189,12 @@ frequency::Counts FreqDialog::freq(const QStringList &lines)
 {
     frequency::CountOptions o = options<frequency::RunOptions>().count;
     o.main_tier = tier_code();
-    frequency::Counts counts = frequency::freq(lines, o, lang());
-    run_state<SummaryCounts>().counts.merge(counts.counts);
+    RunState &state = run_state<RunState>();
+    // The word list's lookup set serves every input of the run.
+    if (!state.listed)
+        state.listed = frequency::word_lookup(o);
+    frequency::Counts counts = frequency::freq(lines, o, lang(), *state.listed);
+    state.counts.merge(counts.counts);
     return counts;
 }
 
@@ -219,6 +223,6 @@ void FreqDialog::print_summary()
 {
     const frequency::RunOptions &run = options<frequency::RunOptions>();
     for (const QString &text :
-         frequency::summary_texts(run_state<SummaryCounts>().counts, run.listing, !to_console()))
+         frequency::summary_texts(run_state<RunState>().counts, run.listing, !to_console()))
         output(text);
 }
