@@ -4,6 +4,7 @@
 #include "test_env.h"
 #include "transcript_picker.h"
 
+#include <QAccessible>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListView>
@@ -462,6 +463,112 @@ private slots:
         TranscriptPicker next(&c);
         QCOMPARE(rows(next.file_list), (QStringList{"a.cha", "b.cha", "c.cha"}));
         QCOMPARE(next.windowTitle(), QStringLiteral("Choose Files - ") + corpus.folder);
+    }
+
+    void select_all_while_listing_takes_the_whole_folder()
+    {
+        // A folder large enough to be listed in several steps; "<Select All"
+        // is pressed before the model has listed any of it.
+        TestEnv env;
+        QTemporaryDir dir;
+        const int transcripts = 3000;
+        for (int i = 0; i < transcripts; ++i)
+            write_all(dir.filePath(QStringLiteral("t%1.cha").arg(i, 4, 10, QLatin1Char('0'))), "@Begin\n@End\n");
+        write_all(dir.filePath(QStringLiteral("notes.txt")), "not a transcript\n");
+        Controller c;
+        FakeApp app;
+        c.set_app(&app);
+        TranscriptPicker p(&c);
+        QSignalSpy loaded(p.model, &QFileSystemModel::directoryLoaded);
+        ui::push_file_name(dir.path());
+        QTest::mouseClick(p.choose_folder_button, Qt::LeftButton);
+        QTest::mouseClick(p.select_all_button, Qt::LeftButton);
+        const QModelIndex root = p.list_view->rootIndex();
+        QCOMPARE(p.model->filePath(root), dir.path());
+        QVERIFY(p.model->rowCount(root) < transcripts);
+        p.show();
+
+        // Waits for the listing itself: the folder reported loaded and all
+        // of its entries in the model.
+        const auto listed = [&] {
+            for (const QList<QVariant> &args : loaded)
+                if (args.value(0).toString() == dir.path())
+                    return p.model->rowCount(root) == transcripts + 1;
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(listed, 300000));
+
+        QTest::mouseClick(p.add_selected_button, Qt::LeftButton);
+        QCOMPARE(app.beeps, 0);
+        QCOMPARE(c.get_list_of_files().size(), transcripts);
+        QCOMPARE(p.file_list->count(), transcripts);
+        for (const QString &path : c.get_list_of_files().values())
+            QVERIFY2(path.endsWith(QStringLiteral(".cha")), qPrintable(path));
+    }
+
+    void select_all_after_unselect_while_listing_data()
+    {
+        QTest::addColumn<bool>("unselect");
+        QTest::newRow("select all") << false;
+        QTest::newRow("select all, then unselect all") << true;
+    }
+
+    void select_all_after_unselect_while_listing()
+    {
+        // "<Unselect All" pressed while the folder is still listed ends the
+        // selection of what comes in.
+        QFETCH(bool, unselect);
+        TestEnv env;
+        QTemporaryDir dir;
+        const int transcripts = 1000;
+        for (int i = 0; i < transcripts; ++i)
+            write_all(dir.filePath(QStringLiteral("t%1.cha").arg(i, 4, 10, QLatin1Char('0'))), "@Begin\n@End\n");
+        Controller c;
+        c.set_main_folder(dir.path());
+        TranscriptPicker p(&c);
+        QSignalSpy loaded(p.model, &QFileSystemModel::directoryLoaded);
+        QTest::mouseClick(p.select_all_button, Qt::LeftButton);
+        if (unselect)
+            QTest::mouseClick(p.deselect_button, Qt::LeftButton);
+        p.show();
+        const QModelIndex root = p.list_view->rootIndex();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !loaded.isEmpty() && p.model->rowCount(root) == transcripts; }, 300000));
+        QCOMPARE(p.list_view->selectionModel()->selectedRows().size(), unselect ? 0 : transcripts);
+    }
+
+    void folder_label_shows_the_name_as_plain_text_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("chosen"); // chosen in the picker, else the folder it opens in
+        QTest::newRow("bold tag, chosen") << "<b>bold" << true;
+        QTest::newRow("bold tag, opened in") << "<b>bold" << false;
+        QTest::newRow("heading and entity") << "<h1>big &amp; small" << true;
+        QTest::newRow("heading and entity, opened in") << "<h1>big &amp; small" << false;
+        QTest::newRow("plain") << "corpus" << true;
+    }
+
+    void folder_label_shows_the_name_as_plain_text()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, chosen);
+        TestEnv env;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(name);
+        QVERIFY(QDir().mkpath(folder));
+        Controller c;
+        if (!chosen)
+            c.set_main_folder(folder);
+        TranscriptPicker p(&c);
+        if (chosen) {
+            ui::push_file_name(folder);
+            QTest::mouseClick(p.choose_folder_button, Qt::LeftButton);
+        }
+        QCOMPARE(p.folder_label->text(), folder);
+        // What the label shows, as read out to the user.
+        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(p.folder_label);
+        QVERIFY(shown);
+        QCOMPARE(shown->text(QAccessible::Name), folder);
     }
 
     void escape_rejects()
