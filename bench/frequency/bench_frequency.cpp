@@ -7,6 +7,7 @@
 #include "bench_support.h"
 #include "freq_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 
 namespace {
