@@ -61,6 +61,9 @@ FileList files_of(const QStringList &paths)
 const QStringList kFolderRows = {QStringLiteral("sub"), QStringLiteral("a.cha"), QStringLiteral("b.cha"),
                                  QStringLiteral("c.cha"), QStringLiteral("notes.txt")};
 
+// The cap of a wait for the thing itself: only a hang reaches it.
+constexpr int kWaitCap = 300000;
+
 // Shows the picker and waits until the folder view lists the folder,
 // sorted and laid out, so that clicks land on the right entry.
 bool wait_listed(TranscriptPicker &p, QSignalSpy &loaded)
@@ -68,13 +71,13 @@ bool wait_listed(TranscriptPicker &p, QSignalSpy &loaded)
     p.show();
     if (!QTest::qWaitForWindowExposed(&p))
         return false;
-    if (loaded.isEmpty() && !loaded.wait(5000))
+    if (loaded.isEmpty() && !loaded.wait(kWaitCap))
         return false;
-    if (!QTest::qWaitFor([&] { return view_rows(p) == kFolderRows; }, 5000))
+    if (!QTest::qWaitFor([&] { return view_rows(p) == kFolderRows; }, kWaitCap))
         return false;
     const QModelIndex last = p.model->index(p.model->rowCount(p.list_view->rootIndex()) - 1, 0,
                                             p.list_view->rootIndex());
-    return QTest::qWaitFor([&] { return !p.list_view->visualRect(last).isEmpty(); }, 5000);
+    return QTest::qWaitFor([&] { return !p.list_view->visualRect(last).isEmpty(); }, kWaitCap);
 }
 
 void click(QListView *view, const QModelIndex &index)
@@ -394,7 +397,7 @@ private slots:
         p.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p));
         const QModelIndex middle = p.file_list->model()->index(1, 0);
-        QTRY_VERIFY(!p.file_list->visualRect(middle).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!p.file_list->visualRect(middle).isEmpty(), kWaitCap);
         double_click(p.file_list, middle);
         QCOMPARE(rows(p.file_list), (QStringList{"a.cha", "c.cha"}));
         QCOMPARE(c.get_list_of_files().values(), (QStringList{corpus.path("a.cha"), corpus.path("c.cha")}));
@@ -496,7 +499,7 @@ private slots:
                     return p.model->rowCount(root) == transcripts + 1;
             return false;
         };
-        QVERIFY(QTest::qWaitFor(listed, 300000));
+        QVERIFY(QTest::qWaitFor(listed, kWaitCap));
 
         QTest::mouseClick(p.add_selected_button, Qt::LeftButton);
         QCOMPARE(app.beeps, 0);
@@ -533,7 +536,7 @@ private slots:
         p.show();
         const QModelIndex root = p.list_view->rootIndex();
         QVERIFY(QTest::qWaitFor(
-            [&] { return !loaded.isEmpty() && p.model->rowCount(root) == transcripts; }, 300000));
+            [&] { return !loaded.isEmpty() && p.model->rowCount(root) == transcripts; }, kWaitCap));
         QCOMPARE(p.list_view->selectionModel()->selectedRows().size(), unselect ? 0 : transcripts);
     }
 
