@@ -7,6 +7,7 @@
 #include "bench_support.h"
 #include "freq_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 
 namespace {
@@ -45,10 +46,30 @@ void BM_freq_morphemes_all(benchmark::State &s)
     });
 }
 
+// The same run with "Count only words from file" and a word list of half a
+// million entries (the corpus's words among them): the list's lookup set is
+// built once for the run, not once per transcript.
+void BM_freq_words_large_word_list(benchmark::State &s)
+{
+    QStringList list;
+    for (const char *w : WORDS)
+        list.append(QString::fromUtf8(w));
+    for (int i = 0; list.size() < 500000; ++i)
+        list.append(QStringLiteral("word%1").arg(i));
+    run_form<FreqDialog>(s, corpus(), [&list](FreqDialog &f) {
+        f.words_button->setChecked(true);
+        f.freq_button->setChecked(true);
+        f.tier_combo->setCurrentIndex(7);
+        f.word_list = list;
+        f.words_box->setChecked(true);
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_freq_words_all)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_freq_morphemes_all)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_freq_words_large_word_list)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char **argv)
 {

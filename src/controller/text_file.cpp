@@ -36,8 +36,6 @@ NotRegularFileError::NotRegularFileError(const QString &f)
 
 namespace textfile {
 
-namespace {
-
 #ifdef Q_OS_UNIX
 // Opens `path` for reading once it is known to be a regular file. The name
 // is looked at first, so that a device is never opened; the open itself
@@ -81,6 +79,8 @@ void open_regular_file(QFile &file, const QString &path)
         throw FileReadError(path, file.errorString());
 }
 #endif
+
+namespace {
 
 // Length of the well-formed sequence starting at i, or 0 when it is not one.
 // Follows the table of well-formed byte sequences of the Unicode standard:
@@ -175,14 +175,19 @@ QString decode_utf8_strict(const QByteArray &bytes, const QString &name)
     return out;
 }
 
+QString read_opened_text(QFile &file, const QString &path)
+{
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileReadError(path, file.errorString());
+    return decode_utf8_strict(bytes, path);
+}
+
 QString read_text(const QString &path)
 {
     QFile f;
     open_regular_file(f, path);
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw FileReadError(path, f.errorString());
-    return decode_utf8_strict(bytes, path);
+    return read_opened_text(f, path);
 }
 
 QStringList split_lines(const QString &text)

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+class QFile;
+
 // Strict UTF-8 reading for every text file the program reads: a byte
 // sequence that is not UTF-8 is an error naming the file and the offset,
 // never a silent replacement; a byte-order mark stays in the text as U+FEFF.
@@ -43,6 +45,15 @@ QString decode_utf8_strict(const QByteArray &bytes, const QString &name);
 // (checked before anything is read, without waiting on a FIFO),
 // FileReadError or Utf8Error.
 QString read_text(const QString &path);
+
+// read_text in its two steps, for a caller that tells a file that cannot be
+// opened from one that cannot be read: open_regular_file opens `path` for
+// reading when it names a regular file (a folder, FIFO or device is never
+// opened; throws NotRegularFileError or FileReadError), read_opened_text
+// reads the rest of the opened file as strict UTF-8 (throws FileReadError
+// or Utf8Error).
+void open_regular_file(QFile &file, const QString &path);
+QString read_opened_text(QFile &file, const QString &path);
 
 // Splits text into lines: CR LF, a lone CR and LF each end a line; every
 // line that had an end keeps it as one line feed. A last line without an

@@ -79,6 +79,8 @@ TranscriptPicker::TranscriptPicker(Controller *controller_) : QDialog(nullptr), 
     left_pane_layout->addLayout(choose_folder_layout);
     folder_label = new QLabel(main_folder.isEmpty() ? QStringLiteral("No folder chosen") : main_folder);
     folder_label->setObjectName(QStringLiteral("folder_label"));
+    // A folder name is never markup, whatever it looks like.
+    folder_label->setTextFormat(Qt::PlainText);
     left_pane_layout->addWidget(folder_label);
     connect(choose_folder_button, &QPushButton::clicked, this, &TranscriptPicker::choose_folder);
 
@@ -110,6 +112,8 @@ TranscriptPicker::TranscriptPicker(Controller *controller_) : QDialog(nullptr), 
     connect(list_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { list_view_on_select(); });
     connect(list_view, &QListView::doubleClicked, this, &TranscriptPicker::add_file);
+    connect(model, &QFileSystemModel::rowsInserted, this, &TranscriptPicker::rows_listed);
+    connect(model, &QFileSystemModel::directoryLoaded, this, &TranscriptPicker::folder_listed);
 
     button_pane_layout = new QVBoxLayout;
     button_pane_layout->setAlignment(Qt::AlignCenter);
@@ -251,11 +255,33 @@ void TranscriptPicker::add_selected()
 void TranscriptPicker::select_all()
 {
     list_view->selectAll();
+    // The model lists a folder bit by bit: until the shown folder is listed
+    // whole, the entries that come in join the selection.
+    selecting_all = !root_listed;
 }
 
 void TranscriptPicker::deselect_all()
 {
+    selecting_all = false;
     list_view->clearSelection();
+}
+
+void TranscriptPicker::rows_listed(const QModelIndex &parent, int first, int last)
+{
+    if (!selecting_all || parent != list_view->rootIndex())
+        return;
+    const int columns = model->columnCount(parent);
+    list_view->selectionModel()->select(
+        QItemSelection(model->index(first, 0, parent), model->index(last, columns - 1, parent)),
+        QItemSelectionModel::Select);
+}
+
+void TranscriptPicker::folder_listed(const QString &path)
+{
+    if (model->index(path) != list_view->rootIndex())
+        return;
+    root_listed = true;
+    selecting_all = false;
 }
 
 void TranscriptPicker::clear_all()
@@ -285,6 +311,8 @@ void TranscriptPicker::choose_folder()
     const QModelIndex index = model->index(folder);
     if (!index.isValid())
         return;
+    selecting_all = false;
+    root_listed = false;
     list_view->setRootIndex(index);
     model->setRootPath(folder);
     controller->set_main_folder(folder);

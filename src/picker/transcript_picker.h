@@ -87,4 +87,10 @@ private:
     std::unique_ptr<QAbstractFileIconProvider> icon_provider;
     void beep();
     void update_title();
+    // Entries listed in the folder view after "<Select All" are selected
+    // too, until the folder shown has been listed whole.
+    void rows_listed(const QModelIndex &parent, int first, int last);
+    void folder_listed(const QString &path);
+    bool root_listed = false;
+    bool selecting_all = false;
 };

@@ -76,6 +76,8 @@ private slots:
     void main_words();
     void word_list_and_pattern_data();
     void word_list_and_pattern();
+    void word_lookup_data();
+    void word_lookup();
     void skipped_tokens_keep_the_alignment();
     void bad_pattern_throws();
     void listing_order_data();
@@ -322,9 +324,34 @@ void TestFreqCount::word_list_and_pattern()
         o.word_list = list;
     if (!pattern.isEmpty())
         o.pattern = pattern;
-    const Counts c =
-        frequency::freq(lines_of("*CHI:\the goes there .\n%mor:\tpro|he v|go-3S adv|there ."), o, "eng");
-    QCOMPARE(show(c.counts), expected);
+    const QStringList lines = lines_of("*CHI:\the goes there .\n%mor:\tpro|he v|go-3S adv|there .");
+    QCOMPARE(show(frequency::freq(lines, o, "eng").counts), expected);
+    // The same with the lookup set that a run builds once.
+    QCOMPARE(show(frequency::freq(lines, o, "eng", frequency::word_lookup(o)).counts), expected);
+}
+
+void TestFreqCount::word_lookup_data()
+{
+    QTest::addColumn<bool>("list");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("no list") << false << QStringList{} << QStringList{};
+    QTest::newRow("empty list") << true << QStringList{} << QStringList{};
+    QTest::newRow("entries once each") << true << QStringList{"go", "Go", "go", ""}
+                                       << QStringList{"", "Go", "go"};
+}
+
+void TestFreqCount::word_lookup()
+{
+    QFETCH(bool, list);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, expected);
+    CountOptions o;
+    if (list)
+        o.word_list = entries;
+    QStringList keys = frequency::word_lookup(o).values();
+    keys.sort();
+    QCOMPARE(keys, expected);
 }
 
 void TestFreqCount::skipped_tokens_keep_the_alignment()

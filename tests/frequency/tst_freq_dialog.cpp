@@ -4,6 +4,7 @@
 #include "form_rig.h"
 #include "freq_dialog.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -97,6 +106,12 @@ private slots:
     void word_list_not_utf8_or_missing();
     void word_list_without_words_data();
     void word_list_without_words();
+    void word_list_not_a_regular_file_data();
+    void word_list_not_a_regular_file();
+    void word_list_byte_order_mark_data();
+    void word_list_byte_order_mark();
+    void word_list_leaves_no_wait_cursor();
+    void word_list_of_each_run();
     void help_topic();
     void help_page_example_data();
     void help_page_example();
@@ -616,6 +631,163 @@ void TestFreqDialog::word_list_without_words()
         QVERIFY(!rig.form.word_list);
         QCOMPARE(rig.console(), listed("Input tab", ENG_WORDS, TTR_ENG));
     }
+}
+
+void TestFreqDialog::word_list_not_a_regular_file_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+#ifdef Q_OS_UNIX
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a device") << "device link";
+    QTest::newRow("device") << "device";
+#endif
+}
+
+void TestFreqDialog::word_list_not_a_regular_file()
+{
+    TestEnv env;
+    QFETCH(QString, kind);
+    Rig rig;
+    const QString good = env.file("good.txt");
+    write_all(good, "dog\n");
+    load_word_list(rig, good);
+    QCOMPARE(rig.form.word_list, std::optional<QStringList>(QStringList{"dog"}));
+
+    QString path = env.file("list");
+    std::thread writer;
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        // A writer that gives the FIFO a word once it is opened for reading,
+        // so that a reader which opens it gets "cat" rather than waiting.
+        writer = std::thread([name] {
+            const int fd = ::open(name.constData(), O_WRONLY);
+            if (fd >= 0) {
+                const ssize_t n = ::write(fd, "cat\n", 4);
+                Q_UNUSED(n);
+                ::close(fd);
+            }
+        });
+    } else if (kind == "device link") {
+        QCOMPARE(::symlink("/dev/null", name.constData()), 0);
+    } else if (kind == "device") {
+        path = QStringLiteral("/dev/null");
+    }
+#endif
+    if (kind == "folder")
+        QVERIFY(QDir().mkpath(path));
+
+    load_word_list(rig, path);
+#ifdef Q_OS_UNIX
+    if (writer.joinable()) {
+        // Lets the writer go if nothing read the FIFO.
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (fd >= 0)
+            ::close(fd);
+    }
+#endif
+    QCOMPARE(ui::shown_messages().size(), 1);
+    const ui::ShownMessage m = ui::shown_messages().first();
+    QCOMPARE(m.icon, QMessageBox::NoIcon);
+    QCOMPARE(m.title, QStringLiteral("Open File"));
+    QCOMPARE(m.text, "Could not read from file " + path + "\nError: " + path + " is not a regular file");
+    // Nothing was opened: the list loaded before stays.
+    QCOMPARE(rig.form.word_list, std::optional<QStringList>(QStringList{"dog"}));
+}
+
+void TestFreqDialog::word_list_byte_order_mark_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("counted");
+    QTest::newRow("before the first word") << QByteArray("\xEF\xBB\xBF" "dog\nmy\n") << QStringList{"dog", "my"}
+                                           << QStringList{"dog: 2", "my: 1"};
+    QTest::newRow("before CR LF") << QByteArray("\xEF\xBB\xBF" "the\r\nlook\r\n") << QStringList{"the", "look"}
+                                  << QStringList{"look: 1", "the: 1"};
+    QTest::newRow("alone on the first line") << QByteArray("\xEF\xBB\xBF\ndog\n") << QStringList{"", "dog"}
+                                             << QStringList{"dog: 2"};
+    // Only the mark that starts the file goes.
+    QTest::newRow("a second mark stays") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "dog\nmy\n")
+                                         << QStringList{QString(QChar(0xFEFF)) + "dog", "my"}
+                                         << QStringList{"my: 1"};
+    QTest::newRow("not at the start") << QByteArray("dog\n\xEF\xBB\xBF" "my\n")
+                                      << QStringList{"dog", QString(QChar(0xFEFF)) + "my"}
+                                      << QStringList{"dog: 2"};
+}
+
+void TestFreqDialog::word_list_byte_order_mark()
+{
+    TestEnv env;
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, counted);
+    Rig rig;
+    const QString list = env.file("words.txt");
+    write_all(list, bytes);
+    load_word_list(rig, list);
+    QVERIFY(ui::shown_messages().isEmpty());
+    QCOMPARE(rig.form.word_list, std::optional<QStringList>(expected));
+
+    rig.form.words_box->setChecked(true);
+    rig.use_input_tab(text_of("freq_eng.cha"));
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), listed("Input tab", counted, ""));
+}
+
+void TestFreqDialog::word_list_leaves_no_wait_cursor()
+{
+    // However the loading ends, the wait cursor is gone, and no box is
+    // shown under it.
+    TestEnv env;
+    Rig rig;
+    const QString good = env.file("good.txt");
+    write_all(good, "dog\n");
+    const QString latin1 = env.file("latin1.txt");
+    write_all(latin1, "caf\xe9\n");
+    const QString phrases = env.file("phrases.txt");
+    write_all(phrases, "hot dog\n");
+    const QString folder = env.file("folder");
+    QVERIFY(QDir().mkpath(folder));
+    int boxes = 0;
+    for (const QString &path : {good, env.file("missing.txt"), latin1, phrases, folder}) {
+        ui::on_next_message([&boxes] {
+            ++boxes;
+            QVERIFY(!QApplication::overrideCursor());
+        });
+        ui::push_answer(QMessageBox::No);
+        load_word_list(rig, path);
+        QVERIFY2(!QApplication::overrideCursor(), qPrintable(path));
+    }
+    QCOMPARE(boxes, 4);
+}
+
+void TestFreqDialog::word_list_of_each_run()
+{
+    // Every input of a run is counted with the run's list, and the next run
+    // with the list loaded since.
+    TestEnv env;
+    Rig rig;
+    const QString eng = copy_fixture(env, "freq_eng.cha");
+    const QString again = copy_fixture(env, "freq_eng.cha", "again.cha");
+    rig.choose_files({eng, again});
+    rig.form.words_box->setChecked(true);
+
+    const QString first = env.file("first.txt");
+    write_all(first, "dog\nthe\n");
+    load_word_list(rig, first);
+    QVERIFY(rig.go());
+    const QStringList each = {"dog: 2", "the: 1"};
+    QCOMPARE(rig.console(), listed(eng, each, "") + listed(again, each, "") + summary({"dog: 4", "the: 2"}));
+
+    rig.app.console->clear();
+    const QString second = env.file("second.txt");
+    write_all(second, "my\n");
+    load_word_list(rig, second);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), listed(eng, {"my: 1"}, "") + listed(again, {"my: 1"}, "") + summary({"my: 2"}));
 }
 
 void TestFreqDialog::help_topic()

@@ -4,6 +4,7 @@
 #include "test_env.h"
 #include "transcript_picker.h"
 
+#include <QAccessible>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListView>
@@ -60,6 +61,9 @@ FileList files_of(const QStringList &paths)
 const QStringList kFolderRows = {QStringLiteral("sub"), QStringLiteral("a.cha"), QStringLiteral("b.cha"),
                                  QStringLiteral("c.cha"), QStringLiteral("notes.txt")};
 
+// The cap of a wait for the thing itself: only a hang reaches it.
+constexpr int kWaitCap = 300000;
+
 // Shows the picker and waits until the folder view lists the folder,
 // sorted and laid out, so that clicks land on the right entry.
 bool wait_listed(TranscriptPicker &p, QSignalSpy &loaded)
@@ -67,13 +71,13 @@ bool wait_listed(TranscriptPicker &p, QSignalSpy &loaded)
     p.show();
     if (!QTest::qWaitForWindowExposed(&p))
         return false;
-    if (loaded.isEmpty() && !loaded.wait(5000))
+    if (loaded.isEmpty() && !loaded.wait(kWaitCap))
         return false;
-    if (!QTest::qWaitFor([&] { return view_rows(p) == kFolderRows; }, 5000))
+    if (!QTest::qWaitFor([&] { return view_rows(p) == kFolderRows; }, kWaitCap))
         return false;
     const QModelIndex last = p.model->index(p.model->rowCount(p.list_view->rootIndex()) - 1, 0,
                                             p.list_view->rootIndex());
-    return QTest::qWaitFor([&] { return !p.list_view->visualRect(last).isEmpty(); }, 5000);
+    return QTest::qWaitFor([&] { return !p.list_view->visualRect(last).isEmpty(); }, kWaitCap);
 }
 
 void click(QListView *view, const QModelIndex &index)
@@ -393,7 +397,7 @@ private slots:
         p.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p));
         const QModelIndex middle = p.file_list->model()->index(1, 0);
-        QTRY_VERIFY(!p.file_list->visualRect(middle).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!p.file_list->visualRect(middle).isEmpty(), kWaitCap);
         double_click(p.file_list, middle);
         QCOMPARE(rows(p.file_list), (QStringList{"a.cha", "c.cha"}));
         QCOMPARE(c.get_list_of_files().values(), (QStringList{corpus.path("a.cha"), corpus.path("c.cha")}));
@@ -462,6 +466,112 @@ private slots:
         TranscriptPicker next(&c);
         QCOMPARE(rows(next.file_list), (QStringList{"a.cha", "b.cha", "c.cha"}));
         QCOMPARE(next.windowTitle(), QStringLiteral("Choose Files - ") + corpus.folder);
+    }
+
+    void select_all_while_listing_takes_the_whole_folder()
+    {
+        // A folder large enough to be listed in several steps; "<Select All"
+        // is pressed before the model has listed any of it.
+        TestEnv env;
+        QTemporaryDir dir;
+        const int transcripts = 3000;
+        for (int i = 0; i < transcripts; ++i)
+            write_all(dir.filePath(QStringLiteral("t%1.cha").arg(i, 4, 10, QLatin1Char('0'))), "@Begin\n@End\n");
+        write_all(dir.filePath(QStringLiteral("notes.txt")), "not a transcript\n");
+        Controller c;
+        FakeApp app;
+        c.set_app(&app);
+        TranscriptPicker p(&c);
+        QSignalSpy loaded(p.model, &QFileSystemModel::directoryLoaded);
+        ui::push_file_name(dir.path());
+        QTest::mouseClick(p.choose_folder_button, Qt::LeftButton);
+        QTest::mouseClick(p.select_all_button, Qt::LeftButton);
+        const QModelIndex root = p.list_view->rootIndex();
+        QCOMPARE(p.model->filePath(root), dir.path());
+        QVERIFY(p.model->rowCount(root) < transcripts);
+        p.show();
+
+        // Waits for the listing itself: the folder reported loaded and all
+        // of its entries in the model.
+        const auto listed = [&] {
+            for (const QList<QVariant> &args : loaded)
+                if (args.value(0).toString() == dir.path())
+                    return p.model->rowCount(root) == transcripts + 1;
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(listed, kWaitCap));
+
+        QTest::mouseClick(p.add_selected_button, Qt::LeftButton);
+        QCOMPARE(app.beeps, 0);
+        QCOMPARE(c.get_list_of_files().size(), transcripts);
+        QCOMPARE(p.file_list->count(), transcripts);
+        for (const QString &path : c.get_list_of_files().values())
+            QVERIFY2(path.endsWith(QStringLiteral(".cha")), qPrintable(path));
+    }
+
+    void select_all_after_unselect_while_listing_data()
+    {
+        QTest::addColumn<bool>("unselect");
+        QTest::newRow("select all") << false;
+        QTest::newRow("select all, then unselect all") << true;
+    }
+
+    void select_all_after_unselect_while_listing()
+    {
+        // "<Unselect All" pressed while the folder is still listed ends the
+        // selection of what comes in.
+        QFETCH(bool, unselect);
+        TestEnv env;
+        QTemporaryDir dir;
+        const int transcripts = 1000;
+        for (int i = 0; i < transcripts; ++i)
+            write_all(dir.filePath(QStringLiteral("t%1.cha").arg(i, 4, 10, QLatin1Char('0'))), "@Begin\n@End\n");
+        Controller c;
+        c.set_main_folder(dir.path());
+        TranscriptPicker p(&c);
+        QSignalSpy loaded(p.model, &QFileSystemModel::directoryLoaded);
+        QTest::mouseClick(p.select_all_button, Qt::LeftButton);
+        if (unselect)
+            QTest::mouseClick(p.deselect_button, Qt::LeftButton);
+        p.show();
+        const QModelIndex root = p.list_view->rootIndex();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !loaded.isEmpty() && p.model->rowCount(root) == transcripts; }, kWaitCap));
+        QCOMPARE(p.list_view->selectionModel()->selectedRows().size(), unselect ? 0 : transcripts);
+    }
+
+    void folder_label_shows_the_name_as_plain_text_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("chosen"); // chosen in the picker, else the folder it opens in
+        QTest::newRow("bold tag, chosen") << "<b>bold" << true;
+        QTest::newRow("bold tag, opened in") << "<b>bold" << false;
+        QTest::newRow("heading and entity") << "<h1>big &amp; small" << true;
+        QTest::newRow("heading and entity, opened in") << "<h1>big &amp; small" << false;
+        QTest::newRow("plain") << "corpus" << true;
+    }
+
+    void folder_label_shows_the_name_as_plain_text()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, chosen);
+        TestEnv env;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(name);
+        QVERIFY(QDir().mkpath(folder));
+        Controller c;
+        if (!chosen)
+            c.set_main_folder(folder);
+        TranscriptPicker p(&c);
+        if (chosen) {
+            ui::push_file_name(folder);
+            QTest::mouseClick(p.choose_folder_button, Qt::LeftButton);
+        }
+        QCOMPARE(p.folder_label->text(), folder);
+        // What the label shows, as read out to the user.
+        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(p.folder_label);
+        QVERIFY(shown);
+        QCOMPARE(shown->text(QAccessible::Name), folder);
     }
 
     void escape_rejects()

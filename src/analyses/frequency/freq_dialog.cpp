@@ -5,6 +5,7 @@
 #include "ui_seams.h"
 #include "worker.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -16,6 +17,18 @@
 #include <QVBoxLayout>
 
 #include "chat_rules.h"
+
+namespace {
+
+// The wait cursor for as long as it lives.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
 
 FreqDialog::FreqDialog(Controller *controller, QWidget *parent)
     : AnalysisForm(controller, parent, /*show_tier=*/false)
@@ -80,32 +93,40 @@ void FreqDialog::read_word_list()
                                                 QStringLiteral("All Files (*.*)"));
         if (path.isEmpty())
             return;
-        const auto fail = [this, &path](const QString &error) {
+        const auto fail = [this, &path](const std::exception &e) {
             ui::message(this, QMessageBox::NoIcon, QStringLiteral("Open File"),
-                        QStringLiteral("Could not read from file ") + path + QStringLiteral("\nError: ") + error);
+                        QStringLiteral("Could not read from file ") + path + QStringLiteral("\nError: ")
+                            + QString::fromUtf8(e.what()));
         };
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        // A list of a few hundred thousand words takes a moment to read.
+        std::optional<WaitCursor> wait(std::in_place);
+        // Read as the transcripts are: only a regular file is opened (a FIFO
+        // or a device would wait or go on without end).
+        QFile file;
+        try {
+            textfile::open_regular_file(file, path);
+        } catch (const std::exception &e) {
             // The list loaded before stays.
-            fail(file.errorString());
+            wait.reset();
+            fail(e);
             return;
         }
         // From here on a failure leaves an empty list; the whole file is read
         // and decoded before any entry is taken.
         word_list = QStringList();
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            fail(file.errorString());
-            return;
-        }
         QString text;
         try {
-            text = textfile::decode_utf8_strict(bytes, path);
-        } catch (const Utf8Error &e) {
-            fail(QString::fromUtf8(e.what()));
+            text = textfile::read_opened_text(file, path);
+        } catch (const std::exception &e) {
+            wait.reset();
+            fail(e);
             return;
         }
+        // A byte-order mark is no part of the first word.
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
         word_list = frequency::word_list_entries(text);
+        wait.reset();
         if (!word_list->isEmpty())
             return;
         const auto again = ui::message(this, QMessageBox::Question, QStringLiteral("Choose word list"),
@@ -168,8 +189,12 @@ frequency::Counts FreqDialog::freq(const QStringList &lines)
 {
     frequency::CountOptions o = options<frequency::RunOptions>().count;
     o.main_tier = tier_code();
-    frequency::Counts counts = frequency::freq(lines, o, lang());
-    run_state<SummaryCounts>().counts.merge(counts.counts);
+    RunState &state = run_state<RunState>();
+    // The word list's lookup set serves every input of the run.
+    if (!state.listed)
+        state.listed = frequency::word_lookup(o);
+    frequency::Counts counts = frequency::freq(lines, o, lang(), *state.listed);
+    state.counts.merge(counts.counts);
     return counts;
 }
 
@@ -198,6 +223,6 @@ void FreqDialog::print_summary()
 {
     const frequency::RunOptions &run = options<frequency::RunOptions>();
     for (const QString &text :
-         frequency::summary_texts(run_state<SummaryCounts>().counts, run.listing, !to_console()))
+         frequency::summary_texts(run_state<RunState>().counts, run.listing, !to_console()))
         output(text);
 }

@@ -64,9 +64,12 @@ protected:
     frequency::Counts freq(const QStringList &lines);
 
 private:
-    // The counts summed over the inputs of one run.
-    struct SummaryCounts {
+    // What one run keeps across its inputs.
+    struct RunState {
+        // The counts summed over the inputs.
         frequency::CountMap counts;
+        // The run's word list as a lookup set, built for its first input.
+        std::optional<QSet<QString>> listed;
     };
     // Set by validate_me for the run about to start.
     std::optional<qint64> m_top;

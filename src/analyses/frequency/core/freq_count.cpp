@@ -299,16 +299,25 @@ QStringList main_words(const QString &line, const QString &lang)
     return out;
 }
 
+QSet<QString> word_lookup(const CountOptions &o)
+{
+    if (!o.word_list_in_effect())
+        return {};
+    return QSet<QString>(o.word_list->begin(), o.word_list->end());
+}
+
 Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang)
+{
+    return freq(lines, o, lang, word_lookup(o));
+}
+
+Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang, const QSet<QString> &listed)
 {
     const PyRegex speaker_re(QStringLiteral(R"(\*)") + o.main_tier);
     const PyRegex tier_re(chat::make_tier_pat(o.main_tier, o.on_mor() ? o.sub_tier : o.main_tier));
     std::optional<PyRegex> pattern;
     if (o.pattern)
         pattern.emplace(*o.pattern);
-    QSet<QString> listed;
-    if (o.word_list_in_effect())
-        listed = QSet<QString>(o.word_list->begin(), o.word_list->end());
     const bool english = lang == QLatin1String("eng");
     const bool lemma_rules = o.use_lemmas && english;
     const bool align_verbs = o.on_mor() && !o.use_lemmas;

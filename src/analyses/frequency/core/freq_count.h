@@ -77,6 +77,13 @@ struct Counts {
 // RegexError.
 Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang);
 
+// The keys that the word list of `o` lets through, for looking them up;
+// empty when no list is in effect. A run builds it once for all of its
+// inputs and hands it to the freq below.
+QSet<QString> word_lookup(const CountOptions &o);
+Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang,
+            const QSet<QString> &listed);
+
 // The words of the speaker's main line that the %mor tokens are aligned
 // with: the cleaned line split at blanks, without the tier label, the
 // unintelligible markers and the non-words; for "fra" an elided word and its
