@@ -191,7 +191,7 @@ void TestDiversityDialog::modes_data()
                                      << QStringList{"ran home ", "what does ", "yes dog ", "dog ", "big cat ",
                                                     "big hat "};
     QTest::newRow("pairing, words") << "div_pairing.cha" << "words_button" << 0
-                                    << QStringList{"ran home ", "what what does ", "yes , mm hm dog ", "dog ",
+                                    << QStringList{"ran home ", "what what does ", "yes mm hm dog ", "dog ",
                                                    "bathtub ", "big cat "};
 }
 

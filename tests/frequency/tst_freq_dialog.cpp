@@ -209,17 +209,17 @@ void TestFreqDialog::count_modes_data()
     // The verb under the word as spoken; the clitic's copula as "is".
     QTest::newRow("morphemes, child")
         << "morphemes" << 0
-        << QStringList{"dog: 3", "cm: 1", "doggie: 1", "goes: 1", "is: 1", "look: 1", "my: 1", "that: 1",
+        << QStringList{"dog: 3", "doggie: 1", "goes: 1", "is: 1", "look: 1", "my: 1", "that: 1",
                        "the: 1", "there: 1"}
-        << "Type/token ratio (TTR) = 10 / 12 = 0.8333333333333334";
+        << "Type/token ratio (TTR) = 9 / 11 = 0.8181818181818182";
     QTest::newRow("morphemes, mother")
-        << "morphemes" << 1 << QStringList{"big: 1", "cm: 1", "dog: 1", "is: 1", "the: 1", "yes: 1"}
-        << "Type/token ratio (TTR) = 6 / 6 = 1.0";
+        << "morphemes" << 1 << QStringList{"big: 1", "dog: 1", "is: 1", "the: 1", "yes: 1"}
+        << "Type/token ratio (TTR) = 5 / 5 = 1.0";
     QTest::newRow("lemmas, child")
         << "lemmas" << 0
-        << QStringList{"dog: 3", "be: 1", "cm: 1", "doggie: 1", "go: 1", "look: 1", "my: 1", "that: 1",
+        << QStringList{"dog: 3", "be: 1", "doggie: 1", "go: 1", "look: 1", "my: 1", "that: 1",
                        "the: 1", "there: 1"}
-        << "Type/token ratio (TTR) = 10 / 12 = 0.8333333333333334";
+        << "Type/token ratio (TTR) = 9 / 11 = 0.8181818181818182";
     QTest::newRow("lemmas, father") << "lemmas" << 2 << QStringList{} << "";
 }
 
@@ -275,15 +275,15 @@ void TestFreqDialog::file_list_to_result_file()
     rig.form.choose_output_button->click();
     QVERIFY(rig.go());
 
-    const QStringList eng_morph = {"dog: 3", "cm: 1", "doggie: 1", "goes: 1", "is: 1",
+    const QStringList eng_morph = {"dog: 3", "doggie: 1", "goes: 1", "is: 1",
                                    "look: 1", "my: 1", "that: 1", "the: 1", "there: 1"};
     // French: the elided words and the verbs as spoken.
     const QStringList fra_morph = {"a: 2", "il: 2", "le: 2", "je: 1", "que: 1", "sais: 1", "voir: 1"};
-    const QStringList total = {"dog: 3", "a: 2", "il: 2", "le: 2", "cm: 1", "doggie: 1", "goes: 1", "is: 1",
+    const QStringList total = {"dog: 3", "a: 2", "il: 2", "le: 2", "doggie: 1", "goes: 1", "is: 1",
                                "je: 1", "look: 1", "my: 1", "que: 1", "sais: 1", "that: 1", "the: 1",
                                "there: 1", "voir: 1"};
     const QString want = "File: " + eng + "\n" + file_lines(eng_morph)
-        + "\nType/token ratio (TTR) = 10 / 12 = 0.8333333333333334\n\n" + "File: " + fra + "\n"
+        + "\nType/token ratio (TTR) = 9 / 11 = 0.8181818181818182\n\n" + "File: " + fra + "\n"
         + file_lines(fra_morph) + "\nType/token ratio (TTR) = 7 / 10 = 0.7\n\n" + "\nFrequencies summary:\n\n"
         + file_lines(total);
     QCOMPARE(QString::fromUtf8(read_all(out)), want);
@@ -636,12 +636,11 @@ void TestFreqDialog::help_page_example_data()
                            << QStringList{"doggie: 2", "my: 2", "big: 1", "is: 1", "it's: 1", "yes: 1"}
                            << "Type/token ratio (TTR) = 6 / 8 = 0.75";
     QTest::newRow("morphemes") << "morphemes"
-                               << QStringList{"doggie: 2", "is: 2", "my: 2", "big: 1", "cm: 1", "it: 1",
-                                              "yes: 1"}
-                               << "Type/token ratio (TTR) = 7 / 10 = 0.7";
+                               << QStringList{"doggie: 2", "is: 2", "my: 2", "big: 1", "it: 1", "yes: 1"}
+                               << "Type/token ratio (TTR) = 6 / 9 = 0.6666666666666666";
     QTest::newRow("lemmas") << "lemmas"
-                            << QStringList{"be: 2", "doggie: 2", "my: 2", "big: 1", "cm: 1", "it: 1", "yes: 1"}
-                            << "Type/token ratio (TTR) = 7 / 10 = 0.7";
+                            << QStringList{"be: 2", "doggie: 2", "my: 2", "big: 1", "it: 1", "yes: 1"}
+                            << "Type/token ratio (TTR) = 6 / 9 = 0.6666666666666666";
 }
 
 // The example of the help page's Frequencies section, as the page shows it.
