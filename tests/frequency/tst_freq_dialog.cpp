@@ -80,6 +80,7 @@ private slots:
     void form_layout();
     void count_modes_data();
     void count_modes();
+    void english_pairing();
     void file_list_to_console();
     void file_list_to_result_file();
     void input_tab_to_console();
@@ -221,6 +222,23 @@ void TestFreqDialog::count_modes_data()
                        "the: 1", "there: 1"}
         << "Type/token ratio (TTR) = 9 / 11 = 0.8181818181818182";
     QTest::newRow("lemmas, father") << "lemmas" << 2 << QStringList{} << "";
+}
+
+// The verbs of pairing_eng.cha as spoken: the uncertain group has its %mor
+// items, the retraced "I" and the punctuation have none that count.
+void TestFreqDialog::english_pairing()
+{
+    TestEnv env;
+    Rig rig;
+    rig.use_input_tab(text_of("pairing_eng.cha"));
+    rig.form.morph_button->setChecked(true);
+    rig.form.tier_combo->setCurrentIndex(0);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(),
+             listed("Input tab",
+                    {"yes: 2", "Cathy: 1", "I: 1", "home: 1", "house: 1", "ran: 1", "today: 1", "we: 1", "well: 1",
+                     "went: 1"},
+                    "Type/token ratio (TTR) = 10 / 11 = 0.9090909090909091"));
 }
 
 void TestFreqDialog::count_modes()
