@@ -24,8 +24,6 @@ struct Chain {
     PyRegex angle_retrace{QStringLiteral(R"(\<([^\>]+)\>\s+\[\/\/\])")};
     PyRegex angle_repeat{QStringLiteral(R"(\<([^\>]+)\>\s+\[\/\])")};
     PyRegex word_retrace{QStringLiteral(R"([^\s]+\s+\[\/\/?\])")};
-    // A single word taken back, not the end of a group in angle brackets.
-    PyRegex single_word_retrace{QStringLiteral(R"([^\s<>]+\s+\[\/\/?\])")};
     PyRegex angles{QStringLiteral(R"([<>])")};
     PyRegex nonword{QStringLiteral(R"(&[~=][^\s]*)")};
     PyRegex brackets{QStringLiteral(R"(\[[^\]]*\])")};
@@ -33,7 +31,7 @@ struct Chain {
     PyRegex trailing_off{QStringLiteral(R"(\s+\+\.\.\.\s*$)")};
     PyRegex after_terminator{QStringLiteral(R"(\s+[\.\?!]\s*.*\s*$)")};
     PyRegex plus{QStringLiteral(R"(\+[^ ]*)")};
-    PyRegex marks{QString::fromUtf16(u"[\u2039\u203A\u2191]")};
+    PyRegex marks{QString::fromUtf16(u"[\u2039\u203A\u2191\u201C\u201D]")};
     PyRegex bullet{QStringLiteral(R"(\x15.*)")};
     PyRegex pause{QStringLiteral(R"(\(\.\))")};
     PyRegex parens{QStringLiteral(R"(\)|\()")};
@@ -103,7 +101,7 @@ unsigned marks_of(const QString &text)
         const char16_t c = u[i];
         if (c < 0x80)
             m |= table[c];
-        else if (c == 0x2039 || c == 0x203A || c == 0x2191)
+        else if (c == 0x2039 || c == 0x203A || c == 0x2191 || c == 0x201C || c == 0x201D)
             m |= MARKS;
     }
     return m;
@@ -117,7 +115,8 @@ unsigned marks_of(const QString &text)
 // The line is checked for lone surrogates once, not at every step.
 namespace {
 
-QString clean_line(const QString &line, const QString &lang, bool use_postcodes, bool drop_retraced)
+// `spoken`: the angle-bracket steps of other languages whatever the language.
+QString clean_line(const QString &line, const QString &lang, bool use_postcodes, bool spoken)
 {
     const Chain &c = chain();
     const unsigned m = marks_of(line);
@@ -128,9 +127,7 @@ QString clean_line(const QString &line, const QString &lang, bool use_postcodes,
     PyText s(line);
     if (all(LBRACKET | COLON))
         s = use_postcodes ? c.postcode_use.sub(GROUP1, s) : c.postcode_drop.sub(NONE, s);
-    if (lang == QLatin1String("eng")) {
-        if (drop_retraced && all(LBRACKET | SLASH))
-            s = c.single_word_retrace.sub(NONE, s);
+    if (!spoken && lang == QLatin1String("eng")) {
         if (all(LANGLE | RANGLE))
             s = c.eng_angle.sub(NONE, s);
     } else {

@@ -39,7 +39,6 @@ QString reference_clean(const QString &line, const QString &lang, bool use_postc
     static const Step postcode_use[] = {{uR"([^\s]+\s+\[:([^\]]*)\])", uR"(\1)"}};
     static const Step postcode_drop[] = {{uR"(\[:[^\]]*\])", u""}};
     static const Step eng[] = {{uR"(\<[^\>]*\>)", u""}};
-    static const Step eng_spoken[] = {{uR"([^\s<>]+\s+\[\/\/?\])", u""}, {uR"(\<[^\>]*\>)", u""}};
     static const Step other[] = {{uR"(\<([^\>]+)\>\s+\[\?\])", uR"(\1)"},
                                  {uR"(\<([^\>]+)\>\s+\[\/\/\])", u""},
                                  {uR"(\<([^\>]+)\>\s+\[\/\])", u""},
@@ -48,7 +47,7 @@ QString reference_clean(const QString &line, const QString &lang, bool use_postc
     static const Step rest[] = {{uR"(&[~=][^\s]*)", u""},         {uR"(\[[^\]]*\])", u""},
                                 {uR"(\s+[\.\?!]\s*$)", u""},      {uR"(\s+\+\.\.\.\s*$)", u""},
                                 {uR"(\s+[\.\?!]\s*.*\s*$)", u""}, {uR"(\+[^ ]*)", u""},
-                                {u"[\u2039\u203A\u2191]", u""},    {uR"(\x15.*)", u""},
+                                {u"[\u2039\u203A\u2191\u201C\u201D]", u""}, {uR"(\x15.*)", u""},
                                 {uR"(\(\.\))", u""},              {uR"(\)|\()", u""},
                                 {uR"(\=|\/)", u""},                {uR"((.):?@[^ @]+)", uR"(\1)"}};
     QString s = line;
@@ -70,9 +69,7 @@ QString reference_clean(const QString &line, const QString &lang, bool use_postc
         apply(postcode_use, std::size(postcode_use));
     else
         apply(postcode_drop, std::size(postcode_drop));
-    if (lang == "eng" && spoken)
-        apply(eng_spoken, std::size(eng_spoken));
-    else if (lang == "eng")
+    if (lang == "eng" && !spoken)
         apply(eng, std::size(eng));
     else
         apply(other, std::size(other));
@@ -132,6 +129,9 @@ private slots:
         row("plus codes", u"*CHI:\x09" u"a+b c +< d\x0a", u"eng", false, u"*CHI: a c d");
         row("plus code runs past TAB", u"*CHI:\x09" u"a +x\x09" u"b c\x0a", u"eng", false, u"*CHI: a c");
         row("up arrow", u"*CHI:\x09" u"\u2191yes no .\x0a", u"eng", false, u"*CHI: yes no");
+        row("quotation marks", u"*CHI:\x09" u"he said \u201Cno more\u201D .\x0a", u"eng", false, u"*CHI: he said no more");
+        row("quotation marks alone", u"*CHI:\x09" u"\u201C yes \u201D .\x0a", u"fra", false, u"*CHI: yes");
+        row("punctuation stays for the token rules", u"*CHI:\x09" u"no \u2021 I (..) want , it \u201E ok .\x0a", u"eng", false, u"*CHI: no \u2021 I .. want , it \u201E ok");
         row("bullet mid line", u"*CHI:\x09" u"hello \x15" u"1_2\x15" u" there\x0a", u"eng", false, u"*CHI: hello");
         row("long pause kept as dots", u"*CHI:\x09" u"a (..) b .\x0a", u"eng", false, u"*CHI: a .. b");
         row("equals and slash", u"*CHI:\x09" u"a=b c/d .\x0a", u"eng", false, u"*CHI: ab cd");
@@ -163,8 +163,8 @@ private slots:
     {
         TestEnv env;
         const QStringList pieces = {"[", ":", "]", "<", ">", "/", "//", "&", "=", "~", ".", "?", "!", "+",
-                                    "(", ")", "@", "\x15", u(u"\u2039"), u(u"\u203A"), u(u"\u2191"), " ",
-                                    " ", "\t", "\n", "a", "bc", u(u"\u3000"), u(u"\u00a0"), "xxx", "[: x]",
+                                    "(", ")", "@", "\x15", u(u"\u2039"), u(u"\u203A"), u(u"\u2191"), u(u"\u201C"),
+                                    u(u"\u201D"), " ", " ", "\t", "\n", "a", "bc", u(u"\u3000"), u(u"\u00a0"), "xxx", "[: x]",
                                     "[/]", "[//]", "[?]", "(.)", "+...", "*CHI:\t"};
         quint32 seed = 12345;
         auto next = [&seed] {
@@ -195,7 +195,7 @@ private slots:
     {
         TestEnv env;
         const QStringList pieces = {"[", ":", "]", "<", ">", "/", "//", "&", "=", "~", ".", "?", "!", "+", "(",
-                                    ")", "@", "\x15", u(u"\u2039"), u(u"\u2191"), " ", " ", "\t", "\n", "\r",
+                                    ")", "@", "\x15", u(u"\u2039"), u(u"\u2191"), u(u"\u201C"), " ", " ", "\t", "\n", "\r",
                                     "a", "bc", u(u"\u3000"), u(u"\U0001F600"), QString(QChar(0xD800)),
                                     QString(QChar(0xDC00)), ":@", "@b", "x@", " . ", "<a b>", "[/]", "[//]",
                                     "[?]", "[*]", "[: x]", "&=x", "&~", "(.)", "+..."};
@@ -462,6 +462,77 @@ private slots:
         // The helper is the pattern matched at the token's start.
         QCOMPARE(bool(PyRegex(chat::NON_WORD_PAT).match(token)), non_word);
         QCOMPARE(chat::is_unint_word(token), unint);
+    }
+
+    void punctuation_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("punctuation");
+        QTest::newRow("satellite marker") << u(u"\u2021") << true;
+        QTest::newRow("tag marker") << u(u"\u201E") << true;
+        QTest::newRow("comma") << "," << true;
+        QTest::newRow("one full stop") << "." << true;
+        QTest::newRow("pause dots") << ".." << true;
+        QTest::newRow("long pause dots") << "..." << true;
+        QTest::newRow("dots around a word") << "..a" << false;
+        QTest::newRow("word with a comma") << "yes," << false;
+        QTest::newRow("two commas") << ",," << false;
+        QTest::newRow("double dagger") << u(u"\u2021\u2021") << false;
+        QTest::newRow("question mark") << "?" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("cm|cm") << "cm|cm" << true;
+        QTest::newRow("beg|beg") << "beg|beg" << true;
+        QTest::newRow("end|end") << "end|end" << true;
+        QTest::newRow("bq|bq") << "bq|bq" << true;
+        QTest::newRow("eq|eq") << "eq|eq" << true;
+        QTest::newRow("newer comma tag") << "cm|begin" << true;
+        QTest::newRow("category alone with bar") << "cm|" << true;
+        QTest::newRow("category without bar") << "cm" << false;
+        QTest::newRow("longer category") << "cmx|cm" << false;
+        QTest::newRow("category in capitals") << "CM|cm" << false;
+        QTest::newRow("category after a bar") << "n|cm|cm" << false;
+        QTest::newRow("noun end") << "n|end" << false;
+        QTest::newRow("verb begin") << "v|begin" << false;
+        QTest::newRow("category with subcategory") << "end:x|end" << false;
+        QTest::newRow("word") << "pro|I" << false;
+    }
+    void punctuation()
+    {
+        TestEnv env;
+        QFETCH(QString, token);
+        QFETCH(bool, punctuation);
+        QCOMPARE(chat::is_punctuation(token), punctuation);
+    }
+
+    // A main line cleaned for pairing with its %mor items: English too takes
+    // the angle-bracket steps of other languages; normalize_line keeps the
+    // English rule.
+    void spoken_line_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<QString>("counted");
+        QTest::newRow("uncertain group eng") << "*CHI:\t<Cathy house today> [?] .\n" << "eng"
+                                             << "*CHI: Cathy house today" << "*CHI:";
+        QTest::newRow("retraced group eng") << "*CHI:\t<I want> [/] I want a cookie .\n" << "eng"
+                                            << "*CHI: I want a cookie" << "*CHI: I want a cookie";
+        QTest::newRow("retraced word eng") << "*CHI:\tI [//] you go .\n" << "eng" << "*CHI: you go"
+                                           << "*CHI: I you go";
+        QTest::newRow("error group eng") << "*CHI:\t<he goed> [*] home .\n" << "eng" << "*CHI: he goed home"
+                                         << "*CHI: home";
+        QTest::newRow("uncertain group fra") << "*CHI:\t<le chat> [?] dort .\n" << "fra"
+                                             << "*CHI: le chat dort" << "*CHI: le chat dort";
+    }
+    void spoken_line()
+    {
+        TestEnv env;
+        QFETCH(QString, line);
+        QFETCH(QString, lang);
+        QFETCH(QString, spoken);
+        QFETCH(QString, counted);
+        QCOMPARE(chat::normalize_spoken_line(line, lang), spoken);
+        QCOMPARE(chat::normalize_line(line, lang), counted);
     }
 
     void unintelligible_test_data()

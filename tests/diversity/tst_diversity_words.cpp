@@ -45,8 +45,11 @@ void TestDiversityWords::tokens_data()
 
     const QString chi = QStringLiteral("CHI");
     QTest::newRow("words: the main line") << "*CHI:\tI want it ." << Use::words << chi << QStringList{"I want it "};
-    QTest::newRow("words: markers and non-words go, a comma stays")
-        << "*CHI:\t, dog xxx yyy www 0is &-uh *x -x $x cat ." << Use::words << chi << QStringList{", dog cat "};
+    QTest::newRow("words: markers, non-words and a comma go")
+        << "*CHI:\t, dog xxx yyy www 0is &-uh *x -x $x cat ." << Use::words << chi << QStringList{"dog cat "};
+    QTest::newRow("words: punctuation and quotation marks go")
+        << QString::fromUtf16(u"*CHI:\t\u201Cyes\u201D , he said \u2021 ok (...) \u201E .") << Use::words << chi
+        << QStringList{"yes he said ok "};
     QTest::newRow("words: a leading ? or ! is no token")
         << "*CHI:\t? dog\n*CHI:\t! cat" << Use::words << chi << QStringList{"dog ", "cat "};
     QTest::newRow("words: a line empty after clean-up gives nothing")
@@ -103,6 +106,21 @@ void TestDiversityWords::tokens_data()
     QTest::newRow("pairing: a retraced group in angle brackets")
         << "*CHI:\tsee <the dog> [/] the dogs .\n%mor:\tv|see det|the n|dog-PL ." << Use::lemmas << chi
         << QStringList{"see the dog "};
+    QTest::newRow("pairing: punctuation on both lines")
+        << QString::fromUtf16(u"*CHI:\tno \u2021 I (..) went \u201E home .\n"
+                              u"%mor:\tco|no beg|beg pro|I v|go&PAST end|end n|home .")
+        << Use::lemmas << chi << QStringList{"no I went home "};
+    QTest::newRow("pairing: the newer comma tag")
+        << "*CHI:\tyes , went .\n%mor:\tco|yes cm|begin v|go&PAST ." << Use::lemmas << chi
+        << QStringList{"yes went "};
+    QTest::newRow("pairing: an english uncertain group has items")
+        << "*CHI:\t<Cathy house today> [?] .\n%mor:\tn:prop|Cathy n|house adv|today ." << Use::stems << chi
+        << QStringList{"Cathy house today "};
+    QTest::newRow("pairing: english groups that keep their words")
+        << "*CHI:\t<I want> [/] <the ball> [*] went .\n%mor:\tdet|the n|ball v|go&PAST ." << Use::lemmas << chi
+        << QStringList{"the ball went "};
+    QTest::newRow("words: an english uncertain group is not counted")
+        << "*CHI:\t<Cathy house> [?] today ." << Use::words << chi << QStringList{"today "};
     QTest::newRow("words: a retraced word stays a word") << "*CHI:\twhat [/] what does ." << Use::words << chi
                                                         << QStringList{"what what does "};
 }

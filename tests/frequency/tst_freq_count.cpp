@@ -205,12 +205,31 @@ void TestFreqCount::counts_data()
                                               << Mode::lemmas << "CHI" << eng << "it=1 be=1 sunny=1";
     QTest::newRow("-Y past the main line") << "*CHI:\tsunny .\n%mor:\tpro|it adj|sun&dn-Y ." << Mode::lemmas
                                            << "CHI" << eng << "it=1 suny=1";
-    // A lone comma is no word but holds its place, as on the main line.
+    // Punctuation is no word on either line and takes no place in the
+    // pairing of the verbs with the main line's words.
     QTest::newRow("lone comma on %mor") << "*CHI:\tyes , go .\n%mor:\tco|yes , v|go ." << Mode::morphemes
                                         << "CHI" << eng << "yes=1 go=1";
-    QTest::newRow("comma token cm|cm keeps its place")
+    QTest::newRow("comma token cm|cm is no word")
         << "*CHI:\tyes , I went .\n%mor:\tco|yes cm|cm pro|I v|go&PAST ." << Mode::morphemes << "CHI" << eng
-        << "yes=1 cm=1 I=1 went=1";
+        << "yes=1 I=1 went=1";
+    QTest::newRow("punctuation on the main line")
+        << QString::fromUtf16(u"*CHI:\tno \u2021 I (..) want , it \u201E right (...) \u201Cgo home\u201D .")
+        << Mode::words << "CHI" << eng << "no=1 I=1 want=1 it=1 right=1 go=1 home=1";
+    QTest::newRow("punctuation items on %mor")
+        << QString::fromUtf16(u"*CHI:\tno \u2021 I went \u201E \u201Cok\u201D .\n"
+                              u"%mor:\tco|no beg|beg pro|I v|go&PAST end|end bq|bq co|ok eq|eq .")
+        << Mode::morphemes << "CHI" << eng << "no=1 I=1 went=1 ok=1";
+    QTest::newRow("newer comma tag, verb after it")
+        << "*CHI:\tyes , I (..) went .\n%mor:\tco|yes cm|begin pro|I v|go&PAST ." << Mode::morphemes << "CHI"
+        << eng << "yes=1 I=1 went=1";
+    // The verbs of an English line pair with the words that have %mor
+    // items: an uncertain group keeps its words, a retraced word goes.
+    QTest::newRow("english uncertain group, verb as spoken")
+        << "*CHI:\t<Cathy house> [?] we went .\n%mor:\tn:prop|Cathy n|house pro|we v|go&PAST ."
+        << Mode::morphemes << "CHI" << eng << "Cathy=1 house=1 we=1 went=1";
+    QTest::newRow("english retraced word, verb as spoken")
+        << "*CHI:\tI [/] I went .\n%mor:\tpro|I v|go&PAST ." << Mode::morphemes << "CHI" << eng
+        << "I=1 went=1";
 
     // Other languages: the stem up to its first "-"; the clitic's second
     // part stays; French elisions are two main-line words.
@@ -268,7 +287,11 @@ void TestFreqCount::main_words_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("english") << "*CHI:\tyes , it's xxx &-uh 0is big .\n" << "eng"
-                             << QStringList{"yes", ",", "it's", "big"};
+                             << QStringList{"yes", "it's", "big"};
+    QTest::newRow("punctuation") << QString::fromUtf16(u"*CHI:\tno \u2021 I (...) see \u201E \u201Cyes\u201D .\n")
+                                 << "eng" << QStringList{"no", "I", "see", "yes"};
+    QTest::newRow("english groups as paired") << "*CHI:\t<a b> [?] <c> [/] d [//] e <f g> [*] .\n" << "eng"
+                                              << QStringList{"a", "b", "e", "f", "g"};
     QTest::newRow("qu and l") << "*CHI:\tqu'il l'eau .\n" << "fra" << QStringList{"que", "il", "le", "eau"};
     QTest::newRow("longer run, no e") << "*CHI:\taujourd'hui .\n" << "fra" << QStringList{"aujourd", "hui"};
     QTest::newRow("several apostrophes") << "*CHI:\t'j'ai'' .\n" << "fra" << QStringList{"je", "ai''"};

@@ -89,6 +89,7 @@ private slots:
     void form_layout();
     void count_modes_data();
     void count_modes();
+    void english_pairing();
     void file_list_to_console();
     void file_list_to_result_file();
     void input_tab_to_console();
@@ -226,18 +227,35 @@ void TestFreqDialog::count_modes_data()
     // The verb under the word as spoken; the clitic's copula as "is".
     QTest::newRow("morphemes, child")
         << "morphemes" << 0
-        << QStringList{"dog: 3", "cm: 1", "doggie: 1", "goes: 1", "is: 1", "look: 1", "my: 1", "that: 1",
+        << QStringList{"dog: 3", "doggie: 1", "goes: 1", "is: 1", "look: 1", "my: 1", "that: 1",
                        "the: 1", "there: 1"}
-        << "Type/token ratio (TTR) = 10 / 12 = 0.8333333333333334";
+        << "Type/token ratio (TTR) = 9 / 11 = 0.8181818181818182";
     QTest::newRow("morphemes, mother")
-        << "morphemes" << 1 << QStringList{"big: 1", "cm: 1", "dog: 1", "is: 1", "the: 1", "yes: 1"}
-        << "Type/token ratio (TTR) = 6 / 6 = 1.0";
+        << "morphemes" << 1 << QStringList{"big: 1", "dog: 1", "is: 1", "the: 1", "yes: 1"}
+        << "Type/token ratio (TTR) = 5 / 5 = 1.0";
     QTest::newRow("lemmas, child")
         << "lemmas" << 0
-        << QStringList{"dog: 3", "be: 1", "cm: 1", "doggie: 1", "go: 1", "look: 1", "my: 1", "that: 1",
+        << QStringList{"dog: 3", "be: 1", "doggie: 1", "go: 1", "look: 1", "my: 1", "that: 1",
                        "the: 1", "there: 1"}
-        << "Type/token ratio (TTR) = 10 / 12 = 0.8333333333333334";
+        << "Type/token ratio (TTR) = 9 / 11 = 0.8181818181818182";
     QTest::newRow("lemmas, father") << "lemmas" << 2 << QStringList{} << "";
+}
+
+// The verbs of pairing_eng.cha as spoken: the uncertain group has its %mor
+// items, the retraced "I" and the punctuation have none that count.
+void TestFreqDialog::english_pairing()
+{
+    TestEnv env;
+    Rig rig;
+    rig.use_input_tab(text_of("pairing_eng.cha"));
+    rig.form.morph_button->setChecked(true);
+    rig.form.tier_combo->setCurrentIndex(0);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(),
+             listed("Input tab",
+                    {"yes: 2", "Cathy: 1", "I: 1", "home: 1", "house: 1", "ran: 1", "today: 1", "we: 1", "well: 1",
+                     "went: 1"},
+                    "Type/token ratio (TTR) = 10 / 11 = 0.9090909090909091"));
 }
 
 void TestFreqDialog::count_modes()
@@ -292,15 +310,15 @@ void TestFreqDialog::file_list_to_result_file()
     rig.form.choose_output_button->click();
     QVERIFY(rig.go());
 
-    const QStringList eng_morph = {"dog: 3", "cm: 1", "doggie: 1", "goes: 1", "is: 1",
+    const QStringList eng_morph = {"dog: 3", "doggie: 1", "goes: 1", "is: 1",
                                    "look: 1", "my: 1", "that: 1", "the: 1", "there: 1"};
     // French: the elided words and the verbs as spoken.
     const QStringList fra_morph = {"a: 2", "il: 2", "le: 2", "je: 1", "que: 1", "sais: 1", "voir: 1"};
-    const QStringList total = {"dog: 3", "a: 2", "il: 2", "le: 2", "cm: 1", "doggie: 1", "goes: 1", "is: 1",
+    const QStringList total = {"dog: 3", "a: 2", "il: 2", "le: 2", "doggie: 1", "goes: 1", "is: 1",
                                "je: 1", "look: 1", "my: 1", "que: 1", "sais: 1", "that: 1", "the: 1",
                                "there: 1", "voir: 1"};
     const QString want = "File: " + eng + "\n" + file_lines(eng_morph)
-        + "\nType/token ratio (TTR) = 10 / 12 = 0.8333333333333334\n\n" + "File: " + fra + "\n"
+        + "\nType/token ratio (TTR) = 9 / 11 = 0.8181818181818182\n\n" + "File: " + fra + "\n"
         + file_lines(fra_morph) + "\nType/token ratio (TTR) = 7 / 10 = 0.7\n\n" + "\nFrequencies summary:\n\n"
         + file_lines(total);
     QCOMPARE(QString::fromUtf8(read_all(out)), want);
@@ -810,12 +828,11 @@ void TestFreqDialog::help_page_example_data()
                            << QStringList{"doggie: 2", "my: 2", "big: 1", "is: 1", "it's: 1", "yes: 1"}
                            << "Type/token ratio (TTR) = 6 / 8 = 0.75";
     QTest::newRow("morphemes") << "morphemes"
-                               << QStringList{"doggie: 2", "is: 2", "my: 2", "big: 1", "cm: 1", "it: 1",
-                                              "yes: 1"}
-                               << "Type/token ratio (TTR) = 7 / 10 = 0.7";
+                               << QStringList{"doggie: 2", "is: 2", "my: 2", "big: 1", "it: 1", "yes: 1"}
+                               << "Type/token ratio (TTR) = 6 / 9 = 0.6666666666666666";
     QTest::newRow("lemmas") << "lemmas"
-                            << QStringList{"be: 2", "doggie: 2", "my: 2", "big: 1", "cm: 1", "it: 1", "yes: 1"}
-                            << "Type/token ratio (TTR) = 7 / 10 = 0.7";
+                            << QStringList{"be: 2", "doggie: 2", "my: 2", "big: 1", "it: 1", "yes: 1"}
+                            << "Type/token ratio (TTR) = 6 / 9 = 0.6666666666666666";
 }
 
 // The example of the help page's Frequencies section, as the page shows it.

@@ -4,6 +4,7 @@
 
 #include "chat_rules.h"
 #include "length_tables.h"
+#include "text_file.h"
 
 #include <QtTest>
 
@@ -138,6 +139,23 @@ void TestLengthTables::tables_data()
     QTest::newRow("xxx in the turn table follows the box")
         << "turn_words" << file_lines("*CHI:\txxx yyy go .\n*CHI:\tgo .\n") << false << ""
         << QStringList{"lengths:     1     2  Mean", "*CHI         0     1   2.0"};
+    // CHAT punctuation is no word: satellite and tag markers, commas and
+    // pause dots; the quotation marks go from the words they touch.
+    const QStringList punct =
+        chat::file_lines(textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/punct_eng.cha")));
+    QTest::newRow("punctuation is no word (words)")
+        << "word" << punct << false << ""
+        << QStringList{"lengths:     1     2     3     4     5     6  Mean",
+                       "*MOT         1     2     1     5     1     0   3.3",
+                       "*CHI         0     0     0     1     0     1   5.0"};
+    QTest::newRow("punctuation is no word (utterances)")
+        << "utt" << punct << true << ""
+        << QStringList{"lengths:     1     2     3     4     5     6  Mean",
+                       "*MOT         0     0     0     1     0     1   5.0",
+                       "*CHI         0     1     0     0     0     0   2.0"};
+    QTest::newRow("an utterance of punctuation only has length 1")
+        << "utt" << file_lines(QStringLiteral("*CHI:\t, (...) \u201E .\n*CHI:\ta b .\n")) << false << ""
+        << QStringList{"lengths:     1     2  Mean", "*CHI         1     1   1.5"};
     QTest::newRow("means round half to even")
         << "utt" << file_lines(QStringLiteral("*CHI:\ta .\n").repeated(7) + "*CHI:\ta b .\n") << false << ""
         << QStringList{"lengths:     1     2  Mean", "*CHI         7     1  1.12"};

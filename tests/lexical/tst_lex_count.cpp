@@ -115,7 +115,10 @@ void TestLexCount::tokens_data()
     QTest::addColumn<QString>("mor");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("a comma counts in the total only") << "%mor:\tn|dog cm|cm v|go ." << "3: nouns 1, verbs 1";
+    QTest::newRow("a comma is no word") << "%mor:\tn|dog cm|cm v|go ." << "2: nouns 1, verbs 1";
+    QTest::newRow("punctuation items are no words")
+        << "%mor:\tbeg|beg n|dog end|end cm|begin bq|bq v|go eq|eq ." << "2: nouns 1, verbs 1";
+    QTest::newRow("a noun end is a word") << "%mor:\tn|end cm|cm ." << "1: nouns 1";
     QTest::newRow("three communicators are left out")
         << "%mor:\tco|hm co|oh co|uh co|ah co|rah n|x ." << "3: nouns 1, communicators 2";
     QTest::newRow("nonwords are left out")
@@ -203,19 +206,20 @@ void TestLexCount::percentages()
 
 void TestLexCount::report_and_row()
 {
+    // The comma is no word: three words.
     const std::optional<LexCounts> counts =
         count_text(QStringLiteral("*CHI:\tx .\n%mor:\tpro:sub|I v|want n|cookie-PL cm|cm .\n"));
     QCOMPARE(report(counts),
-             QStringLiteral("total words = 4.\n"
-                            "nouns: 1 (25.0%), verbs: 1 (25.0%), adjectives: 0 (0.0%), adverbs: 0 (0.0%),\n"
+             QStringLiteral("total words = 3.\n"
+                            "nouns: 1 (33.33%), verbs: 1 (33.33%), adjectives: 0 (0.0%), adverbs: 0 (0.0%),\n"
                             "determiners: 0 (0.0%), modifiers: 0 (0.0%), conjunctions: 0 (0.0%), "
                             "coordinators: 0 (0.0%),\n"
-                            "pronouns: 1 (25.0%), prepositions: 0 (0.0%), quantifiers: 0 (0.0%), "
+                            "pronouns: 1 (33.33%), prepositions: 0 (0.0%), quantifiers: 0 (0.0%), "
                             "onomatopoeia: 0 (0.0%),\n"
                             "negators: 0 (0.0%), singing: 0 (0.0%), communicators: 0 (0.0%), "
                             "interjections: 0 (0.0%),\n"
                             "numerals: 0 (0.0%), other: 0 (0.0%)\n"));
-    QCOMPARE(row(counts), QStringLiteral("1,25.0,1,25.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,1,25.0,0,0.0,0,0.0,"
+    QCOMPARE(row(counts), QStringLiteral("1,33.33,1,33.33,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,1,33.33,0,0.0,0,0.0,"
                                          "0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0"));
     QCOMPARE(HEADER, QStringLiteral("#nouns,%nouns,#verbs,%verbs,#adj,%adj,#adv,%adv,#det,%det,#mod,%mod,#conj,"
                                     "%conj,#coord,%coord,#pro,%pro,#prep,%prep,#quan,%quan,#onom,%onom,#neg,%neg,"

@@ -21,18 +21,18 @@ const QString HEADER = QStringLiteral(
     "#nouns,%nouns,#verbs,%verbs,#adj,%adj,#adv,%adv,#det,%det,#mod,%mod,#conj,%conj,#coord,%coord,#pro,%pro,"
     "#prep,%prep,#quan,%quan,#onom,%onom,#neg,%neg,#sing,%sing,#co,%co,#intj,%intj,#num,%num,#oth,%oth");
 
-// The child in lex_eng.cha: 14 words, one of them a comma.
+// The child in lex_eng.cha: 13 words (the comma is none).
 const QStringList ENG_REPORT = {
-    "total words = 14.",
-    "nouns: 3 (21.43%), verbs: 3 (21.43%), adjectives: 1 (7.14%), adverbs: 0 (0.0%),",
-    "determiners: 1 (7.14%), modifiers: 0 (0.0%), conjunctions: 0 (0.0%), coordinators: 0 (0.0%),",
-    "pronouns: 3 (21.43%), prepositions: 0 (0.0%), quantifiers: 0 (0.0%), onomatopoeia: 0 (0.0%),",
-    "negators: 1 (7.14%), singing: 0 (0.0%), communicators: 1 (7.14%), interjections: 0 (0.0%),",
+    "total words = 13.",
+    "nouns: 3 (23.08%), verbs: 3 (23.08%), adjectives: 1 (7.69%), adverbs: 0 (0.0%),",
+    "determiners: 1 (7.69%), modifiers: 0 (0.0%), conjunctions: 0 (0.0%), coordinators: 0 (0.0%),",
+    "pronouns: 3 (23.08%), prepositions: 0 (0.0%), quantifiers: 0 (0.0%), onomatopoeia: 0 (0.0%),",
+    "negators: 1 (7.69%), singing: 0 (0.0%), communicators: 1 (7.69%), interjections: 0 (0.0%),",
     "numerals: 0 (0.0%), other: 0 (0.0%)",
     "",
 };
 const QString ENG_ROW = QStringLiteral(
-    "3,21.43,3,21.43,1,7.14,0,0.0,1,7.14,0,0.0,0,0.0,0,0.0,3,21.43,0,0.0,0,0.0,0,0.0,1,7.14,0,0.0,1,7.14,0,0.0,"
+    "3,23.08,3,23.08,1,7.69,0,0.0,1,7.69,0,0.0,0,0.0,0,0.0,3,23.08,0,0.0,0,0.0,0,0.0,1,7.69,0,0.0,1,7.69,0,0.0,"
     "0,0.0,0,0.0");
 // The child in lex_fra.cha: 14 words (the two blanks in a row are none).
 const QString FRA_ROW = QStringLiteral(
@@ -181,10 +181,10 @@ void TestLexDialog::help_page_example()
     rig.use_input_tab(text);
     QVERIFY(rig.go());
     QCOMPARE(rig.console(),
-             (QStringList{"Input tab", "", "total words = 5.",
-                          "nouns: 2 (40.0%), verbs: 1 (20.0%), adjectives: 0 (0.0%), adverbs: 0 (0.0%),",
+             (QStringList{"Input tab", "", "total words = 4.",
+                          "nouns: 2 (50.0%), verbs: 1 (25.0%), adjectives: 0 (0.0%), adverbs: 0 (0.0%),",
                           "determiners: 0 (0.0%), modifiers: 0 (0.0%), conjunctions: 0 (0.0%), coordinators: 0 (0.0%),",
-                          "pronouns: 1 (20.0%), prepositions: 0 (0.0%), quantifiers: 0 (0.0%), onomatopoeia: 0 (0.0%),",
+                          "pronouns: 1 (25.0%), prepositions: 0 (0.0%), quantifiers: 0 (0.0%), onomatopoeia: 0 (0.0%),",
                           "negators: 0 (0.0%), singing: 0 (0.0%), communicators: 0 (0.0%), interjections: 0 (0.0%),",
                           "numerals: 0 (0.0%), other: 0 (0.0%)", ""}));
 
@@ -192,7 +192,7 @@ void TestLexDialog::help_page_example()
     rig.form.output_file = env.file("example.txt");
     QVERIFY(rig.go());
     QCOMPARE(QString::fromUtf8(read_all(rig.form.output_file)),
-             HEADER + "\n2,40.0,1,20.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,1,20.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,"
+             HEADER + "\n2,50.0,1,25.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,1,25.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,"
                       "0,0.0,0,0.0,0,0.0,0,0.0\n");
 }
 

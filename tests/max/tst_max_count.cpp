@@ -123,12 +123,29 @@ void TestMaxCount::utterances_data()
         << fra << "fra" << "CHI" << true << true << true << qint64(1) << false << qint64(1)
         << QStringList{"\"j'ai mangé la pomme\" (4 words)"};
     // j'ai mangé: ai is a one-morpheme form, mangé is not; manger-Inf is an
-    // infinitive; the comma stays a surface piece while cm|cm is not counted,
-    // so être is aligned with il and counts 2.
+    // infinitive; the comma is no surface piece and cm|cm is not counted, so
+    // être is aligned with est, a one-morpheme form.
     QTest::newRow("French morphemes")
         << fra << "fra" << "CHI" << false << true << true << qint64(4) << false << qint64(1)
         << QStringList{"\"il veut manger\" (3 morphemes)", "\"il mange\" (3 morphemes)",
-                       "\"oui , il est là\" (5 morphemes)", "\"j'ai mangé la pomme\" (6 morphemes)"};
+                       "\"oui , il est là\" (4 morphemes)", "\"j'ai mangé la pomme\" (6 morphemes)"};
+    // The quotation marks go from the words they touch and bq|bq, eq|eq are
+    // not counted: dit is one morpheme, mange two.
+    QTest::newRow("French morphemes: quotation items keep the pairing")
+        << QStringLiteral("*CHI:\til dit \u201Cje mange\u201D .\n"
+                          "%mor:\tpro|il verb|dire-PRES bq|bq pro|je verb|manger-PRES eq|eq .\n")
+        << "fra" << "CHI" << false << true << true << qint64(1) << false << qint64(1)
+        << QStringList{"\"il dit je mange\" (5 morphemes)"};
+    QTest::newRow("English words: punctuation is no word")
+        << QStringLiteral("@punct_eng.cha") << "eng" << "MOT" << true << true << true << qint64(2) << false
+        << qint64(1)
+        << QStringList{"\"I .. said ... go home\" (4 words)",
+                       QStringLiteral("\"no \u2021 you want milk , right \u201E okay\" (6 words)")};
+    QTest::newRow("English morphemes: punctuation items are not counted")
+        << QStringLiteral("@punct_eng.cha") << "eng" << "MOT" << false << true << true << qint64(2) << false
+        << qint64(1)
+        << QStringList{"\"I .. said ... go home\" (4 morphemes)",
+                       QStringLiteral("\"no \u2021 you want milk , right \u201E okay\" (6 morphemes)")};
     QTest::newRow("French morphemes, mother: est is one morpheme")
         << fra << "fra" << "MOT" << false << true << true << qint64(1) << false << qint64(1)
         << QStringList{"\"c'est bien\" (3 morphemes)"};
@@ -169,9 +186,12 @@ void TestMaxCount::words_data()
         << QStringList{"\"wanted\" (6 characters)", "\"cookie\" (6 characters)", "\"cookies\" (7 characters)"};
     QTest::newRow("mother")
         << "@max_eng.cha" << "MOT" << qint64(1) << true << false << QStringList{"\"want\" (4 characters)"};
-    QTest::newRow("the prefix is no word; a lone comma is one")
+    QTest::newRow("the prefix and a lone comma are no words")
         << "*CHI:\ta , b .\n" << "CHI" << qint64(5) << true << true
-        << QStringList{"\"a\" (1 characters)", "\",\" (1 characters)", "\"b\" (1 characters)"};
+        << QStringList{"\"a\" (1 characters)", "\"b\" (1 characters)"};
+    QTest::newRow("punctuation is no word; quotation marks go")
+        << QStringLiteral("*CHI:\t\u201Chello\u201D \u2021 a (...) \u201E ok .\n") << "CHI" << qint64(5) << true
+        << true << QStringList{"\"a\" (1 characters)", "\"ok\" (2 characters)", "\"hello\" (5 characters)"};
     QTest::newRow("xxx not counted") << "*CHI:\txxx a .\n" << "CHI" << qint64(1) << true << false
                                      << QStringList{"\"a\" (1 characters)"};
     QTest::newRow("xxx counted") << "*CHI:\txxx a .\n" << "CHI" << qint64(1) << false << false

@@ -265,7 +265,7 @@ void TestMaxDialog::french_and_english_to_file()
     QVERIFY(rig.go());
 
     const QString want = fra + "\nTop 2 utterances by morpheme count:\n"
-                               "\"oui , il est là\" (5 morphemes)\n"
+                               "\"oui , il est là\" (4 morphemes)\n"
                                "\"j'ai mangé la pomme\" (6 morphemes)\n"
                          + eng + "\nTop 2 utterances by morpheme count:\n" + BIG_DOG + " (5 morphemes)\n" + I_WANTED
                          + " (6 morphemes)\n";

@@ -2,6 +2,7 @@
 #include "chat_rules.h"
 #include "mlt_count.h"
 #include "test_env.h"
+#include "text_file.h"
 
 #include <QtTest>
 
@@ -152,6 +153,16 @@ void TestMltCount::counts_data()
         << "Turns: 1, Words: 3, MLT: 3.0, Std dev: 0";
     QTest::newRow("tokens") << cha("*CHI:\txxx go hm 0is &-uh +< the~dog oh .\n") << opts()
         << eng << "Turns: 1, Words: 5, MLT: 5.0, Std dev: 0";
+    // CHAT punctuation is no word on the main line nor on %mor.
+    const QString punct = textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/punct_eng.cha"));
+    mlt::MltOptions mot_mor = opts("MOT");
+    mot_mor.sub_tier = QStringLiteral("mor");
+    QTest::newRow("punctuation, main line") << punct << opts("MOT") << eng
+        << "Turns: 1, Words: 10, MLT: 10.0, Std dev: 0";
+    QTest::newRow("punctuation, %mor") << punct << mot_mor << eng
+        << "Turns: 1, Words: 10, MLT: 10.0, Std dev: 0";
+    QTest::newRow("punctuation, child") << punct << opts() << eng
+        << "Turns: 1, Words: 2, MLT: 2.0, Std dev: 0";
     QTest::newRow("tokens, xxx counted")
         << cha("*CHI:\txxx go hm 0is &-uh +< the~dog oh .\n") << count_unint() << eng
         << "Turns: 1, Words: 6, MLT: 6.0, Std dev: 0";

@@ -2,6 +2,7 @@
 #include "chat_rules.h"
 #include "mlu_count.h"
 #include "test_env.h"
+#include "text_file.h"
 
 #include <QtTest>
 
@@ -233,6 +234,17 @@ void TestMluCount::counts_data()
         << "Utterances: 2, Words: 7, MLU: 3.5, Std dev: 3.536";
     QTest::newRow("french") << cha(retrace, "fra") << words() << QStringLiteral("fra")
         << "Utterances: 2, Words: 8, MLU: 4.0, Std dev: 1.414";
+    // CHAT punctuation is no word on the main line nor on %mor: 6 and 4
+    // words for the mother (9 and 6 with it), 2 for the child.
+    const QString punct = textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/punct_eng.cha"));
+    mlu::MluOptions mot_mor = morph();
+    mot_mor.main_tier = QStringLiteral("MOT");
+    QTest::newRow("punctuation, main line") << punct << words("MOT") << eng
+        << "Utterances: 2, Words: 10, MLU: 5.0, Std dev: 1.414";
+    QTest::newRow("punctuation, %mor") << punct << mot_mor << eng
+        << "Utterances: 2, Morphemes: 10, MLU: 5.0, Std dev: 1.414";
+    QTest::newRow("punctuation, child's %mor") << punct << morph() << eng
+        << "Utterances: 1, Morphemes: 2, MLU: 2.0, Std dev: 0";
     QTest::newRow("codes in brackets")
         << cha("*CHI:\tgonna [: going to] go (.) baby@b &=laughs (be)cause \x15" "123_456\x15 .\n")
         << words() << eng << "Utterances: 1, Words: 4, MLU: 4.0, Std dev: 0";

@@ -34,6 +34,8 @@ private slots:
     void form_layout();
     void file_list_options_data();
     void file_list_options();
+    void punctuation_is_no_word_data();
+    void punctuation_is_no_word();
     void french_and_english();
     void result_file();
     void input_tab_data();
@@ -166,6 +168,35 @@ void TestMluDialog::file_list_options()
     QCOMPARE(rig.console(), result(path, expected));
     QVERIFY(ui::shown_messages().isEmpty());
     QCOMPARE(rig.app.tabs.currentIndex(), 0);
+}
+
+// The mother's two utterances in punct_eng.cha have 6 and 4 words once the
+// satellite and tag markers, the commas, the pause dots and the quotation
+// marks are left out (9 and 6 with them), on the main line and on %mor.
+void TestMluDialog::punctuation_is_no_word_data()
+{
+    QTest::addColumn<bool>("words");
+    QTest::addColumn<int>("speaker");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("mother, words") << true << 1 << "Utterances: 2, Words: 10, MLU: 5.0, Std dev: 1.414";
+    QTest::newRow("mother, morphemes") << false << 1 << "Utterances: 2, Morphemes: 10, MLU: 5.0, Std dev: 1.414";
+    QTest::newRow("child, morphemes") << false << 0 << "Utterances: 1, Morphemes: 2, MLU: 2.0, Std dev: 0";
+}
+
+void TestMluDialog::punctuation_is_no_word()
+{
+    TestEnv env;
+    QFETCH(bool, words);
+    QFETCH(int, speaker);
+    QFETCH(QString, expected);
+
+    Rig rig;
+    const QString path = copy_fixture(env, "punct_eng.cha");
+    rig.choose_files({path});
+    (words ? rig.form.words_button : rig.form.morphemes_button)->setChecked(true);
+    rig.form.tier_combo->setCurrentIndex(speaker);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), result(path, expected));
 }
 
 void TestMluDialog::french_and_english()

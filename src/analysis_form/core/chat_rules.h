@@ -24,13 +24,19 @@ namespace chat {
 // stays ("*CHI: ..."); the result has no line feed. `lang` is the language
 // code of the transcript: exactly "eng" selects the English rule for
 // angle-bracket groups. With `use_postcodes`, a word followed by a
-// replacement "[: ...]" gives way to the replacement's words.
+// replacement "[: ...]" gives way to the replacement's words. The marks
+// "\u2039", "\u203A", "\u2191" and the quotation marks "\u201C", "\u201D"
+// go from the words they touch.
 QString normalize_line(const QString &line, const QString &lang, bool use_postcodes = false);
 
 // normalize_line for a main line whose words are to be paired with the items
-// of its %mor tier: a single word taken back by a retracing marker
-// ("I [/] I went", "[//]"), which has no %mor item, goes with its marker in
-// English too, as the clean-up of other languages removes it already.
+// of its %mor tier: %mor has an item for every word that is not retraced, so
+// an English line too is cleaned with the angle-bracket steps of the other
+// languages. An uncertain group keeps its words ("<Cathy house> [?]"), a
+// retraced group and a single retraced word go with their marker
+// ("<I want> [/]", "I [//]"), and other groups lose their brackets and keep
+// their words. Counting on the main line itself keeps the English rule of
+// normalize_line, which removes every angle-bracket group with its words.
 QString normalize_spoken_line(const QString &line, const QString &lang, bool use_postcodes = false);
 
 // ---- Lines of a text ------------------------------------------------------
@@ -86,6 +92,15 @@ std::optional<qint64> input_value(const QString &text);
 extern const QString NON_WORD_PAT; // "0|&|\*|\-|\$|\+", matched at a token's start
 bool is_non_word(QStringView token); // false for an empty token
 inline bool is_non_word(const QString &token) { return is_non_word(QStringView(token)); }
+
+// The punctuation of CHAT, which is never a word or a morpheme: on a main
+// line the tokens "\u2021" (a satellite marker), "\u201E" (a tag marker), a
+// lone "," and a token made only of full stops (what a pause "(..)" or
+// "(...)" leaves after the clean-up); on a dependent tier an item whose
+// category, the text before its first "|", is "cm", "beg", "end", "bq" or
+// "eq" ("cm|cm", "beg|beg", "end|end", "cm|begin"). False for an empty token.
+bool is_punctuation(QStringView token);
+inline bool is_punctuation(const QString &token) { return is_punctuation(QStringView(token)); }
 
 // The unintelligible-word markers, compared with a whole token.
 extern const QStringList UNINT_WORDS; // "xxx", "yyy", "www"

@@ -192,29 +192,21 @@ void angle_group(Line &l, std::u16string_view code, bool keep_group)
     p.finish();
 }
 
-// "[^\s]+\s+\[\/\/?\]", or with `whole_word_only` "[^\s<>]+\s+\[\/\/?\]": a
-// word taken back by "[/]" or "[//]", with its marker.
-void drop_retraced_words(Line &l, bool whole_word_only)
+// "[^\s]+\s+\[\/\/?\]": a word taken back by "[/]" or "[//]", with its marker.
+void drop_retraced_words(Line &l)
 {
     Pass p(l);
     const Ch *s = l.s;
     const qsizetype n = l.n;
-    auto word_char = [whole_word_only](Ch c) {
-        return !ws(c) && !(whole_word_only && (c == u'<' || c == u'>'));
-    };
     qsizetype i = 0;
     for (;;) {
-        while (i < n && !word_char(s[i]))
+        while (i < n && ws(s[i]))
             ++i;
         qsizetype j = i;
-        while (j < n && word_char(s[j]))
+        while (j < n && !ws(s[j]))
             ++j;
         if (j == n)
             break;
-        if (!ws(s[j])) { // an angle bracket right after the word
-            i = j;
-            continue;
-        }
         qsizetype t = j;
         while (t < n && ws(s[t]))
             ++t;
@@ -235,8 +227,8 @@ void drop_retraced_words(Line &l, bool whole_word_only)
     p.finish();
 }
 
-// Every character for which `drop` holds: "[<>]", "[\u2039\u203A\u2191]",
-// "\)|\(", "\=|\/".
+// Every character for which `drop` holds: "[<>]",
+// "[\u2039\u203A\u2191\u201C\u201D]", "\)|\(", "\=|\/".
 template <typename Pred>
 void drop_chars(Line &l, Pred drop)
 {
@@ -415,6 +407,13 @@ void collapse_space(Line &l)
     l.n = len;
 }
 
+// The marks that go from the words they touch: "\u2039", "\u203A", "\u2191"
+// and the quotation marks "\u201C", "\u201D".
+inline bool is_mark(Ch c)
+{
+    return c == 0x2039 || c == 0x203A || c == 0x2191 || c == 0x201C || c == 0x201D;
+}
+
 // The characters that the chain's steps cannot match without.
 enum Mark : unsigned {
     LBRACKET = 1u << 0, COLON = 1u << 1, LANGLE = 1u << 2, RANGLE = 1u << 3, SLASH = 1u << 4,
@@ -441,7 +440,7 @@ unsigned marks_of(const Line &l)
         const Ch c = l.s[i];
         if (c < 0x80)
             m |= table[c];
-        else if (c == 0x2039 || c == 0x203A || c == 0x2191)
+        else if (is_mark(c))
             m |= MARKS;
     }
     return m;
@@ -450,7 +449,8 @@ unsigned marks_of(const Line &l)
 // Every step only removes text or keeps part of its match in the match's
 // place, so a character that the line lacks never appears later: a step that
 // needs a character the line lacks cannot match and is skipped.
-QString clean_line(const QString &line, const QString &lang, bool use_postcodes_, bool drop_retraced)
+// `spoken`: the angle-bracket steps of other languages whatever the language.
+QString clean_line(const QString &line, const QString &lang, bool use_postcodes_, bool spoken)
 {
     QString out = line;
     Line l{reinterpret_cast<Ch *>(out.data()), out.size()};
@@ -464,9 +464,7 @@ QString clean_line(const QString &line, const QString &lang, bool use_postcodes_
             else
                 drop_spans(l, u'[', u':', u']');
         }
-        if (lang == QLatin1String("eng")) {
-            if (drop_retraced && all(LBRACKET | SLASH))
-                drop_retraced_words(l, true);
+        if (!spoken && lang == QLatin1String("eng")) {
             if (all(LANGLE | RANGLE))
                 drop_spans(l, u'<', 0, u'>');
         } else {
@@ -476,7 +474,7 @@ QString clean_line(const QString &line, const QString &lang, bool use_postcodes_
                 angle_group(l, u"[/]", false);
             }
             if (all(LBRACKET | SLASH))
-                drop_retraced_words(l, false);
+                drop_retraced_words(l);
             if (any(LANGLE | RANGLE))
                 drop_chars(l, [](Ch c) { return c == u'<' || c == u'>'; });
         }
@@ -493,7 +491,7 @@ QString clean_line(const QString &line, const QString &lang, bool use_postcodes_
         if (any(PLUS))
             drop_up_to(l, u'+', u' ');
         if (any(MARKS))
-            drop_chars(l, [](Ch c) { return c == 0x2039 || c == 0x203A || c == 0x2191; });
+            drop_chars(l, is_mark);
         if (any(BULLET))
             drop_up_to(l, 0x15, u'\n');
         if (all(LPAREN | DOT | RPAREN))

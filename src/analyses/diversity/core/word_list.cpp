@@ -61,11 +61,13 @@ bool partner_not_counted(const QString &word)
     return words.contains(word);
 }
 
-// The pieces of a cleaned line, without those that begin like a non-word.
+// The pieces of a cleaned line, without those that begin like a non-word
+// and without punctuation: a main line and its %mor line drop it alike, so
+// the pairing by position stays aligned ("," with "cm|cm").
 QStringList pieces_of(const QString &cleaned)
 {
     QStringList pieces = pystr::split(cleaned);
-    pieces.removeIf([](const QString &p) { return chat::is_non_word(p); });
+    pieces.removeIf([](const QString &p) { return chat::is_non_word(p) || chat::is_punctuation(p); });
     return pieces;
 }
 

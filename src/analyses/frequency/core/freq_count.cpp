@@ -275,9 +275,9 @@ QStringList main_words(const QString &line, const QString &lang)
                                        QStringLiteral("j"), QStringLiteral("c")};
     const bool french = lang == QLatin1String("fra");
     QStringList out;
-    const QStringList pieces = chat::normalize_line(line, lang).split(QLatin1Char(' '));
+    const QStringList pieces = chat::normalize_spoken_line(line, lang).split(QLatin1Char(' '));
     for (const QString &piece : pieces) {
-        if (chat::is_unint_word(piece) || chat::is_non_word(piece))
+        if (chat::is_unint_word(piece) || chat::is_non_word(piece) || chat::is_punctuation(piece))
             continue;
         if (french) {
             // The first run of characters other than "'" that an "'" follows.
@@ -343,12 +343,10 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
                 QString word = pystr::strip(token);
                 if (word.isEmpty())
                     continue;
-                if (word == QLatin1String(",")) {
-                    // No word, but it holds its place, as it does on the
-                    // main line.
-                    ++index;
+                // Punctuation is no word, and the main line's words have
+                // none: it takes no place in the pairing either.
+                if (chat::is_punctuation(word))
                     continue;
-                }
                 if (lemma_rules) {
                     word = strip_lemma_codes(word);
                     if (word.contains(QLatin1String("-Y"))) {

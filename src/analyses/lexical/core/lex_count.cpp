@@ -99,7 +99,7 @@ void count_tokens(const QString &text, LexCounts &counts)
         // white space only is no word.
         if (stripped.isEmpty())
             continue;
-        if (chat::is_non_word(token) || is_left_out_co(stripped))
+        if (chat::is_non_word(token) || chat::is_punctuation(stripped) || is_left_out_co(stripped))
             continue;
         const int place = class_of(class_key(token));
         if (place >= 0)

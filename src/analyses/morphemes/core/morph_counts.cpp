@@ -48,11 +48,11 @@ QString cut_at_signs(const QString &text)
     return out;
 }
 
-// A token that no test looks at: empty, a nonword, an unintelligible
-// marker, "?" or "!".
+// A token that no test looks at: empty, a nonword, punctuation, an
+// unintelligible marker, "?" or "!".
 bool is_skipped(const QString &token)
 {
-    return token.isEmpty() || chat::is_non_word(token) || chat::is_unint_word(token)
+    return token.isEmpty() || chat::is_non_word(token) || chat::is_punctuation(token) || chat::is_unint_word(token)
         || token == QLatin1String("?") || token == QLatin1String("!");
 }
 

@@ -88,14 +88,14 @@ const QSet<QString> &one_morpheme_set()
 
 // The surface pieces of a cleaned French main line, for the verb rule: split
 // at apostrophes, blanks and underscores; pieces that begin with a non-word
-// character or a full stop are left out, and the elided j, c, d, m are
-// written out.
+// character or a full stop are left out, and so is punctuation (its %mor
+// items are not counted either), and the elided j, c, d, m are written out.
 QStringList french_surface_pieces(const QString &main_line)
 {
     QStringList out;
     const QString line = pystr::split(main_line).join(u' ');
     for (QString piece : split_at(line, u"' _")) {
-        if (chat::is_non_word(piece) || piece.startsWith(u'.'))
+        if (chat::is_non_word(piece) || piece.startsWith(u'.') || chat::is_punctuation(piece))
             continue;
         if (piece == u"j")
             piece = QStringLiteral("je");
@@ -171,9 +171,8 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
             qint64 token_count = 0;
             auto count = [&](QStringView raw) {
                 const QStringView piece = pystr::strip(raw);
-                // A stripped piece matches "\s*,\s*$" only when it is a lone comma.
-                if (piece.isEmpty() || chat::is_non_word(piece) || piece == u"," || is_communicator(piece)
-                    || piece == u"cm|cm" || (ignore_words && chat::is_unint_word(piece)))
+                if (piece.isEmpty() || chat::is_non_word(piece) || chat::is_punctuation(piece)
+                    || is_communicator(piece) || (ignore_words && chat::is_unint_word(piece)))
                     return;
                 ++token_count;
                 // A French verb that is no infinitive counts two morphemes,
@@ -213,7 +212,7 @@ Tops max_word(const QStringList &lines, const QString &lang, const QString &main
         for (const QString &raw : split_at(cleaned, u" ")) {
             const QString piece = pystr::strip(raw);
             // The speaker prefix left by the clean-up goes with the non-words.
-            if (chat::is_non_word(piece) || is_communicator(piece)
+            if (chat::is_non_word(piece) || chat::is_punctuation(piece) || is_communicator(piece)
                 || (ignore_words && chat::is_unint_word(piece)))
                 continue;
             const qsizetype length = chat::code_points(piece);

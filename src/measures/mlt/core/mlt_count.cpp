@@ -67,7 +67,7 @@ qint64 count_words(const QString &line, const PyRegex &tier_re, bool ignore_unin
     if (text.startsWith(QLatin1Char('\t')))
         text.remove(0, 1);
     return measures::count_pieces(text, [ignore_unint_words](QStringView piece) -> qint64 {
-        if (chat::is_non_word(piece))
+        if (chat::is_non_word(piece) || chat::is_punctuation(piece))
             return 0;
         if (ignore_unint_words && chat::is_unint_word(piece))
             return 0;

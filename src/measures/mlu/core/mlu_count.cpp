@@ -33,7 +33,7 @@ bool has_suffix_code(QStringView piece)
 
 bool is_left_out(QStringView piece)
 {
-    return chat::is_non_word(piece) || chat::CO_MORS.contains(piece) || chat::CO_WORDS.contains(piece)
+    return chat::is_non_word(piece) || chat::is_punctuation(piece) || chat::CO_MORS.contains(piece) || chat::CO_WORDS.contains(piece)
         || chat::is_unint_word(piece);
 }
 
