@@ -328,15 +328,6 @@ void FindDialog::do_repl_all()
     bool editing = false;
     bool limit = false;
     std::optional<QTextCursor> last; // what the area shows afterwards
-    // Where the document cannot undo, what each change took out, to put
-    // back should the pass be stopped by a search it cannot finish.
-    struct Change {
-        int start;
-        int inserted;
-        QString removed;
-    };
-    const bool can_undo = doc->isUndoRedoEnabled();
-    QList<Change> changes;
 
     // Forward, the pass searches a copy of the text that follows its
     // changes; backward, the document itself.
@@ -371,9 +362,8 @@ void FindDialog::do_repl_all()
             last = edit;
             return -1;
         }
-        const QString removed = edit.selectedText();
         QString text;
-        if (!text_to_insert(removed, substitution ? &*substitution : nullptr, &text, &limit))
+        if (!text_to_insert(edit.selectedText(), substitution ? &*substitution : nullptr, &text, &limit))
             return -1;
         if (!editing) {
             edit.beginEditBlock();
@@ -385,8 +375,6 @@ void FindDialog::do_repl_all()
         // A line end in the text becomes one paragraph break: count what
         // the document holds.
         const int inserted = edit.position() - m.start;
-        if (!can_undo)
-            changes.append({m.start, inserted, removed});
         if (!search.backward) {
             QTextCursor put(doc);
             put.setPosition(m.start);
@@ -405,18 +393,12 @@ void FindDialog::do_repl_all()
     }
     if (limit) {
         // A search or substitution that could not be finished: the pass
-        // takes back what it changed.
-        if (editing && can_undo) {
+        // takes back what it changed, leaving nothing to redo.
+        if (editing) {
             edit.endEditBlock();
             editing = false;
             doc->undo();
             doc->clearUndoRedoStacks(QTextDocument::RedoStack);
-        } else {
-            for (auto it = changes.crbegin(); it != changes.crend(); ++it) {
-                edit.setPosition(it->start);
-                edit.setPosition(it->start + it->inserted, QTextCursor::KeepAnchor);
-                edit.insertText(it->removed);
-            }
         }
         last.reset();
     }
