@@ -738,6 +738,54 @@ private slots:
         QVERIFY(!r.area()->textCursor().hasSelection());
     }
 
+    // Forward without the wrap, Replace All gives what Find Next and Replace
+    // in turn give, in plain and pattern mode: its own searches find what
+    // Find Next finds.
+    void replace_all_agrees_with_find_next_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("options"); // p pattern, c case, w whole words
+        QTest::addColumn<QString>("replacement");
+        const QString text = QStringLiteral("Cat cat-cat concat\n\ncat\u00a0cat a--b ca\u00a0t\n-cat-");
+        for (const QString &options : QStringList{"", "c", "w", "cw", "p", "pc", "pw"}) {
+            for (const QString &key : QStringList{"cat", "-", " ", "t\nc", "ca t"}) {
+                if (options.contains(QLatin1Char('p')) && key == QStringLiteral("t\nc"))
+                    continue;
+                QTest::addRow("%s, %s", qPrintable(key), qPrintable(options)) << text << key << options << "_";
+            }
+        }
+        QTest::newRow("pattern, look-behind") << "abab ab" << "(?<=b)a" << "p" << "xb";
+        QTest::newRow("pattern, start of paragraph") << "aab\naa" << "^a" << "p" << "x\n";
+        QTest::newRow("pattern, word boundary") << "-bb b" << "\\bb" << "p" << "-";
+        QTest::newRow("pattern, empty") << "ab" << "x*" << "p" << "_";
+    }
+
+    void replace_all_agrees_with_find_next()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(QString, options);
+        QFETCH(QString, replacement);
+        Rig r;
+        r.keys(key, replacement);
+        r.find->regex_button->setChecked(options.contains(QLatin1Char('p')));
+        r.find->case_button->setChecked(options.contains(QLatin1Char('c')));
+        r.find->word_button->setChecked(options.contains(QLatin1Char('w')));
+        r.find->wrap_button->setChecked(false);
+
+        r.set_text(text);
+        int steps = 0;
+        while (r.find->do_find(false) && r.find->do_replace(false) && ++steps < 100) {
+        }
+        const QString stepwise = r.text();
+
+        r.set_text(text);
+        r.replace_all();
+        QCOMPARE(r.text(), stepwise);
+        QVERIFY(ui::shown_messages().isEmpty());
+    }
+
     // One undo takes the whole Replace All back; redo puts it again.
     void replace_all_is_one_undo_step()
     {
