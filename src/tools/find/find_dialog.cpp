@@ -8,7 +8,6 @@
 #include "text_search.h"
 #include "ui_seams.h"
 
-
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,8 +26,9 @@ const QString kInvalidPattern = QStringLiteral("Invalid pattern in the Find fiel
 
 // A search for a pattern in the document, paragraph by paragraph, from
 // `from` as QTextDocument::find goes: forward the first match at or after
-// it, backward the nearest before it (in an earlier paragraph the last
-// one). Throws RegexLimitError.
+// it; backward, of a paragraph's matches taken left to right, the last one
+// that begins before it (in an earlier paragraph the last one). Throws
+// RegexLimitError.
 QTextCursor find_pattern(QTextDocument *doc, const find_pass::Key &key, int from, bool backward)
 {
     int pos = from;
@@ -215,8 +215,8 @@ bool FindDialog::do_find(bool beep_on_failure)
             return false;
         }
     } catch (const RegexLimitError &e) {
-        // A search that could not be finished found nothing either way:
-        // told as a bad pattern, with the cursor as it was.
+        // A search that could not be finished is told as a bad pattern; the
+        // cursor stays as it was before the command.
         area->setTextCursor(before);
         wrapped = false;
         tell(kInvalidPattern, QString::fromUtf8(e.what()));
