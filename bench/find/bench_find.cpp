@@ -1,6 +1,6 @@
 // Replace All of the find window on the Input tab: one long line with a
 // match every eight characters, and a transcript of many lines, each at
-// sizes that double; and the pass's own searches on the long line, without
+// sizes that double (plain text also backward); and the pass's own searches on the long line, without
 // the document. A pass linear in the text keeps the time per byte ("s/byte")
 // flat from one size to the next.
 #include "bench_support.h"
@@ -26,7 +26,7 @@ void per_byte(benchmark::State &state, qsizetype bytes)
 // Runs Replace All of `key` by `replacement` over `text` from its start;
 // reports the time per byte of text and checks the result.
 void replace_all(benchmark::State &state, const QString &text, const QString &key, bool pattern,
-                 const QString &replacement)
+                 const QString &replacement, bool backward = false)
 {
     Controller c;
     BenchApp app(&c);
@@ -36,12 +36,13 @@ void replace_all(benchmark::State &state, const QString &text, const QString &ke
     find.find_field->setText(key);
     find.replace_field->setText(replacement);
     find.regex_button->setChecked(pattern);
+    find.back_button->setChecked(backward);
     QString expected = text;
     expected.replace(key, replacement);
     for (auto _ : state) {
         state.PauseTiming();
         app.input->setPlainText(text);
-        app.input->moveCursor(QTextCursor::Start);
+        app.input->moveCursor(backward ? QTextCursor::End : QTextCursor::Start);
         state.ResumeTiming();
         find.repl_all_button->click();
         state.PauseTiming();
@@ -65,6 +66,21 @@ void BM_ReplaceAllLongLine(benchmark::State &state)
 BENCHMARK(BM_ReplaceAllLongLine)
     ->ArgNames({"KB", "pattern"})
     ->ArgsProduct({{100, 200, 400}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The same backward, from the end, for plain text.
+void BM_ReplaceAllLongLineBackward(benchmark::State &state)
+{
+    const int bytes = int(state.range(0)) * 1024;
+    const QString text = QStringLiteral("cat dog ").repeated(bytes / 8);
+    replace_all(state, text, QStringLiteral("cat"), false, QStringLiteral("bird"), true);
+}
+BENCHMARK(BM_ReplaceAllLongLineBackward)
+    ->ArgNames({"KB"})
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -738,20 +738,22 @@ private slots:
         QVERIFY(!r.area()->textCursor().hasSelection());
     }
 
-    // Forward without the wrap, Replace All gives what Find Next and Replace
-    // in turn give, in plain and pattern mode: its own searches find what
-    // Find Next finds.
+    // Without the wrap, Replace All gives what Find Next and Replace in turn
+    // give, forward and backward, in plain and pattern mode: its own
+    // searches find what Find Next finds.
     void replace_all_agrees_with_find_next_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("options"); // p pattern, c case, w whole words
+        QTest::addColumn<QString>("options"); // p pattern, c case, w whole words, b backward
         QTest::addColumn<QString>("replacement");
         const QString text = QStringLiteral("Cat cat-cat concat\n\ncat\u00a0cat a--b ca\u00a0t\n-cat-");
         for (const QString &options : QStringList{"", "c", "w", "cw", "p", "pc", "pw"}) {
             for (const QString &key : QStringList{"cat", "-", " ", "t\nc", "ca t"}) {
                 if (options.contains(QLatin1Char('p')) && key == QStringLiteral("t\nc"))
                     continue;
+                QTest::addRow("%s, %s", qPrintable(key), qPrintable(options + QStringLiteral("b")))
+                    << text << key << options + QStringLiteral("b") << "_";
                 QTest::addRow("%s, %s", qPrintable(key), qPrintable(options)) << text << key << options << "_";
             }
         }
@@ -759,6 +761,9 @@ private slots:
         QTest::newRow("pattern, start of paragraph") << "aab\naa" << "^a" << "p" << "x\n";
         QTest::newRow("pattern, word boundary") << "-bb b" << "\\bb" << "p" << "-";
         QTest::newRow("pattern, empty") << "ab" << "x*" << "p" << "_";
+        QTest::newRow("backward, one letter at paragraph ends") << "ab\nab\n\nb" << "b" << "b" << "_";
+        QTest::newRow("backward, whole words at paragraph ends") << "b\nab b\nb" << "b" << "bw" << "_";
+        QTest::newRow("backward, overlapping") << "aaaaa" << "aa" << "b" << "x";
     }
 
     void replace_all_agrees_with_find_next()
@@ -773,14 +778,21 @@ private slots:
         r.find->case_button->setChecked(options.contains(QLatin1Char('c')));
         r.find->word_button->setChecked(options.contains(QLatin1Char('w')));
         r.find->wrap_button->setChecked(false);
+        const bool backward = options.contains(QLatin1Char('b'));
+        r.find->back_button->setChecked(backward);
+        auto start = [&] {
+            r.set_text(text);
+            if (backward)
+                r.place(int(r.area()->document()->characterCount() - 1));
+        };
 
-        r.set_text(text);
+        start();
         int steps = 0;
         while (r.find->do_find(false) && r.find->do_replace(false) && ++steps < 100) {
         }
         const QString stepwise = r.text();
 
-        r.set_text(text);
+        start();
         r.replace_all();
         QCOMPARE(r.text(), stepwise);
         QVERIFY(ui::shown_messages().isEmpty());

@@ -44,6 +44,62 @@ Span reference_find(const Key &key, const QString &text, int from)
     }
 }
 
+// A backward search of the whole text as it stands: the nearest match that
+// begins before `from`, in its paragraph or an earlier one.
+Span reference_find_back(const Key &key, const QString &text, int from)
+{
+    const qsizetype pos = from - 1;
+    if (pos < 0)
+        return {};
+    qsizetype end = text.indexOf(kSep, pos);
+    if (end < 0)
+        end = text.size();
+    qsizetype begin = pos > 0 ? text.lastIndexOf(kSep, pos - 1) + 1 : 0;
+    qsizetype offset = pos - begin;
+    for (;;) {
+        const QString paragraph = key.searched(text.mid(begin, end - begin));
+        const Span m = key.in_paragraph(paragraph, offset, true);
+        if (m.found())
+            return {int(begin + m.start), int(begin + m.end)};
+        if (begin == 0)
+            return {};
+        end = begin - 1;
+        begin = end > 0 ? text.lastIndexOf(kSep, end - 1) + 1 : 0;
+        offset = end - begin;
+    }
+}
+
+// One backward Replace All of a plain text, each search either of the
+// whole text as it stands or of the pass's copy.
+QString replace_all_back(const Key &key, QString text, const QString &replacement, int start, bool wrap, bool copy)
+{
+    const QString inserted = raw(replacement);
+    find_pass::BackwardText backward(key);
+    bool ready = false;
+    int finds = 0;
+    find_pass::Steps steps;
+    steps.find = [&](int from) {
+        if (++finds > 10000)
+            return Span{};
+        if (!copy)
+            return reference_find_back(key, text, from);
+        if (!ready || from > backward.position()) {
+            backward.reset(text);
+            ready = true;
+        }
+        return backward.find(from);
+    };
+    steps.replace = [&](const Span &m) {
+        text.replace(m.start, m.end - m.start, inserted);
+        if (copy)
+            backward.replaced(m, inserted);
+        return int(inserted.size());
+    };
+    steps.end = [&] { return int(text.size()); };
+    find_pass::replace_all(start, true, wrap, steps);
+    return text;
+}
+
 // One forward Replace All on `text`, each search either of the whole text
 // as it stands or of the pass's copy; the text it leaves.
 QString replace_all(const Key &key, QString text, const QString &replacement, int start, bool wrap, bool copy)
@@ -133,6 +189,42 @@ private slots:
                  replace_all(k, raw(text), replacement, start, false, false));
     }
 
+    // Backward, the copy of a plain pass gives what searches of the whole
+    // text give, from the end and from inside the text, with and without
+    // the wrap.
+    void backward_copy_follows_the_changes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("options"); // c case, w whole words
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("holds the key") << "a a a" << "a" << "" << "ba";
+        QTest::newRow("overlapping") << "aaaaaaa" << "aa" << "" << "xa";
+        QTest::newRow("line ends put in") << "ab\nab ab\n\nab" << "ab" << "" << "a\nb";
+        QTest::newRow("whole words next to the insertion") << "--a-- -" << "-" << "w" << "x-";
+        QTest::newRow("whole words at paragraph ends") << "b\nab b\nb" << "b" << "w" << "bb";
+        QTest::newRow("case") << "Cat cat\nCAT" << "cat" << "c" << "CAT";
+        QTest::newRow("key across a paragraph end") << "a\nb ab" << "a\nb" << "" << "x";
+        QTest::newRow("no-break space") << "a\u00a0b c" << " " << "" << "\u00a0";
+        QTest::newRow("empty replacement") << "abab\nab" << "ab" << "" << "";
+    }
+
+    void backward_copy_follows_the_changes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(QString, options);
+        QFETCH(QString, replacement);
+        const Key k(raw(key), false, options.contains(QLatin1Char('c')), options.contains(QLatin1Char('w')));
+        const QString t = raw(text);
+        for (int start : {int(t.size()), int(t.size()) / 2, 1}) {
+            for (bool wrap : {true, false}) {
+                const QString reference = replace_all_back(k, t, replacement, start, wrap, false);
+                QCOMPARE(replace_all_back(k, t, replacement, start, wrap, true), reference);
+            }
+        }
+    }
+
     // Many matches in one long paragraph: the copy and the whole text agree
     // at every step.
     void long_paragraph()
@@ -145,6 +237,9 @@ private slots:
             QCOMPARE(replace_all(k, text, QStringLiteral("b\n"), 7, true, true),
                      replace_all(k, text, QStringLiteral("b\n"), 7, true, false));
         }
+        const Key plain(QStringLiteral("ab"), false, false, true);
+        QCOMPARE(replace_all_back(plain, text, QStringLiteral("ab\n"), 700, true, true),
+                 replace_all_back(plain, text, QStringLiteral("ab\n"), 700, true, false));
     }
 
     // A backward search of one paragraph takes the last of the matches

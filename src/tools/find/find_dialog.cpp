@@ -329,10 +329,12 @@ void FindDialog::do_repl_all()
     bool limit = false;
     std::optional<QTextCursor> last; // what the area shows afterwards
 
-    // Forward, the pass searches a copy of the text that follows its
-    // changes; backward, the document itself.
+    // The pass searches a copy of the text that follows its changes (for a
+    // pattern backward, the document itself).
     find_pass::ForwardText forward(*search.key);
-    bool forward_ready = false;
+    find_pass::BackwardText backward(*search.key);
+    const bool copy_backward = !search.pattern;
+    bool ready = false;
 
     find_pass::Steps steps;
     steps.find = [&](int from) {
@@ -340,13 +342,20 @@ void FindDialog::do_repl_all()
         if (!search.backward && from > 0 && doc->characterAt(from).isLowSurrogate()
             && doc->characterAt(from - 1).isHighSurrogate())
             ++from;
+        // The wrap starts the copy afresh on the text as it now stands.
         if (!search.backward) {
-            // The wrap starts the copy afresh on the text as it now stands.
-            if (!forward_ready || from < forward.position()) {
+            if (!ready || from < forward.position()) {
                 forward.reset(doc->toRawText());
-                forward_ready = true;
+                ready = true;
             }
             return forward.find(from);
+        }
+        if (copy_backward) {
+            if (!ready || from > backward.position()) {
+                backward.reset(doc->toRawText());
+                ready = true;
+            }
+            return backward.find(from);
         }
         const QTextCursor found = search_from(search, doc, from);
         if (found.isNull())
@@ -375,11 +384,14 @@ void FindDialog::do_repl_all()
         // A line end in the text becomes one paragraph break: count what
         // the document holds.
         const int inserted = edit.position() - m.start;
-        if (!search.backward) {
+        if (!search.backward || copy_backward) {
             QTextCursor put(doc);
             put.setPosition(m.start);
             put.setPosition(edit.position(), QTextCursor::KeepAnchor);
-            forward.replaced(m, put.selectedText());
+            if (search.backward)
+                backward.replaced(m, put.selectedText());
+            else
+                forward.replaced(m, put.selectedText());
         }
         return inserted;
     };

@@ -161,4 +161,80 @@ void ForwardText::replaced(const Span &m, const QString &inserted)
     m_cur = m.start + inserted.size();
 }
 
+void BackwardText::reset(const QString &raw)
+{
+    m_buf = m_key.searched(raw) + QString(m_key.text().size() + 2, QLatin1Char(' '));
+    m_cur = raw.size();
+    m_after = 0;
+    m_begin = m_end = -1;
+}
+
+void BackwardText::paragraph_of(qsizetype pos)
+{
+    if (m_begin >= 0 && pos >= m_begin && pos <= m_end)
+        return;
+    const QChar sep(paragraph_separator);
+    const QChar *units = m_buf.constData();
+    qsizetype begin = pos;
+    while (begin > 0 && units[begin - 1] != sep)
+        --begin;
+    qsizetype end = pos;
+    while (end < m_cur && units[end] != sep)
+        ++end;
+    m_begin = begin;
+    m_end = end;
+}
+
+Span BackwardText::find(qsizetype from)
+{
+    from = std::min(from, m_cur);
+    qsizetype pos = from - 1;
+    if (pos < 0)
+        return {};
+    const QChar sep(paragraph_separator);
+    const QChar *units = m_buf.constData();
+    paragraph_of(pos);
+    bool first = true;
+    for (;;) {
+        qsizetype end = m_end;
+        if (end == m_cur) {
+            // The paragraph goes on into the units kept after m_cur.
+            while (end < m_cur + m_after && units[end] != sep)
+                ++end;
+        }
+        const qsizetype offset = first ? pos - m_begin : m_end - m_begin;
+        const Span m = m_key.in_paragraph(QStringView(units + m_begin, end - m_begin), offset, true);
+        if (m.found())
+            return {int(m_begin + m.start), int(m_begin + m.end)};
+        if (m_begin == 0)
+            return {};
+        // The paragraph before: the separator at m_begin - 1 ends it.
+        const qsizetype prev_end = m_begin - 1;
+        m_begin = -1;
+        paragraph_of(prev_end);
+        m_end = std::min(m_end, prev_end);
+        first = false;
+    }
+}
+
+void BackwardText::replaced(const Span &m, const QString &inserted)
+{
+    const qsizetype keep = m_key.text().size() + 2;
+    // What now follows the match's start: the inserted text, the text up
+    // to the last replacement, then the units kept after it (these last two
+    // lie one after the other in the buffer).
+    QString after = m_key.searched(inserted);
+    after += QStringView(m_buf).mid(m.end, std::min(m_cur + m_after - m.end, keep));
+    if (after.size() > keep)
+        after.truncate(keep);
+    std::copy(after.cbegin(), after.cend(), m_buf.data() + m.start);
+    m_cur = m.start;
+    m_after = after.size();
+    // The paragraph of the match now goes on into the kept units.
+    if (m_begin >= 0 && m.start >= m_begin && m.start <= m_end)
+        m_end = m_cur;
+    else
+        m_begin = m_end = -1;
+}
+
 } // namespace find_pass

@@ -87,4 +87,41 @@ private:
     qsizetype m_next_sep = -1;
 };
 
+// The same for a backward pass of a plain text (not a pattern): each search
+// starts at or before the start of the last replacement, the text before
+// that is still the text the pass started on, and a search reads at most as
+// many units after its start as the text looked for has (and one more for
+// whole words), so only those are kept.
+class BackwardText {
+public:
+    explicit BackwardText(const Key &key) : m_key(key) {}
+
+    // Starts over on the text as it stands (a document's raw text).
+    void reset(const QString &raw);
+    // The position at or before which searches start (the end of the text
+    // after reset(), then the start of the last replacement).
+    qsizetype position() const { return m_cur; }
+    // The nearest match that begins before `from` (<= position()), in its
+    // paragraph or an earlier one, as the document's own backward search
+    // finds it.
+    Span find(qsizetype from);
+    // The match `m` (ending at or before position()) was replaced by
+    // `inserted`, as the document now holds it.
+    void replaced(const Span &m, const QString &inserted);
+
+private:
+    // Sets m_begin and m_end to the paragraph that holds the unit `pos`.
+    void paragraph_of(qsizetype pos);
+
+    const Key &m_key;
+    QString m_buf; // the text, then room for the units kept after m_cur
+    qsizetype m_cur = 0;   // before it, positions and text are those the pass started on
+    qsizetype m_after = 0; // units from m_cur on that hold the text as it now stands (all of it, or
+                           // more than a search reads)
+    // The paragraph last looked at: [m_begin, m_end), m_end its separator,
+    // or m_cur when it goes on into the units kept after m_cur.
+    qsizetype m_begin = -1;
+    qsizetype m_end = -1;
+};
+
 } // namespace find_pass
