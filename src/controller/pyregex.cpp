@@ -678,6 +678,11 @@ PyText::PyText(const QString &text) : m_text(text), m_well_formed(is_well_formed
 {
 }
 
+QString PyText::matched_text() const
+{
+    return m_well_formed ? m_text : repaired(m_text);
+}
+
 // ---- PyMatch ------------------------------------------------------------------
 
 void PyMatch::check(int n) const
@@ -991,6 +996,37 @@ PyMatch PyRegex::search(const PyText &text, qsizetype pos) const
 PyMatch PyRegex::match(const PyText &text, qsizetype pos) const
 {
     return one(text.m_text, pos, Mode::Match, text.m_well_formed ? 1 : 0);
+}
+
+bool PyRegex::search_units(const char16_t *units, qsizetype begin, qsizetype end, qsizetype pos,
+                           qsizetype *match_start, qsizetype *match_end) const
+{
+    const Impl &d = *m_impl;
+    pos = std::clamp(pos, begin, end);
+    const size_t size = size_t(end - begin);
+    const size_t start = size_t(pos - begin);
+    static const char16_t empty = 0;
+    const char16_t *data = size ? units + begin : &empty;
+    if (start > 0 && start < size && QChar::isLowSurrogate(data[start]) && QChar::isHighSurrogate(data[start - 1]))
+        return false;
+    pcre2_match_data *md = t_engine.data(d.pairs);
+    const int rc = pcre2_match(d.code, reinterpret_cast<PCRE2_SPTR>(data), size, start, PCRE2_NO_UTF_CHECK, md,
+                               t_engine.context(size - start));
+    if (rc == PCRE2_ERROR_NOMATCH)
+        return false;
+    if (rc < 0)
+        match_failed(rc, m_pattern);
+    const size_t *ov = pcre2_get_ovector_pointer(md);
+    *match_start = begin + qsizetype(ov[0]);
+    *match_end = begin + qsizetype(ov[1]);
+    return true;
+}
+
+int PyRegex::max_lookbehind() const
+{
+    uint32_t chars = 0;
+    pcre2_pattern_info(m_impl->code, PCRE2_INFO_MAXLOOKBEHIND, &chars);
+    return int(chars);
 }
 
 // Calls f(ovector, pairs) for every non-overlapping match from pos on, left

@@ -73,6 +73,9 @@ public:
     const QString &str() const { return m_text; }
     // The text holds no lone surrogate.
     bool well_formed() const { return m_well_formed; }
+    // The text as patterns see it: each lone surrogate as U+FFFD (so the
+    // same length and positions); the text itself when it holds none.
+    QString matched_text() const;
 
 private:
     friend class PyRegex;
@@ -145,6 +148,20 @@ public:
     // that does not start with them costs a prefix test only.
     bool contains(const QString &text) const { return test(text, false); }
     bool matches_at_start(const QString &text) const { return test(text, true); }
+
+    // For a long chain of searches in a buffer that the caller edits in
+    // place: the first match at or after pos within the code units
+    // [begin, end) of `units`, which are matched as if they were the whole
+    // text (nothing outside them is seen: "^" and "\b" at begin, "$" at
+    // end). On a match sets its start and end, counted from `units`, and
+    // gives true. The stretch must hold no lone surrogate (matched_text of a
+    // PyText gives one that holds none); it is not checked. Throws
+    // RegexLimitError as search() does.
+    bool search_units(const char16_t *units, qsizetype begin, qsizetype end, qsizetype pos,
+                      qsizetype *match_start, qsizetype *match_end) const;
+    // The most characters that the pattern looks back from the place where
+    // a match attempt starts ("\b" looks back one).
+    int max_lookbehind() const;
 
     // Every non-overlapping match from pos on, left to right.
     QList<PyMatch> finditer(const QString &text, qsizetype pos = 0) const;

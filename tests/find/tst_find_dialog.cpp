@@ -7,10 +7,7 @@
 #include "shell_test_util.h"
 #include "ui_seams.h"
 
-#if __has_include("help_dialog.h")
 #include "help_dialog.h"
-#define HAVE_HELP_DIALOG 1
-#endif
 
 #ifdef HAVE_STYLES_DIALOG
 #include "styles_dialog.h"
@@ -447,34 +444,123 @@ private slots:
         QCOMPARE(r.app.beeps, 0);
     }
 
-    // A pattern that the check takes but the search engine does not finds
-    // nothing, without a box.
-    void pattern_the_search_does_not_take()
+    // Patterns are searched with Python's meanings, paragraph by paragraph,
+    // with the window's options; a walk of Find Next from `from` selects
+    // each span in turn (a failed search beeps).
+    void pattern_search_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("options"); // b backward, c case, w whole words, n no wrap
+        QTest::addColumn<Span>("from");
+        QTest::addColumn<QList<Span>>("walk");
+        QTest::addColumn<int>("beeps");
+
+        QTest::newRow("\\w takes letters with accents")
+            << "élan vital" << "\\w+" << "" << Span{0, 0} << QList<Span>{{0, 4}, {5, 10}, {0, 4}} << 0;
+        QTest::newRow("\\b around a word with accents")
+            << "un café noir" << "\\bcafé\\b" << "" << Span{0, 0} << QList<Span>{{3, 7}, {3, 7}} << 0;
+        QTest::newRow("x{,n} is x{0,n}")
+            << "b aab aaab" << "a{,2}b" << "" << Span{0, 0} << QList<Span>{{0, 1}, {2, 5}, {7, 10}} << 0;
+        QTest::newRow("\\u escape") << "xa" << "\\u0061" << "" << Span{0, 0} << QList<Span>{{1, 2}, {1, 2}} << 0;
+        QTest::newRow("a space is not a no-break space")
+            << "a\u00a0b a b" << " " << "" << Span{0, 0} << QList<Span>{{3, 4}, {5, 6}, {3, 4}} << 0;
+        QTest::newRow("case ignored") << "Café CAFÉ" << "café" << "" << Span{0, 0} << QList<Span>{{0, 4}, {5, 9}}
+                                      << 0;
+        QTest::newRow("case") << "Café CAFÉ café" << "café" << "c" << Span{0, 0}
+                              << QList<Span>{{10, 14}, {10, 14}} << 0;
+        QTest::newRow("whole words") << "cat concat écat cat" << "cat" << "w" << Span{0, 0}
+                                     << QList<Span>{{0, 3}, {16, 19}, {0, 3}} << 0;
+        QTest::newRow("backward, wrapping") << "cat concat cat" << "c.t" << "b" << Span{14, 14}
+                                            << QList<Span>{{11, 14}, {7, 10}, {0, 3}, {11, 14}} << 0;
+        QTest::newRow("backward takes whole matches")
+            << "hello world" << "\\w+" << "b" << Span{11, 11} << QList<Span>{{6, 11}, {0, 5}} << 0;
+        QTest::newRow("backward from a selection")
+            << "ab ab ab" << "ab" << "b" << Span{3, 5} << QList<Span>{{0, 2}, {6, 8}} << 0;
+        QTest::newRow("forward from a selection") << "ab ab ab" << "ab" << "" << Span{3, 5}
+                                                  << QList<Span>{{6, 8}, {0, 2}} << 0;
+        QTest::newRow("no wrap") << "ab ab" << "ab" << "n" << Span{3, 5} << QList<Span>{{3, 5}} << 1;
+        QTest::newRow("backward, no wrap") << "ab ab" << "ab" << "bn" << Span{0, 2} << QList<Span>{{0, 2}} << 1;
+        QTest::newRow("^ at each paragraph") << "ab\nab\nb a" << "^a" << "" << Span{0, 0}
+                                             << QList<Span>{{0, 1}, {3, 4}, {0, 1}} << 0;
+        QTest::newRow("$ at each paragraph") << "ab\nab\nba" << "b$" << "" << Span{0, 0}
+                                             << QList<Span>{{1, 2}, {4, 5}, {1, 2}} << 0;
+        QTest::newRow("^ backward") << "ab\nab" << "^a" << "b" << Span{5, 5}
+                                    << QList<Span>{{3, 4}, {0, 1}, {3, 4}} << 0;
+        QTest::newRow("no match across paragraphs")
+            << "a\nb" << "a\\sb" << "" << Span{1, 1} << QList<Span>{{0, 0}} << 1;
+        QTest::newRow("look-behind sees the text before the start")
+            << "xa ya" << "(?<=y)a" << "" << Span{2, 2} << QList<Span>{{4, 5}} << 0;
+    }
+
+    void pattern_search()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(QString, options);
+        QFETCH(Span, from);
+        QFETCH(QList<Span>, walk);
+        QFETCH(int, beeps);
         Rig r;
-        r.set_text(QStringLiteral("ab"));
+        r.set_text(text);
+        r.keys(pattern);
         r.find->regex_button->setChecked(true);
-        r.keys(QStringLiteral("\\u0061"));
-        QVERIFY(PyRegex(r.find->find_field->text()).contains(QStringLiteral("a")));
-        QVERIFY(!QRegularExpression(r.find->find_field->text()).isValid());
-        r.find_next();
-        QCOMPARE(r.app.beeps, 1);
-        QCOMPARE(r.selection(), (Span{0, 0}));
+        r.find->back_button->setChecked(options.contains(QLatin1Char('b')));
+        r.find->case_button->setChecked(options.contains(QLatin1Char('c')));
+        r.find->word_button->setChecked(options.contains(QLatin1Char('w')));
+        r.find->wrap_button->setChecked(!options.contains(QLatin1Char('n')));
+        r.select(from.start, from.end);
+        for (const Span &expected : walk) {
+            r.find_next();
+            QCOMPARE(r.selection(), expected);
+            QVERIFY(!r.find->wrapped);
+        }
+        QCOMPARE(r.app.beeps, beeps);
         QVERIFY(ui::shown_messages().isEmpty());
     }
 
-    // A pattern whose search runs into the engine's match limit ends as
-    // not found: the window does not freeze.
-    void catastrophic_pattern_finds_nothing()
+    void search_that_cannot_finish_data()
     {
+        QTest::addColumn<bool>("console");
+        QTest::addColumn<QString>("text");
+        // "(a+)+$" reaches the engine's limit on a run of a's that is not at
+        // the end; in the second text after a first paragraph it matches.
+        const QString run = QString(40, QLatin1Char('a')) + QStringLiteral("!");
+        QTest::newRow("Input tab") << false << run;
+        QTest::newRow("Input tab, after a match") << false << QStringLiteral("xa\n") + run;
+        QTest::newRow("Console") << true << run;
+        QTest::newRow("Console, after a match") << true << QStringLiteral("xa\n") + run;
+    }
+
+    // A search that reaches the engine's limit is told in the "Find" box as
+    // a bad pattern; nothing is selected, replaced or left to undo.
+    void search_that_cannot_finish()
+    {
+        QFETCH(bool, console);
+        QFETCH(QString, text);
         Rig r;
-        r.set_text(QString(40, QLatin1Char('a')) + QStringLiteral("!"));
+        if (console)
+            r.p.show_console();
+        r.set_text(text);
         r.find->regex_button->setChecked(true);
-        r.keys(QStringLiteral("(a+)+$"), QStringLiteral("x"));
-        r.find_next();
-        QCOMPARE(r.app.beeps, 1);
-        r.replace_all();
-        QCOMPARE(r.text(), QString(40, QLatin1Char('a')) + QStringLiteral("!"));
+        r.keys(QStringLiteral("(a+)+$"), QStringLiteral("b"));
+        r.select(1, 2);
+        const QString limit = kInvalid + QStringLiteral("pattern '(a+)+$' cannot be matched against this text: ");
+        for (QPushButton *button : {r.find->find_button, r.find->repl_all_button}) {
+            ui::shown_messages().clear();
+            r.click(button);
+            QCOMPARE(ui::shown_messages().size(), 1);
+            const ui::ShownMessage box = ui::shown_messages().first();
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            QCOMPARE(box.title, QStringLiteral("Find"));
+            QVERIFY2(box.text.startsWith(limit), qPrintable(box.text));
+            QCOMPARE(r.text(), text);
+            QVERIFY(!r.find->wrapped);
+            QCOMPARE(r.selection(), (Span{1, 2}));
+        }
+        QCOMPARE(r.app.beeps, 0);
+        QVERIFY(!r.area()->document()->isUndoAvailable());
+        QVERIFY(!r.area()->document()->isRedoAvailable());
     }
 
     void replace_data()
@@ -652,6 +738,66 @@ private slots:
         QVERIFY(!r.area()->textCursor().hasSelection());
     }
 
+    // Without the wrap, Replace All gives what Find Next and Replace in turn
+    // give, forward and backward, in plain and pattern mode: its own
+    // searches find what Find Next finds.
+    void replace_all_agrees_with_find_next_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("options"); // p pattern, c case, w whole words, b backward
+        QTest::addColumn<QString>("replacement");
+        const QString text = QStringLiteral("Cat cat-cat concat\n\ncat\u00a0cat a--b ca\u00a0t\n-cat-");
+        for (const QString &options : QStringList{"", "c", "w", "cw", "p", "pc", "pw"}) {
+            for (const QString &key : QStringList{"cat", "-", " ", "t\nc", "ca t"}) {
+                if (options.contains(QLatin1Char('p')) && key == QStringLiteral("t\nc"))
+                    continue;
+                QTest::addRow("%s, %s", qPrintable(key), qPrintable(options + QStringLiteral("b")))
+                    << text << key << options + QStringLiteral("b") << "_";
+                QTest::addRow("%s, %s", qPrintable(key), qPrintable(options)) << text << key << options << "_";
+            }
+        }
+        QTest::newRow("pattern, look-behind") << "abab ab" << "(?<=b)a" << "p" << "xb";
+        QTest::newRow("pattern, start of paragraph") << "aab\naa" << "^a" << "p" << "x\n";
+        QTest::newRow("pattern, word boundary") << "-bb b" << "\\bb" << "p" << "-";
+        QTest::newRow("pattern, empty") << "ab" << "x*" << "p" << "_";
+        QTest::newRow("backward, one letter at paragraph ends") << "ab\nab\n\nb" << "b" << "b" << "_";
+        QTest::newRow("backward, whole words at paragraph ends") << "b\nab b\nb" << "b" << "bw" << "_";
+        QTest::newRow("backward, overlapping") << "aaaaa" << "aa" << "b" << "x";
+    }
+
+    void replace_all_agrees_with_find_next()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(QString, options);
+        QFETCH(QString, replacement);
+        Rig r;
+        r.keys(key, replacement);
+        r.find->regex_button->setChecked(options.contains(QLatin1Char('p')));
+        r.find->case_button->setChecked(options.contains(QLatin1Char('c')));
+        r.find->word_button->setChecked(options.contains(QLatin1Char('w')));
+        r.find->wrap_button->setChecked(false);
+        const bool backward = options.contains(QLatin1Char('b'));
+        r.find->back_button->setChecked(backward);
+        auto start = [&] {
+            r.set_text(text);
+            if (backward)
+                r.place(int(r.area()->document()->characterCount() - 1));
+        };
+
+        start();
+        int steps = 0;
+        while (r.find->do_find(false) && r.find->do_replace(false) && ++steps < 100) {
+        }
+        const QString stepwise = r.text();
+
+        start();
+        r.replace_all();
+        QCOMPARE(r.text(), stepwise);
+        QVERIFY(ui::shown_messages().isEmpty());
+    }
+
     // One undo takes the whole Replace All back; redo puts it again.
     void replace_all_is_one_undo_step()
     {
@@ -777,7 +923,6 @@ private slots:
         QCOMPARE(r.find->help_doc.get(), &registered);
         r.c->set_help(nullptr);
 
-#ifdef HAVE_HELP_DIALOG
         // No viewer registered: a new one is built, registered and shown at
         // the topic.
         r.click(r.find->help_button);
@@ -787,7 +932,84 @@ private slots:
         QVERIFY(viewer->isVisible());
         QCOMPARE(viewer->help_window->source().fragment(), QStringLiteral("find"));
         delete viewer;
+    }
+
+    void help_cycles_leave_one_viewer_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("Find") << "find" << "find";
+#ifdef HAVE_STYLES_DIALOG
+        QTest::newRow("Styles") << "styles" << "styles";
 #endif
+    }
+
+    // Help pressed again and again, the viewer closed each time in between
+    // (its close control, Exit, Escape), leaves one viewer, at the topic;
+    // one on show is reused, and one that another window holds is left.
+    void help_cycles_leave_one_viewer()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, topic);
+        Rig r;
+        QPushButton *help = r.find->help_button;
+#ifdef HAVE_STYLES_DIALOG
+        if (window == QStringLiteral("styles")) {
+            for (QAction *a : menu_named(r.w, "tools_menu")->actions())
+                if (a->text() == QStringLiteral("Styles..."))
+                    a->trigger();
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<StylesDialog *>(top); d && d->isVisible())
+                    help = d->help_button;
+        }
+#endif
+        QVERIFY(help && help->isVisible());
+        auto viewers = [] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QList<HelpDialog *> out;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *h = qobject_cast<HelpDialog *>(w))
+                    out << h;
+            return out;
+        };
+        QList<HelpDialog *> before = viewers();
+        QVERIFY(before.isEmpty());
+        for (int i = 0; i < 12; ++i) {
+            r.click(help);
+            const QList<HelpDialog *> now = viewers();
+            QCOMPARE(now.size(), 1);
+            HelpDialog *viewer = now.first();
+            QVERIFY(viewer->isVisible());
+            QCOMPARE(r.c->get_help(), static_cast<HelpViewer *>(viewer));
+            QCOMPARE(viewer->help_window->source().fragment(), topic);
+            // Pressed again while on show: the same viewer.
+            r.click(help);
+            QCOMPARE(viewers(), QList<HelpDialog *>{viewer});
+            switch (i % 3) {
+            case 0: viewer->close(); break;
+            case 1: viewer->exit_tool_action->trigger(); break;
+            default: QTest::keyClick(viewer, Qt::Key_Escape); break;
+            }
+            QVERIFY(!viewer->isVisible());
+            QVERIFY(!r.c->get_help());
+        }
+        QCOMPARE(viewers().size(), 1);
+
+        // Taking turns with the main window's Help, each closing its viewer:
+        // each holds at most one, however many turns.
+        QAction *f1 = menu_action(r.w, "help_menu", QStringLiteral("Help &File"));
+        for (int i = 0; i < 8; ++i) {
+            if (i % 2)
+                r.click(help);
+            else
+                f1->trigger();
+            HelpDialog *shown = qobject_cast<HelpDialog *>(r.c->get_help()->viewer_widget());
+            QVERIFY(shown && shown->isVisible());
+            QVERIFY(viewers().size() <= 2);
+            shown->close();
+        }
+        for (HelpDialog *h : viewers())
+            delete h;
     }
 
     // After the appearance has been applied, as the Styles dialog's Save

@@ -1,32 +1,64 @@
 #include "find_dialog.h"
 
 #include "controller.h"
+#include "help_dialog.h"
+#include "help_opener.h"
 #include "pyregex.h"
 #include "replace_pass.h"
+#include "text_search.h"
 #include "ui_seams.h"
-
-#if __has_include("help_dialog.h")
-#include "help_dialog.h"
-#define LEMTARO_HAVE_HELP 1
-#endif
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <optional>
 
+namespace {
+
+const QString kInvalidPattern = QStringLiteral("Invalid pattern in the Find field.");
+
+// A search for a pattern in the document, paragraph by paragraph, from
+// `from` as QTextDocument::find goes: forward the first match at or after
+// it; backward, of a paragraph's matches taken left to right, the last one
+// that begins before it (in an earlier paragraph the last one). Throws
+// RegexLimitError.
+QTextCursor find_pattern(QTextDocument *doc, const find_pass::Key &key, int from, bool backward)
+{
+    int pos = from;
+    if (backward && --pos < 0)
+        return {};
+    QTextBlock block = doc->findBlock(pos);
+    qsizetype offset = pos - block.position();
+    while (block.isValid()) {
+        const QString text = key.searched(block.text());
+        const find_pass::Span m = key.in_paragraph(text, offset, backward);
+        if (m.found()) {
+            QTextCursor cursor(doc);
+            cursor.setPosition(block.position() + m.start);
+            cursor.setPosition(block.position() + m.end, QTextCursor::KeepAnchor);
+            return cursor;
+        }
+        block = backward ? block.previous() : block.next();
+        offset = backward ? block.length() - 1 : 0;
+    }
+    return {};
+}
+
+} // namespace
+
 // What one command searches for, read from the fields as they stand.
 struct FindDialog::Search {
     QString text;
-    std::optional<QRegularExpression> pattern; // pattern mode
+    std::optional<find_pass::Key> key;
     QTextDocument::FindFlags flags;
+    bool pattern = false;
     bool backward = false;
     bool wrap = false;
 };
@@ -128,17 +160,12 @@ bool FindDialog::make_search(Search *search)
     if (word_button->isChecked())
         search->flags |= QTextDocument::FindWholeWords;
     search->wrap = wrap_button->isChecked();
-    search->pattern.reset();
-    if (regex_button->isChecked()) {
-        try {
-            PyRegex check(search->text);
-        } catch (const RegexError &e) {
-            tell(QStringLiteral("Invalid pattern in the Find field."), QString::fromUtf8(e.what()));
-            return false;
-        }
-        // A pattern that this engine does not take finds nothing; one whose
-        // search exceeds the engine's match limit finds nothing either.
-        search->pattern = QRegularExpression(search->text);
+    search->pattern = regex_button->isChecked();
+    try {
+        search->key.emplace(search->text, search->pattern, case_button->isChecked(), word_button->isChecked());
+    } catch (const RegexError &e) {
+        tell(kInvalidPattern, QString::fromUtf8(e.what()));
+        return false;
     }
     return true;
 }
@@ -146,7 +173,7 @@ bool FindDialog::make_search(Search *search)
 QTextCursor FindDialog::search_from(const Search &search, QTextDocument *doc, int position) const
 {
     if (search.pattern)
-        return doc->find(*search.pattern, position, search.flags);
+        return find_pattern(doc, *search.key, position, search.backward);
     return doc->find(search.text, position, search.flags);
 }
 
@@ -159,31 +186,45 @@ bool FindDialog::do_find(bool beep_on_failure)
     if (!make_search(&search))
         return false;
     QTextDocument *doc = area->document();
-    QTextCursor from = area->textCursor();
-    if (from.hasSelection())
-        from.setPosition(search.backward ? from.selectionStart() : from.selectionEnd());
+    const QTextCursor before = area->textCursor();
+    try {
+        // At most twice: once from the cursor, once more from the other end
+        // of the text after a wrap.
+        for (;;) {
+            QTextCursor from = area->textCursor();
+            if (from.hasSelection())
+                from.setPosition(search.backward ? from.selectionStart() : from.selectionEnd());
 
-    const QTextCursor found = search_from(search, doc, from.position());
-    if (!found.isNull()) {
-        area->setTextCursor(found);
-        area->ensureCursorVisible();
+            const QTextCursor found = search_from(search, doc, from.position());
+            if (!found.isNull()) {
+                area->setTextCursor(found);
+                area->ensureCursorVisible();
+                wrapped = false;
+                return true;
+            }
+            if (search.wrap && !wrapped) {
+                QTextCursor restart = area->textCursor();
+                restart.movePosition(search.backward ? QTextCursor::End : QTextCursor::Start);
+                area->setTextCursor(restart);
+                wrapped = true;
+                continue;
+            }
+            wrapped = false;
+            if (beep_on_failure)
+                beep();
+            return false;
+        }
+    } catch (const RegexLimitError &e) {
+        // A search that could not be finished is told as a bad pattern; the
+        // cursor stays as it was before the command.
+        area->setTextCursor(before);
         wrapped = false;
-        return true;
+        tell(kInvalidPattern, QString::fromUtf8(e.what()));
+        return false;
     }
-    if (search.wrap && !wrapped) {
-        QTextCursor restart = area->textCursor();
-        restart.movePosition(search.backward ? QTextCursor::End : QTextCursor::Start);
-        area->setTextCursor(restart);
-        wrapped = true;
-        return do_find(beep_on_failure);
-    }
-    wrapped = false;
-    if (beep_on_failure)
-        beep();
-    return false;
 }
 
-bool FindDialog::text_to_insert(const QString &selected, const PyRegex *substitution, QString *text)
+bool FindDialog::text_to_insert(const QString &selected, const PyRegex *substitution, QString *text, bool *limit)
 {
     if (!regex_button->isChecked()) {
         *text = replace_field->text();
@@ -194,7 +235,7 @@ bool FindDialog::text_to_insert(const QString &selected, const PyRegex *substitu
         try {
             fresh.emplace(find_field->text());
         } catch (const RegexError &e) {
-            tell(QStringLiteral("Invalid pattern in the Find field."), QString::fromUtf8(e.what()));
+            tell(kInvalidPattern, QString::fromUtf8(e.what()));
             return false;
         }
         substitution = &*fresh;
@@ -203,11 +244,16 @@ bool FindDialog::text_to_insert(const QString &selected, const PyRegex *substitu
     // text; nothing of the text is touched until it has succeeded.
     try {
         *text = substitution->sub(replace_field->text(), selected);
+    } catch (const RegexLimitError &e) {
+        if (limit)
+            *limit = true;
+        tell(kInvalidPattern, QString::fromUtf8(e.what()));
+        return false;
     } catch (const RegexError &e) {
         tell(QStringLiteral("Invalid replacement in the Replace field."), QString::fromUtf8(e.what()));
         return false;
     } catch (const std::exception &e) {
-        tell(QStringLiteral("Invalid pattern in the Find field."), QString::fromUtf8(e.what()));
+        tell(kInvalidPattern, QString::fromUtf8(e.what()));
         return false;
     }
     return true;
@@ -280,7 +326,15 @@ void FindDialog::do_repl_all()
     // undo step takes them all back.
     QTextCursor edit(doc);
     bool editing = false;
+    bool limit = false;
     std::optional<QTextCursor> last; // what the area shows afterwards
+
+    // The pass searches a copy of the text that follows its changes (for a
+    // pattern backward, the document itself).
+    find_pass::ForwardText forward(*search.key);
+    find_pass::BackwardText backward(*search.key);
+    const bool copy_backward = !search.pattern;
+    bool ready = false;
 
     find_pass::Steps steps;
     steps.find = [&](int from) {
@@ -288,6 +342,21 @@ void FindDialog::do_repl_all()
         if (!search.backward && from > 0 && doc->characterAt(from).isLowSurrogate()
             && doc->characterAt(from - 1).isHighSurrogate())
             ++from;
+        // The wrap starts the copy afresh on the text as it now stands.
+        if (!search.backward) {
+            if (!ready || from < forward.position()) {
+                forward.reset(doc->toRawText());
+                ready = true;
+            }
+            return forward.find(from);
+        }
+        if (copy_backward) {
+            if (!ready || from > backward.position()) {
+                backward.reset(doc->toRawText());
+                ready = true;
+            }
+            return backward.find(from);
+        }
         const QTextCursor found = search_from(search, doc, from);
         if (found.isNull())
             return find_pass::Span{};
@@ -303,7 +372,7 @@ void FindDialog::do_repl_all()
             return -1;
         }
         QString text;
-        if (!text_to_insert(edit.selectedText(), substitution ? &*substitution : nullptr, &text))
+        if (!text_to_insert(edit.selectedText(), substitution ? &*substitution : nullptr, &text, &limit))
             return -1;
         if (!editing) {
             edit.beginEditBlock();
@@ -314,11 +383,37 @@ void FindDialog::do_repl_all()
         last = edit;
         // A line end in the text becomes one paragraph break: count what
         // the document holds.
-        return edit.position() - m.start;
+        const int inserted = edit.position() - m.start;
+        if (!search.backward || copy_backward) {
+            QTextCursor put(doc);
+            put.setPosition(m.start);
+            put.setPosition(edit.position(), QTextCursor::KeepAnchor);
+            if (search.backward)
+                backward.replaced(m, put.selectedText());
+            else
+                forward.replaced(m, put.selectedText());
+        }
+        return inserted;
     };
     steps.end = [&] { return doc->characterCount() - 1; };
 
-    find_pass::replace_all(start_point, search.backward, search.wrap, steps);
+    try {
+        find_pass::replace_all(start_point, search.backward, search.wrap, steps);
+    } catch (const RegexLimitError &e) {
+        limit = true;
+        tell(kInvalidPattern, QString::fromUtf8(e.what()));
+    }
+    if (limit) {
+        // A search or substitution that could not be finished: the pass
+        // takes back what it changed, leaving nothing to redo.
+        if (editing) {
+            edit.endEditBlock();
+            editing = false;
+            doc->undo();
+            doc->clearUndoRedoStacks(QTextDocument::RedoStack);
+        }
+        last.reset();
+    }
     if (editing)
         edit.endEditBlock();
     if (last) {
@@ -329,15 +424,6 @@ void FindDialog::do_repl_all()
 
 void FindDialog::do_help()
 {
-    if (HelpViewer *viewer = controller ? controller->get_help() : nullptr) {
-        help_doc = viewer;
-        viewer->open_id(QStringLiteral("find"));
-        return;
-    }
-#ifdef LEMTARO_HAVE_HELP
-    auto *viewer = new HelpDialog(controller);
-    help_doc = viewer;
-    viewer->open_id(QStringLiteral("find"));
-    viewer->show();
-#endif
+    open_help(controller, help_doc, QStringLiteral("find"),
+              [](Controller *c) -> HelpViewer * { return new HelpDialog(c); });
 }

@@ -24,9 +24,10 @@ class QVBoxLayout;
 // pattern, selects the match, and replaces the selection, one match at a
 // time or all in one pass. Modeless and top-level; closing it hides it.
 //
-// Patterns are checked with PyRegex, and Replace substitutes with PyRegex's
-// Python rules (\1, \g<name>, escapes); the search itself is the document's
-// own search with a QRegularExpression of the same text.
+// Patterns are searched for and substituted with PyRegex, so they have
+// Python's meanings (\w, \b, x{,n}; \1, \g<name>, escapes), one paragraph
+// at a time; plain text is searched with the document's own search. A search
+// that cannot be finished is told as a bad pattern.
 class FindDialog : public QDialog {
     Q_OBJECT
 public:
@@ -89,8 +90,9 @@ private:
     // by the caller (null: compile the Find field afresh).
     Outcome replace_in(QTextCursor &cursor, bool beep, const PyRegex *substitution);
     // The text that takes the place of `selected`; false (after a box) when
-    // the substitution fails.
-    bool text_to_insert(const QString &selected, const PyRegex *substitution, QString *text);
+    // the substitution fails (*limit set when it could not be finished).
+    bool text_to_insert(const QString &selected, const PyRegex *substitution, QString *text,
+                        bool *limit = nullptr);
 
     void beep();
     void tell(const QString &first_line, const QString &error);

@@ -3,6 +3,7 @@
 #include "chat_rules.h"
 #include "controller.h"
 #include "help_dialog.h"
+#include "help_opener.h"
 #include "ui_seams.h"
 
 #include <QCheckBox>
@@ -402,15 +403,8 @@ void StylesDialog::save_styles()
 
 void StylesDialog::do_help()
 {
-    if (HelpViewer *viewer = controller->get_help()) {
-        help_doc = viewer;
-        viewer->open_id(QStringLiteral("styles"));
-        return;
-    }
-    auto *viewer = new HelpDialog(controller);
-    help_doc = viewer;
-    viewer->open_id(QStringLiteral("styles"));
-    viewer->show();
+    open_help(controller, help_doc, QStringLiteral("styles"),
+              [](Controller *c) -> HelpViewer * { return new HelpDialog(c); });
 }
 
 void StylesDialog::raise_dialog()

@@ -1,0 +1,150 @@
+// Replace All of the find window on the Input tab: one long line with a
+// match every eight characters, and a transcript of many lines, each at
+// sizes that double (plain text also backward); and the pass's own searches on the long line, without
+// the document. A pass linear in the text keeps the time per byte ("s/byte")
+// flat from one size to the next.
+#include "bench_support.h"
+#include "find_dialog.h"
+#include "text_search.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+using bench::BenchApp;
+
+void per_byte(benchmark::State &state, qsizetype bytes)
+{
+    state.counters["s/byte"] = benchmark::Counter(
+        double(bytes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Runs Replace All of `key` by `replacement` over `text` from its start;
+// reports the time per byte of text and checks the result.
+void replace_all(benchmark::State &state, const QString &text, const QString &key, bool pattern,
+                 const QString &replacement, bool backward = false)
+{
+    Controller c;
+    BenchApp app(&c);
+    c.set_cur_tab(app.input);
+    app.open_console();
+    FindDialog find(&c);
+    find.find_field->setText(key);
+    find.replace_field->setText(replacement);
+    find.regex_button->setChecked(pattern);
+    find.back_button->setChecked(backward);
+    QString expected = text;
+    expected.replace(key, replacement);
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.input->setPlainText(text);
+        app.input->moveCursor(backward ? QTextCursor::End : QTextCursor::Start);
+        state.ResumeTiming();
+        find.repl_all_button->click();
+        state.PauseTiming();
+        if (app.input->toPlainText() != expected)
+            state.SkipWithError("Replace All left another text");
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    state.counters["KB"] = double(text.size()) / 1000;
+    per_byte(state, text.size());
+}
+
+// One line of `kb` kilobytes: "cat dog " over and over (51,200 matches of
+// "cat" in 400 KB).
+void BM_ReplaceAllLongLine(benchmark::State &state)
+{
+    const int bytes = int(state.range(0)) * 1024;
+    const QString text = QStringLiteral("cat dog ").repeated(bytes / 8);
+    replace_all(state, text, QStringLiteral("cat"), state.range(1) != 0, QStringLiteral("bird"));
+}
+BENCHMARK(BM_ReplaceAllLongLine)
+    ->ArgNames({"KB", "pattern"})
+    ->ArgsProduct({{100, 200, 400}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The same backward, from the end, for plain text.
+void BM_ReplaceAllLongLineBackward(benchmark::State &state)
+{
+    const int bytes = int(state.range(0)) * 1024;
+    const QString text = QStringLiteral("cat dog ").repeated(bytes / 8);
+    replace_all(state, text, QStringLiteral("cat"), false, QStringLiteral("bird"), true);
+}
+BENCHMARK(BM_ReplaceAllLongLineBackward)
+    ->ArgNames({"KB"})
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A transcript of `kb` kilobytes of short main and %mor lines.
+void BM_ReplaceAllTranscript(benchmark::State &state)
+{
+    const int bytes = int(state.range(0)) * 1024;
+    const QString block = QStringLiteral("*CHI:\tthe ball is in the box .\n"
+                                         "%mor:\tdet|the n|ball aux|be&3S prep|in det|the n|box .\n"
+                                         "*MOT:\twhere is the ball ?\n"
+                                         "%mor:\tadv:wh|where aux|be&3S det|the n|ball ?\n");
+    const QString text = block.repeated(bytes / int(block.size()));
+    replace_all(state, text, QStringLiteral("ball"), state.range(1) != 0, QStringLiteral("toy"));
+}
+BENCHMARK(BM_ReplaceAllTranscript)
+    ->ArgNames({"KB", "pattern"})
+    ->ArgsProduct({{1250, 2500, 5000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// The searches and bookkeeping of a forward pass over one long line, with
+// the text that the pass leaves built alongside (no document).
+void BM_ForwardPassLongLine(benchmark::State &state)
+{
+    const int bytes = int(state.range(0)) * 1024;
+    const QString text = QStringLiteral("cat dog ").repeated(bytes / 8);
+    const QString replacement = QStringLiteral("bird");
+    const find_pass::Key key(QStringLiteral("cat"), state.range(1) != 0, false, false);
+    QString expected = text;
+    expected.replace(QStringLiteral("cat"), replacement);
+    for (auto _ : state) {
+        find_pass::ForwardText forward(key);
+        forward.reset(text);
+        QString out;
+        qsizetype done = 0;  // the original text up to here is in `out`
+        qsizetype shift = 0; // positions now minus positions in the original
+        find_pass::Steps steps;
+        steps.find = [&](int from) { return forward.find(from); };
+        steps.replace = [&](const find_pass::Span &m) {
+            const qsizetype start = m.start - shift;
+            out += QStringView(text).mid(done, start - done);
+            out += replacement;
+            done = start + (m.end - m.start);
+            shift += replacement.size() - (m.end - m.start);
+            forward.replaced(m, replacement);
+            return int(replacement.size());
+        };
+        steps.end = [&] { return int(text.size() + shift); };
+        find_pass::replace_all(0, false, false, steps);
+        out += QStringView(text).mid(done);
+        if (out != expected)
+            state.SkipWithError("the pass left another text");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    per_byte(state, text.size());
+}
+BENCHMARK(BM_ForwardPassLongLine)
+    ->ArgNames({"KB", "pattern"})
+    ->ArgsProduct({{100, 200, 400}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::run_benchmarks(argc, argv);
+}

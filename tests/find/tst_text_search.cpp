@@ -1,0 +1,278 @@
+// The searches of the find window on a text, apart from the widgets: the
+// copy that a forward Replace All pass searches gives what a search of the
+// whole text as it stands after each change gives.
+#include "text_search.h"
+
+#include <QtTest>
+
+using find_pass::Key;
+using find_pass::Span;
+
+Q_DECLARE_METATYPE(find_pass::Span)
+
+namespace {
+
+const QChar kSep(find_pass::paragraph_separator);
+
+// The text as a document holds it: line ends as paragraph separators.
+QString raw(QString text)
+{
+    text.replace(QLatin1Char('\n'), kSep);
+    return text;
+}
+
+// A forward search of the whole text as it stands: its paragraphs one after
+// the other, from the paragraph of `from`.
+Span reference_find(const Key &key, const QString &text, int from)
+{
+    qsizetype begin = text.lastIndexOf(kSep, from - 1) + 1;
+    if (from == 0)
+        begin = 0;
+    qsizetype offset = from - begin;
+    for (;;) {
+        qsizetype end = text.indexOf(kSep, begin);
+        if (end < 0)
+            end = text.size();
+        const QString paragraph = key.searched(text.mid(begin, end - begin));
+        const Span m = key.in_paragraph(paragraph, offset, false);
+        if (m.found())
+            return {int(begin + m.start), int(begin + m.end)};
+        if (end >= text.size())
+            return {};
+        begin = end + 1;
+        offset = 0;
+    }
+}
+
+// A backward search of the whole text as it stands: the nearest match that
+// begins before `from`, in its paragraph or an earlier one.
+Span reference_find_back(const Key &key, const QString &text, int from)
+{
+    const qsizetype pos = from - 1;
+    if (pos < 0)
+        return {};
+    qsizetype end = text.indexOf(kSep, pos);
+    if (end < 0)
+        end = text.size();
+    qsizetype begin = pos > 0 ? text.lastIndexOf(kSep, pos - 1) + 1 : 0;
+    qsizetype offset = pos - begin;
+    for (;;) {
+        const QString paragraph = key.searched(text.mid(begin, end - begin));
+        const Span m = key.in_paragraph(paragraph, offset, true);
+        if (m.found())
+            return {int(begin + m.start), int(begin + m.end)};
+        if (begin == 0)
+            return {};
+        end = begin - 1;
+        begin = end > 0 ? text.lastIndexOf(kSep, end - 1) + 1 : 0;
+        offset = end - begin;
+    }
+}
+
+// One backward Replace All of a plain text, each search either of the
+// whole text as it stands or of the pass's copy.
+QString replace_all_back(const Key &key, QString text, const QString &replacement, int start, bool wrap, bool copy)
+{
+    const QString inserted = raw(replacement);
+    find_pass::BackwardText backward(key);
+    bool ready = false;
+    int finds = 0;
+    find_pass::Steps steps;
+    steps.find = [&](int from) {
+        if (++finds > 10000)
+            return Span{};
+        if (!copy)
+            return reference_find_back(key, text, from);
+        if (!ready || from > backward.position()) {
+            backward.reset(text);
+            ready = true;
+        }
+        return backward.find(from);
+    };
+    steps.replace = [&](const Span &m) {
+        text.replace(m.start, m.end - m.start, inserted);
+        if (copy)
+            backward.replaced(m, inserted);
+        return int(inserted.size());
+    };
+    steps.end = [&] { return int(text.size()); };
+    find_pass::replace_all(start, true, wrap, steps);
+    return text;
+}
+
+// One forward Replace All on `text`, each search either of the whole text
+// as it stands or of the pass's copy; the text it leaves.
+QString replace_all(const Key &key, QString text, const QString &replacement, int start, bool wrap, bool copy)
+{
+    const QString inserted = raw(replacement);
+    find_pass::ForwardText forward(key);
+    bool ready = false;
+    int finds = 0;
+    find_pass::Steps steps;
+    steps.find = [&](int from) {
+        if (++finds > 10000)
+            return Span{}; // a runaway pass fails the test, never hangs it
+        if (!copy)
+            return reference_find(key, text, from);
+        if (!ready || from < forward.position()) {
+            forward.reset(text);
+            ready = true;
+        }
+        return forward.find(from);
+    };
+    steps.replace = [&](const Span &m) {
+        text.replace(m.start, m.end - m.start, inserted);
+        if (copy)
+            forward.replaced(m, inserted);
+        return int(inserted.size());
+    };
+    steps.end = [&] { return int(text.size()); };
+    find_pass::replace_all(start, false, wrap, steps);
+    return text;
+}
+
+} // namespace
+
+class TestTextSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void copy_follows_the_changes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("options"); // p pattern, c case, w whole words
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("expected");
+
+        // Look-behind and "^" see the text put in just before the search's
+        // start, not the text that was there.
+        QTest::newRow("look-behind sees the insertion")
+            << "abbb" << "(?<=a)b" << "p" << "a" << 0 << "aaaa";
+        QTest::newRow("long look-behind") << "xyzdd" << "(?<=xyz)d" << "p" << "xyz" << 0 << "xyzxyzxyz";
+        QTest::newRow("start of a paragraph put in") << "aab" << "^a" << "p" << "x\n" << 0 << "x\nx\nb";
+        QTest::newRow("start of the paragraph reached") << "aaa\naa" << "^a" << "p" << "" << 0 << "\n";
+        QTest::newRow("word boundary after the insertion") << "ab ab" << "\\bb" << "p" << "b" << 0 << "ab ab";
+        QTest::newRow("word boundary made by the insertion") << "-bb" << "\\bb" << "p" << "-" << 0 << "---";
+        QTest::newRow("end of paragraph") << "ab\nab" << "b$" << "p" << "c" << 0 << "ac\nac";
+        QTest::newRow("wrap from the middle") << "ab\nab\nab" << "a" << "p" << "xa" << 4 << "xab\nxab\nxab";
+        QTest::newRow("surrogate pairs") << QString::fromUtf8("𝐚x𝐚x") << "(?<=𝐚)x" << "p" << QString::fromUtf8("𝐛")
+                                         << 0 << QString::fromUtf8("𝐚𝐛𝐚𝐛");
+        QTest::newRow("kept text starts inside a pair")
+            << QString::fromUtf8("𝐚bb") << QString::fromUtf8("(?<=𝐚)b") << "p" << QString::fromUtf8("x𝐚") << 0
+            << QString::fromUtf8("𝐚x𝐚x𝐚");
+        QTest::newRow("plain, whole words") << "a a-a aa a" << "a" << "w" << "b" << 0 << "b b-b aa b";
+        QTest::newRow("plain, whole words next to the insertion") << "--" << "-" << "w" << "-x" << 0 << "-x-";
+        QTest::newRow("plain, case") << "Cat cat" << "cat" << "c" << "x" << 0 << "Cat x";
+        QTest::newRow("plain, no-break space as a space")
+            << QString::fromUtf8("a\u00a0b c") << " " << "" << "_" << 0 << "a_b_c";
+        QTest::newRow("pattern, no-break space itself")
+            << QString::fromUtf8("a\u00a0b c") << " " << "p" << "_" << 0 << QString::fromUtf8("a\u00a0b_c");
+        QTest::newRow("pattern, whole words") << "écat cat" << "cat" << "pw" << "dog" << 0 << "écat dog";
+        QTest::newRow("many paragraphs") << "a\n\nb a\nc\n a" << "a" << "p" << "[a]" << 0 << "[a]\n\nb [a]\nc\n [a]";
+    }
+
+    void copy_follows_the_changes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(QString, options);
+        QFETCH(QString, replacement);
+        QFETCH(int, start);
+        QFETCH(QString, expected);
+        const Key k(key, options.contains(QLatin1Char('p')), options.contains(QLatin1Char('c')),
+                    options.contains(QLatin1Char('w')));
+        const QString reference = replace_all(k, raw(text), replacement, start, true, false);
+        QCOMPARE(reference, raw(expected));
+        QCOMPARE(replace_all(k, raw(text), replacement, start, true, true), reference);
+        QCOMPARE(replace_all(k, raw(text), replacement, start, false, true),
+                 replace_all(k, raw(text), replacement, start, false, false));
+    }
+
+    // Backward, the copy of a plain pass gives what searches of the whole
+    // text give, from the end and from inside the text, with and without
+    // the wrap.
+    void backward_copy_follows_the_changes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("options"); // c case, w whole words
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("holds the key") << "a a a" << "a" << "" << "ba";
+        QTest::newRow("overlapping") << "aaaaaaa" << "aa" << "" << "xa";
+        QTest::newRow("line ends put in") << "ab\nab ab\n\nab" << "ab" << "" << "a\nb";
+        QTest::newRow("whole words next to the insertion") << "--a-- -" << "-" << "w" << "x-";
+        QTest::newRow("whole words at paragraph ends") << "b\nab b\nb" << "b" << "w" << "bb";
+        QTest::newRow("case") << "Cat cat\nCAT" << "cat" << "c" << "CAT";
+        QTest::newRow("key across a paragraph end") << "a\nb ab" << "a\nb" << "" << "x";
+        QTest::newRow("no-break space") << "a\u00a0b c" << " " << "" << "\u00a0";
+        QTest::newRow("empty replacement") << "abab\nab" << "ab" << "" << "";
+    }
+
+    void backward_copy_follows_the_changes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(QString, options);
+        QFETCH(QString, replacement);
+        const Key k(raw(key), false, options.contains(QLatin1Char('c')), options.contains(QLatin1Char('w')));
+        const QString t = raw(text);
+        for (int start : {int(t.size()), int(t.size()) / 2, 1}) {
+            for (bool wrap : {true, false}) {
+                const QString reference = replace_all_back(k, t, replacement, start, wrap, false);
+                QCOMPARE(replace_all_back(k, t, replacement, start, wrap, true), reference);
+            }
+        }
+    }
+
+    // Many matches in one long paragraph: the copy and the whole text agree
+    // at every step.
+    void long_paragraph()
+    {
+        QString text;
+        for (int i = 0; i < 300; ++i)
+            text += QStringLiteral("ab%1 ").arg(i % 7);
+        for (const QString &pattern : {QStringLiteral("(?<=b)\\d"), QStringLiteral("\\bab"), QStringLiteral("\\d ")}) {
+            const Key k(pattern, true, false, false);
+            QCOMPARE(replace_all(k, text, QStringLiteral("b\n"), 7, true, true),
+                     replace_all(k, text, QStringLiteral("b\n"), 7, true, false));
+        }
+        const Key plain(QStringLiteral("ab"), false, false, true);
+        QCOMPARE(replace_all_back(plain, text, QStringLiteral("ab\n"), 700, true, true),
+                 replace_all_back(plain, text, QStringLiteral("ab\n"), 700, true, false));
+    }
+
+    // A backward search of one paragraph takes the last of the matches
+    // left to right that begins at or before the offset.
+    void backward_in_a_paragraph_data()
+    {
+        QTest::addColumn<QString>("paragraph");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("words");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<Span>("expected");
+        QTest::newRow("the last before") << "hello world" << "\\w+" << false << 10 << Span{6, 11};
+        QTest::newRow("a whole match, not its tail") << "hello world" << "\\w+" << false << 4 << Span{0, 5};
+        QTest::newRow("at the offset") << "ab ab" << "ab" << false << 3 << Span{3, 5};
+        QTest::newRow("whole words") << "xab ab" << "ab" << true << 5 << Span{4, 6};
+        QTest::newRow("whole words, none") << "xab ab" << "ab" << true << 3 << Span{};
+        QTest::newRow("none") << "abc" << "d" << false << 3 << Span{};
+    }
+
+    void backward_in_a_paragraph()
+    {
+        QFETCH(QString, paragraph);
+        QFETCH(QString, pattern);
+        QFETCH(bool, words);
+        QFETCH(int, offset);
+        QFETCH(Span, expected);
+        const Key k(pattern, true, false, words);
+        const Span m = k.in_paragraph(paragraph, offset, true);
+        QCOMPARE(m.start, expected.start);
+        if (expected.found())
+            QCOMPARE(m.end, expected.end);
+    }
+};
+
+QTEST_MAIN(TestTextSearch)
+#include "tst_text_search.moc"
