@@ -414,7 +414,7 @@ private slots:
         TestForm form(&s.controller);
         form.body = echo_lines;
         form.go_button->click();
-        QVERIFY(wait_for_runs(form, 10000));
+        QVERIFY(wait_for_runs(form));
         const QStringList console = paragraphs(s.app.console);
         QCOMPARE(console.last(), QStringLiteral("Run stopped: %1 is not a regular file").arg(paths[1]));
         const QString names = form.call_names().join(QLatin1Char('|'));
