@@ -3,9 +3,11 @@
 #include "chat_rules.h"
 #include "console_pipe.h"
 #include "controller.h"
+#include "help_dialog.h"
 #include "pyregex.h"
 #include "text_area.h"
 #include "text_file.h"
+#include "transcript_picker.h"
 #include "ui_seams.h"
 #include "worker.h"
 
@@ -27,14 +29,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#if __has_include("transcript_picker.h")
-#include "transcript_picker.h"
-#define LEMTARO_HAVE_PICKER 1
-#endif
-#if __has_include("help_dialog.h")
-#include "help_dialog.h"
-#define LEMTARO_HAVE_HELP 1
-#endif
 
 #include <typeinfo>
 #ifdef Q_OS_UNIX
@@ -322,13 +316,11 @@ void AnalysisForm::ask_files()
 
 std::optional<FileList> AnalysisForm::exec_picker()
 {
-#ifdef LEMTARO_HAVE_PICKER
     delete chooser_dialog.data();
     auto *picker = new TranscriptPicker(controller);
     chooser_dialog = picker;
     if (picker->exec() == QDialog::Accepted)
         return picker->get_files();
-#endif
     return std::nullopt;
 }
 
@@ -409,11 +401,7 @@ void AnalysisForm::do_help(const QString &id)
 
 HelpViewer *AnalysisForm::make_help_viewer()
 {
-#ifdef LEMTARO_HAVE_HELP
     return new HelpDialog(controller);
-#else
-    return nullptr;
-#endif
 }
 
 void AnalysisForm::raise_dialog()
@@ -441,6 +429,14 @@ bool AnalysisForm::result_file_is_a_transcript() const
     return false;
 }
 
+bool AnalysisForm::result_file_is_the_input_tabs() const
+{
+    if (!output_file_button || !output_file_button->isChecked() || !input_button->isChecked() || !controller)
+        return false;
+    const QString transcript = controller->get_input_file();
+    return !transcript.isEmpty() && same_file(output_file, transcript);
+}
+
 bool AnalysisForm::validate()
 {
     if (output_file_button && output_file_button->isChecked() && output_file.isEmpty()) {
@@ -463,6 +459,12 @@ bool AnalysisForm::validate()
     if (result_file_is_a_transcript()) {
         warn(QStringLiteral("The results would be written to %1, which is one of the chosen "
                             "transcripts. Please choose another file to save the results to.")
+                 .arg(output_file));
+        return false;
+    }
+    if (result_file_is_the_input_tabs()) {
+        warn(QStringLiteral("The results would be written to %1, which is the transcript in the Input tab. "
+                            "Please choose another file to save the results to.")
                  .arg(output_file));
         return false;
     }
@@ -633,6 +635,8 @@ void AnalysisForm::stop_run(const QString &reason)
     }
     if (controller && controller->logger)
         controller->logger->error(QStringLiteral("get_input: ") + reason);
+    // The failure is shown where a finished run shows its end.
+    open_console_tab();
     console_append(QStringLiteral("Run stopped: ") + reason);
 }
 
@@ -667,9 +671,11 @@ void AnalysisForm::proc_input()
     FormRun *run = current_run();
     if (!run)
         return;
-    const QStringList lines = chat::input_lines(run->settings.input_text);
-    take_language_code(lines);
-    proc_lines(lines, kInputTab);
+    naming_failures(kInputTab, [&] {
+        const QStringList lines = chat::input_lines(run->settings.input_text);
+        take_language_code(lines);
+        proc_lines(lines, kInputTab);
+    });
 }
 
 QStringList AnalysisForm::normalize_lines(const QStringList &lines)

@@ -134,7 +134,8 @@ struct RunSettings {
 //
 // A failure (an exception) in a hook ends the run: the result file is closed
 // with what was written, the log gets "get_input: " and the text, and the
-// Console a paragraph "Run stopped: " and the text.
+// Console comes forward with a paragraph "Run stopped: " and the text (which
+// names the transcript, or "Input tab", where the failure does not).
 //
 // Lifetime
 // --------
@@ -316,6 +317,7 @@ private:
     FormRun *current_run() const;
     RunSettings take_run_settings();
     bool result_file_is_a_transcript() const;
+    bool result_file_is_the_input_tabs() const;
     void warn(const QString &text);
     void take_language_code(const QStringList &lines);
     void stop_run(const QString &reason);

@@ -1,6 +1,7 @@
 #include "worker.h"
 
 #include "console_pipe.h"
+#include "text_file.h"
 
 #include <QDeadlineTimer>
 #include <QMutex>
@@ -123,12 +124,15 @@ bool RunQueue::busy() const
 
 // ---- ResultFile -----------------------------------------------------------------
 
-ResultFile::ResultFile(const QString &path) : m_path(path), m_file(path)
+ResultFile::ResultFile(const QString &path) : m_path(path)
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw ResultFileError(QStringLiteral("cannot create the result file %1: %2")
-                                     .arg(path, m_file.errorString())
-                                     .toStdString());
+    // Only a regular file or a new one: a FIFO would block the run (and
+    // every run queued behind it), a device or a folder is no result file.
+    const QString error =
+        textfile::open_for_writing(m_file, path, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    if (!error.isEmpty())
+        throw ResultFileError(
+            QStringLiteral("cannot create the result file %1: %2").arg(path, error).toStdString());
 }
 
 ResultFile::~ResultFile()

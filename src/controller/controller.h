@@ -28,6 +28,10 @@ public:
     QTextEdit *get_console() const { return m_console; }
     QTextEdit *get_input() const { return m_input; }
     QTextEdit *get_cur_tab() const { return m_cur_tab; }
+    // The transcript file that the Input tab was opened from or last saved
+    // to; empty while it has none.
+    void set_input_file(const QString &path) { m_input_file = path; }
+    QString get_input_file() const { return m_input_file; }
 
     // Main window.
     void set_app(AppWindow *w) { app = w; }
@@ -92,6 +96,7 @@ private:
     QPointer<QTextEdit> m_console;
     QPointer<QTextEdit> m_input;
     QPointer<QTextEdit> m_cur_tab;
+    QString m_input_file;
     HelpViewer *m_help = nullptr;
     QPointer<QWidget> m_help_widget;
     FileList m_files;

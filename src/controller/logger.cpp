@@ -1,5 +1,7 @@
 #include "logger.h"
 
+#include "text_file.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -84,10 +86,13 @@ Logger *get_logger(const QString &name)
 
 bool configure(const QString &file_path, QString *error)
 {
-    auto f = std::make_unique<QFile>(file_path);
-    if (!f->open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // A log that is no regular file (a FIFO would hold up the start) is
+    // refused like one that cannot be opened.
+    auto f = std::make_unique<QFile>();
+    const QString reason = textfile::open_for_writing(*f, file_path, QIODevice::WriteOnly | QIODevice::Append);
+    if (!reason.isEmpty()) {
         if (error)
-            *error = f->errorString();
+            *error = reason;
         return false;
     }
     QMutexLocker lock(&sink_mutex());

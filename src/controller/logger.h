@@ -30,7 +30,9 @@ namespace logging {
 Logger *get_logger(const QString &name);
 
 // Opens (creating when missing) the log file for appending and makes it the
-// sink of every logger. Returns false and sets *error when it cannot.
+// sink of every logger. Returns false and sets *error when it cannot, or
+// when the name leads to something other than a regular file (never
+// waiting on a FIFO).
 bool configure(const QString &file_path, QString *error = nullptr);
 
 // Closes the sink; later records are dropped.

@@ -110,7 +110,70 @@ inline int sequence_length(const unsigned char *p, qint64 i, qint64 n)
     return 0;
 }
 
+const QString kNotRegular = QStringLiteral("it is not a regular file");
+
 } // namespace
+
+#ifdef Q_OS_UNIX
+QString open_for_writing(QFile &file, const QString &path, QIODevice::OpenMode mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    // A name that leads to something other than a regular file is never
+    // opened: a device could be, and a FIFO would wait for a reader.
+    if (::stat(name.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return kNotRegular;
+    } else if (errno != ENOENT) {
+        return qt_error_string(errno);
+    }
+    int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+    if (mode & QIODevice::Append)
+        flags |= O_APPEND;
+    int fd;
+    do {
+        fd = ::open(name.constData(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int error = errno;
+        // A FIFO put in place meanwhile, with no reader, refuses the open
+        // that does not wait.
+        if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return kNotRegular;
+        return qt_error_string(error);
+    }
+    // What was opened is looked at before anything is changed in it.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return kNotRegular;
+    }
+    if ((mode & QIODevice::Truncate) && ::ftruncate(fd, 0) != 0) {
+        const QString reason = qt_error_string(errno);
+        ::close(fd);
+        return reason;
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl != -1)
+        ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    if (!file.open(fd, mode & ~QIODevice::Truncate, QFileDevice::AutoCloseHandle)) {
+        const QString reason = file.errorString();
+        ::close(fd);
+        return reason;
+    }
+    return QString();
+}
+#else
+QString open_for_writing(QFile &file, const QString &path, QIODevice::OpenMode mode)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return kNotRegular;
+    file.setFileName(path);
+    if (!file.open(mode))
+        return file.errorString();
+    return QString();
+}
+#endif
 
 qint64 find_invalid_utf8(const QByteArray &bytes)
 {

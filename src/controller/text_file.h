@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -62,5 +63,13 @@ QStringList split_lines(const QString &text);
 
 // read_text followed by split_lines.
 QStringList read_lines(const QString &path);
+
+// Opens `path` for writing (`mode` holds WriteOnly, with Truncate or Append
+// and Text as wanted) when it names a regular file or nothing yet, which is
+// then created. Anything else (a folder, a FIFO, a device) is refused before
+// it is opened or written, and the open itself never waits for a reader.
+// Returns the empty text on success, else why it failed ("it is not a
+// regular file", or the system's reason).
+QString open_for_writing(QFile &file, const QString &path, QIODevice::OpenMode mode);
 
 } // namespace textfile

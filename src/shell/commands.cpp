@@ -100,6 +100,7 @@ void MainWindow::open_file_in_tab()
         return;
     }
     input_line_end = shell_text::first_line_end(text, shell_text::platform_line_end());
+    controller->set_input_file(path);
 
     // Plain text, never HTML; the character format in use (the Input
     // appearance) carries over to the new text.
@@ -136,9 +137,13 @@ void MainWindow::save_tab()
         file.cancelWriting();
     } else if (!file.commit())
         error = file.errorString();
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         ui::message(nullptr, QMessageBox::Critical, QStringLiteral("Save"),
                     QStringLiteral("Could not open ") + path + QStringLiteral(" for writing.\nError: ") + error);
+        return;
+    }
+    if (!on_console)
+        controller->set_input_file(path);
 }
 
 // ---------------------------------------------------------------- print

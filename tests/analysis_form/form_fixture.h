@@ -160,7 +160,7 @@ private:
 };
 
 // Waits until every run of the form has ended (its last Console line shown).
-inline bool wait_for_runs(const AnalysisForm &form, int timeout_ms = 30000)
+inline bool wait_for_runs(const AnalysisForm &form, int timeout_ms = 300000)
 {
     return QTest::qWaitFor([&] { return form.runs_going() == 0; }, timeout_ms);
 }

@@ -1,8 +1,10 @@
 #include "console_pipe.h"
+#include "fifo_guard.h"
 #include "form_fixture.h"
 #include "pyregex.h"
 #include "worker.h"
 
+#include <memory>
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
@@ -299,6 +301,7 @@ private slots:
                                               {QStringLiteral("bad.cha"), bad},
                                               {QStringLiteral("never.cha"), "*CHI:\tnever .\n"}});
             s.app.console->setPlainText(QStringLiteral("Lemtaro startup at: now"));
+            s.app.tabs.setCurrentIndex(1);
             TestForm form(&s.controller);
             form.header = QStringLiteral("header");
             form.body = [&](TestForm *f, const QStringList &lines, const QString &file) {
@@ -326,6 +329,8 @@ private slots:
             QVERIFY(!log.contains(QStringLiteral("get_input() failed")));
             QVERIFY(ui::shown_messages().isEmpty());
             QVERIFY(!QApplication::overrideCursor());
+            // The failure is in view, as a finished run's end is.
+            QCOMPARE(s.app.tabs.currentIndex(), 0);
             const Lines earlier{QStringLiteral("header"), QStringLiteral("== ") + paths[0],
                                 QStringLiteral("*CHI:\tgood .\\n")};
             if (to_file) {
@@ -336,6 +341,47 @@ private slots:
                 QCOMPARE(console, Lines{QStringLiteral("Lemtaro startup at: now")} + earlier + Lines{stopped});
             }
         }
+    }
+
+    void a_failed_input_tab_run_is_told_in_front_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("throw_in_lines");
+        QTest::addColumn<bool>("to_file");
+        QTest::addColumn<QString>("stopped");
+        const QString continuation = QStringLiteral(
+            "Run stopped: Input tab: the text begins with a continuation line (a line that starts with a TAB), "
+            "which has no line before it to continue");
+        QTest::newRow("continuation line first") << "\tcontinues nothing\n*CHI:\thi ." << false << false
+                                                 << continuation;
+        QTest::newRow("continuation line first, to a file") << "\tcontinues nothing" << false << true
+                                                            << continuation;
+        QTest::newRow("failure inside a hook")
+            << "*CHI:\thi ." << true << false << "Run stopped: Input tab: the form gave up";
+    }
+
+    // The user started from the Input tab: the failure comes forward on the
+    // Console and names its source, as a transcript's failure names it.
+    void a_failed_input_tab_run_is_told_in_front()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, throw_in_lines);
+        QFETCH(bool, to_file);
+        QFETCH(QString, stopped);
+        TestEnv env;
+        Setup s(env);
+        TestForm form(&s.controller);
+        use_input_tab(form, s.app, text);
+        s.app.tabs.setCurrentIndex(1);
+        form.throw_in_lines = throw_in_lines;
+        if (to_file)
+            use_result_file(form, env.file(QStringLiteral("out.txt")));
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form, 300000));
+        QCOMPARE(paragraphs(s.app.console).last(), stopped);
+        QCOMPARE(s.app.tabs.currentIndex(), 0);
+        QCOMPARE(s.controller.get_cur_tab(), s.app.console);
+        QVERIFY(read_log(s.log).contains(QStringLiteral("[ERROR] main: get_input: ") + stopped.mid(13)));
     }
 
     void a_transcript_that_is_not_a_regular_file_stops_the_run_data()
@@ -368,7 +414,7 @@ private slots:
         TestForm form(&s.controller);
         form.body = echo_lines;
         form.go_button->click();
-        QVERIFY(wait_for_runs(form, 10000));
+        QVERIFY(wait_for_runs(form));
         const QStringList console = paragraphs(s.app.console);
         QCOMPARE(console.last(), QStringLiteral("Run stopped: %1 is not a regular file").arg(paths[1]));
         const QString names = form.call_names().join(QLatin1Char('|'));
@@ -519,35 +565,62 @@ private slots:
 
     void a_result_file_that_cannot_be_written_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("reason");
-        QTest::addColumn<bool>("header_called");
-        QTest::newRow("missing folder") << "missing/out.txt" << "cannot create the result file" << false;
-        QTest::newRow("full disk") << "/dev/full" << "cannot write to the result file /dev/full" << true;
+        QTest::addColumn<QString>("path");   // in the test's folder unless absolute
+        QTest::addColumn<QString>("make");   // what stands at the path: "", "fifo", "folder", or "link:<target>"
+        QTest::addColumn<QString>("reason"); // %1 is the path
+        const QString not_regular = QStringLiteral("cannot create the result file %1: it is not a regular file");
+        QTest::newRow("missing folder") << "missing/out.txt" << "" << "cannot create the result file %1: ";
+        QTest::newRow("FIFO") << "out.txt" << "fifo" << not_regular;
+        QTest::newRow("folder") << "out.txt" << "folder" << not_regular;
+        QTest::newRow("link to a device") << "out.txt" << "link:/dev/null" << not_regular;
+        QTest::newRow("device") << "/dev/full" << "" << not_regular;
     }
 
+    // Nothing is written, the run never waits in the open, and the failure
+    // is told on the Console, which comes forward.
     void a_result_file_that_cannot_be_written()
     {
         QFETCH(QString, path);
+        QFETCH(QString, make);
         QFETCH(QString, reason);
-        QFETCH(bool, header_called);
         if (path.startsWith(QLatin1Char('/')) && !QFile::exists(path))
             QSKIP("no such device here");
         TestEnv env;
         Setup s(env);
+        const QString file = path.startsWith(QLatin1Char('/')) ? path : env.file(path);
+        std::unique_ptr<FifoGuard> fifo;
+        if (make == QLatin1String("fifo")) {
+            fifo = std::make_unique<FifoGuard>(file);
+            QVERIFY(fifo->made);
+        } else if (make == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(file));
+        } else if (make.startsWith(QLatin1String("link:"))) {
+            QVERIFY(QFile::link(make.mid(5), file));
+        }
         TestForm form(&s.controller);
         use_input_tab(form, s.app, QStringLiteral("*CHI:\tx ."));
+        s.app.tabs.setCurrentIndex(1);
         form.header = QStringLiteral("header");
         form.body = [](TestForm *f, const QStringList &, const QString &) { f->output(QStringLiteral("result")); };
-        use_result_file(form, path.startsWith(QLatin1Char('/')) ? path : env.file(path));
+        use_result_file(form, file);
         form.go_button->click();
-        QVERIFY(wait_for_runs(form));
-        QCOMPARE(form.call_names().contains(QStringLiteral("do_header  lang=eng tier=CHI")), header_called);
+        QVERIFY(wait_for_runs(form, 300000));
+        if (fifo)
+            QVERIFY(!fifo->had_to_open());
+        QCOMPARE(form.call_names(), QStringList{QStringLiteral("validate_me")});
         const QStringList console = paragraphs(s.app.console);
         QCOMPARE(console.size(), 1);
-        QVERIFY2(console[0].startsWith(QStringLiteral("Run stopped: ") + reason), qPrintable(console[0]));
-        QVERIFY(read_log(s.log).contains(QStringLiteral("get_input: ") + reason));
-        QCOMPARE(s.app.open_console_calls, 0);
+        QVERIFY2(console[0].startsWith(QStringLiteral("Run stopped: ") + reason.arg(file)), qPrintable(console[0]));
+        QVERIFY(read_log(s.log).contains(QStringLiteral("get_input: ") + reason.arg(file)));
+        QCOMPARE(s.app.open_console_calls, 1);
+        QCOMPARE(s.app.tabs.currentIndex(), 0);
+        if (make == QLatin1String("folder"))
+            QVERIFY(QFileInfo(file).isDir());
+        // The next run is not held up behind it.
+        form.console_button->setChecked(true);
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form, 300000));
+        QCOMPARE(paragraphs(s.app.console).last(), QStringLiteral("result"));
     }
 
     // A typed pattern that backtracks past the engine's limits stops the run
@@ -569,8 +642,8 @@ private slots:
         QVERIFY(wait_for_runs(form));
         const QStringList console = paragraphs(s.app.console);
         QCOMPARE(console.size(), 1);
-        QVERIFY2(console[0].startsWith(QStringLiteral("Run stopped: pattern '(a+)+$' cannot be matched against "
-                                                      "this text: the engine's match limit was reached")),
+        QVERIFY2(console[0].startsWith(QStringLiteral("Run stopped: Input tab: pattern '(a+)+$' cannot be matched "
+                                                      "against this text: the engine's match limit was reached")),
                  qPrintable(console[0]));
     }
 
@@ -647,6 +720,55 @@ private slots:
         QVERIFY(wait_for_runs(form));
         QCOMPARE(ui::shown_messages().size(), boxes);
         QCOMPARE(read_all(paths[1]), QByteArray("h\n"));
+    }
+
+    void a_result_file_that_is_the_input_tabs_transcript_is_refused_data()
+    {
+        QTest::addColumn<QString>("spelling"); // of the result file, in the test's folder
+        QTest::newRow("its path") << "t.cha";
+        QTest::newRow("another way to it") << "sub/../t.cha";
+        QTest::newRow("symbolic link") << "link.txt";
+        QTest::newRow("hard link in another folder") << "other/hard.txt";
+    }
+
+    void a_result_file_that_is_the_input_tabs_transcript_is_refused()
+    {
+        QFETCH(QString, spelling);
+        TestEnv env;
+        Setup s(env);
+        const QString transcript = env.file(QStringLiteral("t.cha"));
+        write_all(transcript, "*CHI:\tt .\n");
+        QVERIFY(QFile::link(transcript, env.file(QStringLiteral("link.txt"))));
+        QVERIFY(QDir().mkpath(env.file(QStringLiteral("other"))));
+        QCOMPARE(::link(QFile::encodeName(transcript).constData(),
+                        QFile::encodeName(env.file(QStringLiteral("other/hard.txt"))).constData()),
+                 0);
+        s.controller.set_input_file(transcript);
+        TestForm form(&s.controller);
+        use_input_tab(form, s.app, QStringLiteral("*CHI:\tt ."));
+        const QString result = QDir(env.path()).filePath(spelling);
+        use_result_file(form, result);
+        form.go_button->click();
+        QCOMPARE(form.runs_going(), 0);
+        QCOMPARE(ui::shown_messages().size(), 1);
+        QCOMPARE(ui::shown_messages()[0].icon, QMessageBox::Warning);
+        QCOMPARE(ui::shown_messages()[0].title, QStringLiteral("Lemtaro"));
+        QCOMPARE(ui::shown_messages()[0].text,
+                 QStringLiteral("The results would be written to %1, which is the transcript in the Input tab. "
+                                "Please choose another file to save the results to.")
+                     .arg(result));
+        QVERIFY(form.calls().isEmpty());
+        QCOMPARE(read_all(transcript), QByteArray("*CHI:\tt .\n"));
+
+        // A file-list run reads other transcripts: it may write there.
+        choose(env, s.controller, {{QStringLiteral("a.cha"), "*CHI:\ta .\n"}});
+        form.input_files_button->setChecked(true);
+        use_result_file(form, transcript);
+        form.header = QStringLiteral("h");
+        form.go_button->click();
+        QVERIFY(wait_for_runs(form, 300000));
+        QCOMPARE(ui::shown_messages().size(), 1);
+        QCOMPARE(read_all(transcript), QByteArray("h\n"));
     }
 
     void console_output_is_plain_text_paragraphs()

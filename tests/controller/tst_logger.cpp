@@ -1,6 +1,8 @@
+#include "fifo_guard.h"
 #include "logger.h"
 #include "test_env.h"
 
+#include <memory>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -125,6 +127,38 @@ private slots:
         logging::shutdown();
         QCOMPARE(lines_of(log).size(), 3);
         QVERIFY(lines_of(log)[2].endsWith(QStringLiteral("[INFO] main: after")));
+    }
+
+    void a_log_that_is_not_a_regular_file_is_refused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to a device") << "device";
+    }
+
+    // Refused at once, never waited on (a FIFO has no reader), and the
+    // start-up's preparation leaves it as it is.
+    void a_log_that_is_not_a_regular_file_is_refused()
+    {
+        QFETCH(QString, kind);
+        TestEnv env;
+        const QString log = env.file(QStringLiteral("lemtaro.log"));
+        std::unique_ptr<FifoGuard> fifo;
+        if (kind == QLatin1String("fifo")) {
+            fifo = std::make_unique<FifoGuard>(log);
+            QVERIFY(fifo->made);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(log));
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), log));
+        }
+        QCOMPARE(logging::prepare_log_file(env.path()), log);
+        QString error;
+        QVERIFY(!logging::configure(log, &error));
+        QCOMPARE(error, QStringLiteral("it is not a regular file"));
+        if (fifo)
+            QVERIFY(!fifo->had_to_open());
     }
 
     void unusable_log_folder_fails()

@@ -352,8 +352,11 @@ void TestFilterDialog::debug_records_in_the_log()
 void TestFilterDialog::catastrophic_pattern_data()
 {
     QTest::addColumn<int>("row");
-    QTest::newRow("speaker row") << 0;
-    QTest::newRow("sub-tier row") << 1;
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("speaker row") << 0 << "(a+)+$" << "speaker row";
+    QTest::newRow("speaker row, blanks around") << 0 << "  (a+)+$ " << "speaker row";
+    QTest::newRow("sub-tier row") << 1 << "(a+)+$" << "sub-tier row 1";
 }
 
 void TestFilterDialog::catastrophic_pattern()
@@ -362,16 +365,23 @@ void TestFilterDialog::catastrophic_pattern()
     // with a told failure; it is not taken for a line that does not match.
     TestEnv env;
     QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, field);
     Rig rig;
     const QString log = start_log(env, rig.c);
     const QString as = QString(40, u'a');
     rig.use_input_tab("*CHI:\t" + as + "b .\n%mor:\tn|" + as + "b .");
-    box(rig.form, row)->setText("(a+)+$");
+    box(rig.form, row)->setText(typed);
     rig.form.sub_tier1_combo->setCurrentIndex(2);
     QVERIFY(rig.go());
     QVERIFY(ui::shown_messages().isEmpty());
     const QStringList console = rig.console();
-    QVERIFY2(console.last().startsWith(QStringLiteral("Run stopped: ")), qPrintable(console.join('|')));
+    // The failure names the field and what was typed in it, not the pattern
+    // built around it, and the input it met.
+    QCOMPARE(console.last(), QStringLiteral("Run stopped: Input tab: the 'Match:' text of the %1, '(a+)+$', cannot be "
+                                            "matched against a line: the engine's match limit was reached (the "
+                                            "pattern backtracks too much)")
+                                 .arg(field));
     QVERIFY(!console.join('|').contains(QStringLiteral("There were")));
     QVERIFY(read_log(log).contains(QStringLiteral("get_input: ")));
     logging::shutdown();

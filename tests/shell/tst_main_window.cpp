@@ -1,12 +1,15 @@
 // The main window as built: construction order, tabs, menu bar, toolbar,
 // appearance, and the openers seen from the window.
+#include "fifo_guard.h"
 #include "shell_test_util.h"
 
 #include "controller.h"
 
+#include <memory>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QTextBlock>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTimer>
@@ -429,31 +432,54 @@ private slots:
                  QStringLiteral("QToolButton {width: 24px; color: %1 }").arg(defaults.tool_text_color));
     }
 
-    // The log cannot be opened (a folder stands in its place): the start
-    // ends, told in a Critical box as well as on standard error.
+    void unusable_log_is_told_in_a_box_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("folder") << false;
+        QTest::newRow("FIFO") << true;
+    }
+
+    // The log cannot be opened (a folder stands in its place) or is no file
+    // to write a log to (a FIFO, which would hold up the start for good):
+    // the start ends, told in a Critical box as well as on standard error.
     void unusable_log_is_told_in_a_box()
     {
+        QFETCH(bool, fifo);
         TestEnv env;
         const QString log = log_path();
         const QString kept = log + QStringLiteral(".kept");
         QFile::remove(kept);
         QFile::rename(log, kept);
-        QVERIFY(QDir().mkpath(log));
         struct Restore {
             QString log, kept;
             ~Restore()
             {
                 QDir(log).removeRecursively();
+                QFile::remove(log);
                 QFile::rename(kept, log);
             }
         } restore{log, kept};
+        std::unique_ptr<FifoGuard> guard;
+        if (fifo) {
+            QVERIFY(QDir().mkpath(QFileInfo(log).absolutePath()));
+            guard = std::make_unique<FifoGuard>(log);
+            QVERIFY(guard->made);
+        } else {
+            QVERIFY(QDir().mkpath(log));
+        }
         QCOMPARE(run_main_window(), 1);
+        if (guard)
+            QVERIFY(!guard->had_to_open());
         QCOMPARE(ui::shown_messages().size(), 1);
         const ui::ShownMessage box = ui::shown_messages()[0];
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.title, QStringLiteral("Lemtaro"));
         QVERIFY2(box.text.startsWith(QStringLiteral("Lemtaro could not start: cannot open the log %1: ").arg(log)),
                  qPrintable(box.text));
+        if (fifo)
+            QCOMPARE(box.text, QStringLiteral("Lemtaro could not start: cannot open the log %1: it is not a "
+                                              "regular file")
+                                   .arg(log));
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
@@ -661,6 +687,89 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return form.isNull(); }, 30000));
         QVERIFY2(p.console->toPlainText().contains(QStringLiteral("Utterances: 20000, Morphemes: 100000")),
                  qPrintable(p.console->toPlainText().right(300)));
+    }
+
+    // The user started a run from the Input tab and it failed: the Console
+    // comes forward with the failure, as it does with a run's results.
+    void a_failed_run_from_the_input_tab_is_told_in_front()
+    {
+        if (!MainWindow::window_kind_of(ShellWindow::mlu).available())
+            QSKIP("the MLU form is not part of this build");
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        p.input->setPlainText(QStringLiteral("\tbegins with a continuation line\n*CHI:\thi ."));
+        p.show_input();
+        w.do_mlu();
+        QWidget *form = top_level_windows_besides(&w).value(0);
+        QVERIFY(form);
+        form->findChild<QAbstractButton *>(QStringLiteral("input_button"))->setChecked(true);
+        form->findChild<QAbstractButton *>(QStringLiteral("go_button"))->click();
+        QVERIFY(QTest::qWaitFor([&] { return !QApplication::overrideCursor(); }, 300000));
+        const QString last = p.console->document()->lastBlock().text();
+        QVERIFY2(last.startsWith(QStringLiteral("Run stopped: Input tab: the text begins with a continuation line")),
+                 qPrintable(last));
+        QCOMPARE(p.tabs->currentIndex(), 0);
+        QCOMPARE(w.controller_ptr()->get_cur_tab(), p.console);
+    }
+
+    void a_run_never_writes_over_the_input_tabs_transcript_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("the file it was opened from") << false;
+        QTest::newRow("the file it was last saved to") << true;
+    }
+
+    // The result file chosen in the form is the transcript on show in the
+    // Input tab: the run is refused before anything is opened.
+    void a_run_never_writes_over_the_input_tabs_transcript()
+    {
+        QFETCH(bool, saved);
+        if (!MainWindow::window_kind_of(ShellWindow::mlu).available())
+            QSKIP("the MLU form is not part of this build");
+        TestEnv env;
+        const QByteArray transcript("@Languages:\teng\n*CHI:\tI want a cookie .\n");
+        const QString opened = env.file(QStringLiteral("opened.cha"));
+        const QString copy = env.file(QStringLiteral("copy.cha"));
+        write_all(opened, transcript);
+        MainWindow w;
+        Parts p(w);
+        ui::push_file_name(opened);
+        w.open_file_in_tab();
+        if (saved) {
+            ui::push_file_name(copy);
+            w.save_tab();
+            QCOMPARE(read_all(copy), transcript);
+        }
+        const QString target = saved ? copy : opened;
+        w.do_mlu();
+        QWidget *form = top_level_windows_besides(&w).value(0);
+        QVERIFY(form);
+        form->findChild<QAbstractButton *>(QStringLiteral("input_button"))->setChecked(true);
+        ui::push_file_name(target);
+        form->findChild<QAbstractButton *>(QStringLiteral("choose_output_button"))->click();
+        form->findChild<QAbstractButton *>(QStringLiteral("output_file_button"))->setChecked(true);
+        const qsizetype before = ui::shown_messages().size();
+        form->findChild<QAbstractButton *>(QStringLiteral("go_button"))->click();
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(ui::shown_messages().size(), before + 1);
+        const ui::ShownMessage box = ui::shown_messages().last();
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.title, QStringLiteral("Lemtaro"));
+        QCOMPARE(box.text, QStringLiteral("The results would be written to %1, which is the transcript in the Input "
+                                          "tab. Please choose another file to save the results to.")
+                               .arg(target));
+        QCOMPARE(read_all(target), transcript);
+        QVERIFY(!p.console->toPlainText().contains(QStringLiteral("Results written to file")));
+
+        // Another file takes the results.
+        const QString other = env.file(QStringLiteral("results.txt"));
+        ui::push_file_name(other);
+        form->findChild<QAbstractButton *>(QStringLiteral("choose_output_button"))->click();
+        form->findChild<QAbstractButton *>(QStringLiteral("go_button"))->click();
+        QVERIFY(QTest::qWaitFor([&] { return !QApplication::overrideCursor(); }, 300000));
+        QVERIFY(p.console->toPlainText().endsWith(QStringLiteral("Results written to file ") + other));
+        QCOMPARE(read_all(target), transcript);
     }
 
     void open_and_close_cycles_leave_one_window_of_each_data()

@@ -4,6 +4,7 @@
 #include "pyregex.h"
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace filter {
@@ -95,6 +96,31 @@ std::optional<QString> compile_error(const QString &text, const QString &as_type
     return std::nullopt;
 }
 
+// Runs `match`; when the engine gives up on a line (its limits), the
+// failure names the field and the text the user typed in it, not the
+// pattern built around that text.
+template <class Match>
+auto told_by_field(const QString &field, const QString &typed, Match match)
+{
+    try {
+        return match();
+    } catch (const RegexLimitError &e) {
+        if (typed.isEmpty())
+            throw;
+        throw std::runtime_error(QStringLiteral("the 'Match:' text of the %1, '%2', cannot be matched against "
+                                                "a line: %3")
+                                     .arg(field, typed, e.reason)
+                                     .toStdString());
+    }
+}
+
+const QString SPEAKER_ROW = QStringLiteral("speaker row");
+
+QString row_field(int row)
+{
+    return QStringLiteral("sub-tier row %1").arg(row);
+}
+
 } // namespace
 
 QString sub_tier(int index)
@@ -124,7 +150,7 @@ QList<RowPattern> row_patterns(const Options &o)
 std::optional<PatternProblem> pattern_problem(const Options &o)
 {
     const QString main_text = pystr::strip(o.main_text);
-    const QString speaker_row = QStringLiteral("speaker row");
+    const QString &speaker_row = SPEAKER_ROW;
     int groups = 0;
     if (!main_text.isEmpty()) {
         if (auto e = compile_error(main_text, main_text))
@@ -138,7 +164,7 @@ std::optional<PatternProblem> pattern_problem(const Options &o)
         const QString text = pystr::strip(row.text);
         if (row.tier <= 0 || row.tier >= kSubTiers || text.isEmpty())
             continue;
-        const QString field = QStringLiteral("sub-tier row %1").arg(r + 1);
+        const QString field = row_field(r + 1);
         const QString stand_in = with_stand_ins(text, groups);
         if (auto e = compile_error(stand_in, text))
             return PatternProblem{field, *e};
@@ -165,6 +191,9 @@ Counts scan(const QStringList &lines, const Options &o, const QString &lang,
     for (const RowPattern &r : rows)
         plain.push_back(compile(r.pattern));
     std::vector<Compiled> current = plain; // as the open block uses them
+    QStringList row_texts; // what was typed in each chosen row, trimmed
+    for (const RowPattern &r : rows)
+        row_texts << pystr::strip(o.rows[size_t(r.row - 1)].text);
     const bool fills = main_re.group_count() > 0;
 
     Counts counts;
@@ -208,11 +237,13 @@ Counts scan(const QStringList &lines, const Options &o, const QString &lang,
             line = chat::normalize_line(raw, lang);
         }
         if (line.startsWith(QLatin1Char('*'))) {
-            const PyMatch m = main_re.match(line);
+            const PyMatch m = told_by_field(SPEAKER_ROW, main_text, [&] { return main_re.match(line); });
             if (m) {
                 in_tier = true;
                 has_main = true;
-                sub_count = counted ? qint64(counted->findall(line).size()) : sub_count + 1;
+                sub_count = counted ? told_by_field(SPEAKER_ROW, main_text,
+                                                    [&] { return qint64(counted->findall(line).size()); })
+                                    : sub_count + 1;
                 tier.append(line);
                 if (fills) {
                     for (size_t j = 0; j < n_rows; ++j) {
@@ -234,7 +265,8 @@ Counts scan(const QStringList &lines, const Options &o, const QString &lang,
             const Compiled &c = current[j];
             for (const QString &p : c.problems)
                 debug(p);
-            if (c.re && c.re->matches_at_start(line)) {
+            if (c.re && told_by_field(row_field(rows[qsizetype(j)].row), row_texts[qsizetype(j)],
+                                      [&] { return c.re->matches_at_start(line); })) {
                 tier.append(line);
                 hit[j] = true;
             }
