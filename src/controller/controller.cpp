@@ -32,19 +32,6 @@ bool parse_bool(const QString &text, bool *ok)
     return false;
 }
 
-// A colour text as the colour dialog writes it or a colour name: one that
-// QColor reads, made of letters, digits and "#" only, since the text goes
-// into style sheets as it is.
-bool is_colour_text(const QString &text)
-{
-    if (text.isEmpty() || !QColor(text).isValid())
-        return false;
-    for (const QChar c : text)
-        if (!(c == QLatin1Char('#') || (c.unicode() < 0x80 && c.isLetterOrNumber())))
-            return false;
-    return true;
-}
-
 // A font family name: some text that is not only white space, without
 // control characters or line breaks.
 bool is_family_text(const QString &text)
@@ -100,6 +87,21 @@ Controller::Controller() : platform(system_platform_name())
 QString Controller::settings_file()
 {
     return QStringLiteral("configs/lemtaro.cfg");
+}
+
+bool Controller::is_size_value(int size)
+{
+    return size > 0;
+}
+
+bool Controller::is_colour_text(const QString &text)
+{
+    if (text.isEmpty() || !QColor(text).isValid())
+        return false;
+    for (const QChar c : text)
+        if (!(c == QLatin1Char('#') || (c.unicode() < 0x80 && c.isLetterOrNumber())))
+            return false;
+    return true;
 }
 
 void Controller::reset_settings()
@@ -174,7 +176,7 @@ void Controller::load_configs()
     auto integer = [&](const char *key, int &field) {
         bool ok = false;
         const int n = s.value(QLatin1String(key)).toString().trimmed().toInt(&ok);
-        if (ok && n > 0)
+        if (ok && is_size_value(n))
             field = n;
         else
             bad << QLatin1String(key);

@@ -20,6 +20,12 @@ public:
     Controller &operator=(const Controller &) = delete;
 
     static QString settings_file();
+    // What the settings file may hold for a point size and a colour; the
+    // loader keeps the default for anything else, and the Styles window's
+    // Save refuses it. A colour is one that QColor reads, made of letters,
+    // digits and "#" only, since the text goes into style sheets as it is.
+    static bool is_size_value(int size);
+    static bool is_colour_text(const QString &text);
 
     // Text areas.
     void set_console(QTextEdit *w) { m_console = w; }

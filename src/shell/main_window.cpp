@@ -4,6 +4,7 @@
 #include "logger.h"
 #include "paths.h"
 #include "shell_text.h"
+#include "text_area.h"
 #include "ui_seams.h"
 
 #include <QAction>
@@ -44,23 +45,11 @@ void apply_text_area_style(QTextEdit *area, const QString &family, int size, boo
     font.setBold(bold);
     font.setItalic(italic);
 
-    // The colours go over the whole text through a whole-document
-    // selection; the cursor then goes back where it stood, with nothing
-    // selected, so that a later Replace or typing does not take the whole
-    // text for its selection.
-    QTextCursor cursor = area->textCursor();
-    const int position = cursor.position();
-    cursor.select(QTextCursor::Document);
-    area->setTextCursor(cursor);
-    area->setTextColor(QColor(text_color));
-    area->setTextBackgroundColor(QColor(bg_color));
-    if (cursor.hasSelection()) {
-        // (An empty area has no selection: its cursor keeps the colours as
-        // the format of what comes next.)
-        QTextCursor back = area->textCursor();
-        back.setPosition(qMin(position, area->document()->characterCount() - 1));
-        area->setTextCursor(back);
-    }
+    // The colours are shown over the whole text and given to what comes
+    // next, without entering the undo history; the cursor stays where it
+    // stood, with nothing selected, so that a later Replace or typing does
+    // not take the whole text for its selection.
+    textarea::show_colours(area, QColor(text_color), QColor(bg_color));
     area->setFont(font);
 }
 

@@ -5,6 +5,7 @@
 #include "controller.h"
 #include "pyregex.h"
 #include "shell_test_util.h"
+#include "shown_format.h"
 #include "ui_seams.h"
 
 #include "help_dialog.h"
@@ -1066,9 +1067,7 @@ private slots:
         r.place(0);
         r.replace_all();
         QCOMPARE(r.text(), QStringLiteral("*CHI: less milk .\n*MOT: more ?"));
-        QTextCursor at(r.p.input->document());
-        at.setPosition(12);
-        QCOMPARE(at.charFormat().foreground().color(), QColor(QStringLiteral("#123456")));
+        QCOMPARE(shown_format(r.p.input, 11).foreground().color(), QColor(QStringLiteral("#123456")));
     }
 
 #ifdef HAVE_STYLES_DIALOG

@@ -278,6 +278,28 @@ private slots:
         }
     }
 
+    // The window has no default button: Enter in "Text to copy", also with
+    // a symbol button pressed before, appends nothing and presses nothing.
+    void enter_in_the_field_presses_no_button()
+    {
+        TestEnv env;
+        Controller c;
+        IPAMapDialog d(&c);
+        d.show();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        d.copy_box->setFocus();
+        QTest::keyClicks(d.copy_box, QStringLiteral("ab"));
+        QTest::keyClick(d.copy_box, Qt::Key_Return);
+        QTest::mouseClick(button_for(d, QStringLiteral("ʃ")), Qt::LeftButton);
+        d.copy_box->setFocus();
+        QTest::keyClick(d.copy_box, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(d.copy_box->text(), QStringLiteral("abʃ"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        QVERIFY(d.isVisible());
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->text()));
+    }
+
     // From the main window's Tools menu: raised while on show with its
     // text, and a new, empty map once it was closed.
     void opened_from_the_menu()

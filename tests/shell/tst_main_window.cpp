@@ -4,6 +4,7 @@
 #include "shell_test_util.h"
 
 #include "controller.h"
+#include "shown_format.h"
 
 #include <memory>
 #include <QAbstractButton>
@@ -548,10 +549,10 @@ private slots:
         w.format_console();
         QCOMPARE(p.console->font().styleHint(), QFont::Monospace);
         QVERIFY(p.console->font().bold());
-        // Text already there is recoloured; the cursor stays where it stood,
-        // with nothing selected.
-        QCOMPARE(format_at(p.console, 1).foreground().color(), QColor(QStringLiteral("#00aa00")));
-        QCOMPARE(format_at(p.console, p.console->document()->characterCount() - 1).foreground().color(),
+        // Text already there shows the new colour; the cursor stays where it
+        // stood, with nothing selected.
+        QCOMPARE(shown_format(p.console, 0).foreground().color(), QColor(QStringLiteral("#00aa00")));
+        QCOMPARE(shown_format(p.console, p.console->document()->characterCount() - 2).foreground().color(),
                  QColor(QStringLiteral("#00aa00")));
         QVERIFY(!p.console->textCursor().hasSelection());
         QCOMPARE(p.console->textCursor().position(), cursor_before);
@@ -567,6 +568,52 @@ private slots:
         const QFont once = p.console->font();
         w.format_console();
         QCOMPARE(p.console->font(), once);
+    }
+
+    // Applied colours show on text changed or added afterwards: lines put
+    // into a paragraph, a paragraph appended, and after an undo. Applying
+    // them adds nothing to the undo history.
+    void applied_colours_follow_the_text()
+    {
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        Controller *c = w.controller_ptr();
+        p.input->setPlainText(QStringLiteral("first line\nsecond line"));
+        c->input_text_color = QStringLiteral("#00aa00");
+        c->input_bg_color = QStringLiteral("#101010");
+        w.format_input();
+        QTextDocument *doc = p.input->document();
+        QCOMPARE(doc->availableUndoSteps(), 0);
+
+        auto all_shown = [&] {
+            const QString text = p.input->toPlainText();
+            for (int i = 0; i < text.size(); ++i) {
+                if (text[i] == QLatin1Char('\n'))
+                    continue;
+                const QTextCharFormat f = shown_format(p.input, i);
+                if (f.foreground().color() != QColor(QStringLiteral("#00aa00")) ||
+                    f.background().color() != QColor(QStringLiteral("#101010")))
+                    return QStringLiteral("character %1 of '%2'").arg(i).arg(text);
+            }
+            return QString();
+        };
+        QCOMPARE(all_shown(), QString());
+        QTextCursor middle(doc);
+        middle.setPosition(5);
+        middle.insertText(QStringLiteral("A\nB\nC"));
+        QTextCursor end(doc);
+        end.movePosition(QTextCursor::End);
+        end.insertBlock();
+        end.insertText(QStringLiteral("appended"));
+        QCOMPARE(p.input->toPlainText(), QStringLiteral("firstA\nB\nC line\nsecond line\nappended"));
+        QCOMPARE(all_shown(), QString());
+        while (doc->isUndoAvailable())
+            doc->undo();
+        QCOMPARE(p.input->toPlainText(), QStringLiteral("first line\nsecond line"));
+        QCOMPARE(all_shown(), QString());
+        p.input->setPlainText(QStringLiteral("a new\ntext"));
+        QCOMPARE(all_shown(), QString());
     }
 
     void openers_whose_window_is_missing_do_nothing()

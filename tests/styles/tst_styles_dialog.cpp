@@ -6,6 +6,7 @@
 #include "controller.h"
 #include "help_dialog.h"
 #include "main_window.h"
+#include "shown_format.h"
 #include "test_env.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -471,10 +473,8 @@ private slots:
         QCOMPARE(console->font().pointSize(), 14);
         QVERIFY(console->font().bold());
         QVERIFY(console->font().italic());
-        QTextCursor at(console->document());
-        at.setPosition(1);
-        QCOMPARE(at.charFormat().foreground().color(), QColor(QStringLiteral("#112233")));
-        QCOMPARE(at.charFormat().background().color(), QColor(QStringLiteral("#ffeedd")));
+        QCOMPARE(shown_format(console, 0).foreground().color(), QColor(QStringLiteral("#112233")));
+        QCOMPARE(shown_format(console, 0).background().color(), QColor(QStringLiteral("#ffeedd")));
         auto *input = w.findChild<QTextEdit *>(QStringLiteral("input"));
         QCOMPARE(input->font().family(), other);
         QCOMPARE(input->font().pointSize(), 9);
@@ -539,8 +539,7 @@ private slots:
         QTest::addColumn<int>("stored");
         QTest::newRow("blanks around") << QStringLiteral("  14 ") << 14;
         QTest::newRow("plus sign") << QStringLiteral("+14") << 14;
-        QTest::newRow("zero") << QStringLiteral("0") << 0;
-        QTest::newRow("negative") << QStringLiteral("-2") << -2;
+        QTest::newRow("one") << QStringLiteral("1") << 1;
         QTest::newRow("tab and newline") << QStringLiteral("\t12\n") << 12;
         QTest::newRow("largest int") << QStringLiteral("2147483647") << 2147483647;
     }
@@ -562,20 +561,24 @@ private slots:
         QCOMPARE(c.help_size, stored);
     }
 
-    // Colour texts are stored as typed, not trimmed and not tested.
+    // A colour text that the settings file can hold is stored as typed,
+    // letter case included.
     void colour_texts_stored_as_typed()
     {
         TestEnv env;
         Controller c;
         StylesDialog d(&c);
-        d.console_text_box->clear();
-        d.console_bg_box->setText(QStringLiteral(" navy "));
-        d.tool_text_box->setText(QStringLiteral("not a colour"));
+        d.console_text_box->setText(QStringLiteral("Navy"));
+        d.console_bg_box->setText(QStringLiteral("#ABCDEF"));
+        d.tool_text_box->setText(QStringLiteral("#abc"));
         d.go_button->click();
-        QCOMPARE(c.console_text_color, QString());
-        QCOMPARE(c.console_bg_color, QStringLiteral(" navy "));
-        QCOMPARE(c.tool_text_color, QStringLiteral("not a colour"));
         QVERIFY(ui::shown_messages().isEmpty());
+        QCOMPARE(c.console_text_color, QStringLiteral("Navy"));
+        QCOMPARE(c.console_bg_color, QStringLiteral("#ABCDEF"));
+        QCOMPARE(c.tool_text_color, QStringLiteral("#abc"));
+        Controller reread;
+        QCOMPARE(reread.load_problem(), QString());
+        QCOMPARE(settings_of(reread), settings_of(c));
     }
 
     // A settings file that cannot be written is told; the settings still
@@ -606,31 +609,48 @@ private slots:
         c.set_app(nullptr);
     }
 
-    void refused_size_changes_nothing_data()
+    void refused_field_changes_nothing_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("text");
         const struct {
-            const char *field, *place;
-        } fields[] = {{"console_size_box", "the Console tab"},
-                      {"input_size_box", "the Input tab"},
-                      {"ui_size_box", "the Menus group of the Interface tab"},
-                      {"help_size_box", "the Help group of the Interface tab"}};
-        const char *texts[] = {"", "   ", "12.5", "12pt", "1 2", "2147483648", "-99999999999999999999999"};
-        for (const auto &f : fields)
-            for (const char *t : texts)
-                QTest::addRow("%s '%s'", f.field, t) << QString::fromLatin1(f.field) << QString::fromLatin1(t)
-                                                     << QString::fromLatin1(f.place);
+            const char *field, *label, *place;
+        } sizes[] = {{"console_size_box", "Font size:", "the Console tab"},
+                     {"input_size_box", "Font size:", "the Input tab"},
+                     {"ui_size_box", "Font size:", "the Menus group of the Interface tab"},
+                     {"help_size_box", "Font size:", "the Help group of the Interface tab"}},
+          colours[] = {{"console_text_box", "Text color:", "the Console tab"},
+                       {"console_bg_box", "Background color:", "the Console tab"},
+                       {"input_text_box", "Text color:", "the Input tab"},
+                       {"input_bg_box", "Background color:", "the Input tab"},
+                       {"ui_text_box", "Text color:", "the Menus group of the Interface tab"},
+                       {"help_text_box", "Text color:", "the Help group of the Interface tab"},
+                       {"help_bg_box", "Background color:", "the Help group of the Interface tab"},
+                       {"tool_text_box", "Color:", "the Toolbar group of the Interface tab"}};
+        const char *size_texts[] = {"",   "   ", "12.5", "12pt", "1 2", "2147483648", "-99999999999999999999999",
+                                    "0",  "+0",  "-0",   "-2",   "-2147483648"};
+        const char *colour_texts[] = {"banana", "", "rgb(1,2,3)", "red; background: blue",
+                                      "QWidget { background: red }", " navy ", "#12345", "#12345g"};
+        auto add = [](const auto &fields, const auto &texts, const char *ask) {
+            for (const auto &f : fields)
+                for (const char *t : texts)
+                    QTest::addRow("%s '%s'", f.field, t)
+                        << QString::fromLatin1(f.field) << QString::fromLatin1(t)
+                        << QStringLiteral("Please enter %1 in the '%2' field of %3.")
+                               .arg(QLatin1String(ask), QLatin1String(f.label), QLatin1String(f.place));
+        };
+        add(sizes, size_texts, "a whole number greater than 0");
+        add(colours, colour_texts, "a color name or a #rrggbb value");
     }
 
-    // A refused size is told and nothing is stored, written or applied,
-    // also of the fields before it; the dialog stays open.
-    void refused_size_changes_nothing()
+    // A refused size or colour is told and nothing is stored, written or
+    // applied, also of the fields before it; the dialog stays open.
+    void refused_field_changes_nothing()
     {
         QFETCH(QString, field);
         QFETCH(QString, typed);
-        QFETCH(QString, place);
+        QFETCH(QString, text);
         TestEnv env;
         QStringList calls;
         Controller c;
@@ -657,7 +677,7 @@ private slots:
         const ui::ShownMessage box = ui::shown_messages().first();
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.title, QStringLiteral("Styles"));
-        QCOMPARE(box.text, QStringLiteral("Please enter a whole number in the 'Font size:' field of %1.").arg(place));
+        QCOMPARE(box.text, text);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
         QCOMPARE(settings_of(c), before);
@@ -667,10 +687,15 @@ private slots:
         QCOMPARE(child<QLineEdit>(d, field)->text(), typed);
 
         // Mended, the same dialog saves.
-        child<QLineEdit>(d, field)->setText(QStringLiteral("20"));
+        const bool size_field = field.endsWith(QLatin1String("_size_box"));
+        child<QLineEdit>(d, field)->setText(size_field ? QStringLiteral("20") : QStringLiteral("#203040"));
         d.go_button->click();
+        QCOMPARE(ui::shown_messages().size(), 1);
         QCOMPARE(c.console_size, 20);
-        QCOMPARE(c.tool_text_color, QStringLiteral("#321321"));
+        QCOMPARE(c.console_text_color, field == QLatin1String("console_text_box") ? QStringLiteral("#203040")
+                                                                                  : QStringLiteral("#123123"));
+        QCOMPARE(c.tool_text_color, field == QLatin1String("tool_text_box") ? QStringLiteral("#203040")
+                                                                            : QStringLiteral("#321321"));
         QVERIFY(QFile::exists(Controller::settings_file()));
         QVERIFY(!d.isVisible());
         c.set_app(nullptr);
@@ -766,6 +791,104 @@ private slots:
         QCOMPARE(c.get_help(), viewer);
         QCOMPARE(viewer->help_window->source().fragment(), QStringLiteral("styles"));
         delete viewer;
+    }
+
+    void enter_in_a_field_opens_no_picker_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("page");
+        const struct {
+            const char *field;
+            int page;
+        } fields[] = {{"console_size_box", 0}, {"console_text_box", 0}, {"console_bg_box", 0},
+                      {"input_size_box", 1},   {"input_text_box", 1},   {"input_bg_box", 1},
+                      {"ui_size_box", 2},      {"ui_text_box", 2},      {"help_size_box", 2},
+                      {"help_text_box", 2},    {"help_bg_box", 2},      {"tool_text_box", 2}};
+        for (const auto &f : fields)
+            QTest::newRow(f.field) << QString::fromLatin1(f.field) << f.page;
+    }
+
+    // No "Choose Color..." button is one that Enter presses: Enter in a
+    // field leaves it as typed and opens no colour dialog; it presses Save,
+    // which Qt makes the dialog's default button.
+    void enter_in_a_field_opens_no_picker()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, page);
+        TestEnv env;
+        Controller c;
+        StylesDialog d(&c);
+        d.show();
+        d.tab_widget->setCurrentIndex(page);
+        QLineEdit *box = child<QLineEdit>(d, field);
+        const QString typed = box->text();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(ui::asked_dialogs(), QStringList());
+        QCOMPARE(box->text(), typed);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(ui::shown_messages().isEmpty());
+        QVERIFY(d.go_button->isDefault());
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Choose Color..."))
+                QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
+    }
+
+    void save_leaves_the_undo_history_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line") << 1;
+        QTest::newRow("3000 lines") << 3000;
+    }
+
+    // Save shows its colours over the Input tab's text without entering
+    // its undo history, however long the text: the history is as long as
+    // before, and the first Undo takes back the user's last edit.
+    void save_leaves_the_undo_history()
+    {
+        QFETCH(int, lines);
+        TestEnv env;
+        MainWindow w;
+        auto *input = w.findChild<QTextEdit *>(QStringLiteral("input"));
+        w.findChild<QTabWidget *>(QStringLiteral("tab_widget"))->setCurrentIndex(1);
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << QStringLiteral("*CHI:\tmore juice %1 .").arg(i);
+        input->setPlainText(text.join(QLatin1Char('\n')));
+        QTextCursor end = input->textCursor();
+        end.movePosition(QTextCursor::End);
+        input->setTextCursor(end);
+        QTest::keyClick(input, '!');
+        QTextDocument *doc = input->document();
+        const int steps = doc->availableUndoSteps();
+        QVERIFY(steps > 0);
+
+        StylesDialog *d = open_styles(w);
+        QVERIFY(d);
+        d->input_text_box->setText(QStringLiteral("#445566"));
+        d->input_bg_box->setText(QStringLiteral("#f0f0f0"));
+        d->input_size_box->setText(QStringLiteral("15"));
+        QTest::mouseClick(d->go_button, Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(doc->availableUndoSteps(), steps);
+        QCOMPARE(input->font().pointSize(), 15);
+        const int last = doc->characterCount() - 2;
+        for (int at : {0, last / 2, last}) {
+            QCOMPARE(shown_format(input, at).foreground().color(), QColor(QStringLiteral("#445566")));
+            QCOMPARE(shown_format(input, at).background().color(), QColor(QStringLiteral("#f0f0f0")));
+        }
+        QVERIFY(!input->textCursor().hasSelection());
+        QCOMPARE(input->textCursor().position(), last + 1);
+
+        w.findChild<QAction *>(QStringLiteral("undo_action"))->trigger();
+        QCOMPARE(input->toPlainText(), text.join(QLatin1Char('\n')));
+        QCOMPARE(shown_format(input, 0).foreground().color(), QColor(QStringLiteral("#445566")));
+        // What is typed next shows them as well.
+        QTest::keyClick(input, '?');
+        QCOMPARE(input->toPlainText().back(), QLatin1Char('?'));
+        QCOMPARE(shown_format(input, last).foreground().color(), QColor(QStringLiteral("#445566")));
+        QCOMPARE(shown_format(input, last).background().color(), QColor(QStringLiteral("#f0f0f0")));
     }
 
     void raise_keeps_the_edits()

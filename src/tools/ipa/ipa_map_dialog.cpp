@@ -198,6 +198,11 @@ IPAMapDialog::IPAMapDialog(Controller *, QWidget *parent) : QDialog(parent)
     connect(cancel_button, &QPushButton::clicked, this, [this](bool) { reject(); });
 
     main_layout->addLayout(main_button_layout);
+
+    // The window has no default button: Enter in "Text to copy" presses
+    // neither a symbol nor any other button.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     setLayout(main_layout);
 }
 

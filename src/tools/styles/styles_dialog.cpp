@@ -271,6 +271,12 @@ StylesDialog::StylesDialog(Controller *controller_, QWidget *parent) : QDialog(p
     connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
     connect(help_button, &QPushButton::clicked, this, [this](bool) { do_help(); });
     main_layout->addLayout(main_button_layout);
+
+    // Enter in a field must not open a colour dialog: no picker is ever
+    // the button that Enter presses.
+    for (QPushButton *picker : {console_text_button, console_bg_button, input_text_button, input_bg_button,
+                                ui_text_button, help_text_button, help_bg_button, tool_text_button})
+        picker->setAutoDefault(false);
 }
 
 // ---- Colours -----------------------------------------------------------------
@@ -302,47 +308,67 @@ bool StylesDialog::validate_me()
 
 std::optional<StylesDialog::Values> StylesDialog::read_fields()
 {
-    // The sizes are the only fields that can be refused; they are checked
-    // in the order of the pages before anything is taken.
+    // Sizes and colours are refused as the settings file's loader refuses
+    // them, so that what Save stores is what the next start reads back.
+    // The fields are checked in the order of the pages before anything is
+    // taken; the first refused one is told.
+    static const QString console_tab_place = QStringLiteral("the Console tab");
+    static const QString input_tab_place = QStringLiteral("the Input tab");
+    static const QString menus_place = QStringLiteral("the Menus group of the Interface tab");
+    static const QString help_place = QStringLiteral("the Help group of the Interface tab");
+    static const QString toolbar_place = QStringLiteral("the Toolbar group of the Interface tab");
     const struct {
         QLineEdit *box;
-        int Values::*value;
-        const char *place;
-    } sizes[] = {
-        {console_size_box, &Values::console_size, "the Console tab"},
-        {input_size_box, &Values::input_size, "the Input tab"},
-        {ui_size_box, &Values::ui_size, "the Menus group of the Interface tab"},
-        {help_size_box, &Values::help_size, "the Help group of the Interface tab"},
+        int Values::*size;        // a size field, or
+        QString Values::*colour;  // a colour field
+        const char *label;
+        const QString &place;
+    } checked[] = {
+        {console_size_box, &Values::console_size, nullptr, "Font size:", console_tab_place},
+        {console_text_box, nullptr, &Values::console_text_color, "Text color:", console_tab_place},
+        {console_bg_box, nullptr, &Values::console_bg_color, "Background color:", console_tab_place},
+        {input_size_box, &Values::input_size, nullptr, "Font size:", input_tab_place},
+        {input_text_box, nullptr, &Values::input_text_color, "Text color:", input_tab_place},
+        {input_bg_box, nullptr, &Values::input_bg_color, "Background color:", input_tab_place},
+        {ui_size_box, &Values::ui_size, nullptr, "Font size:", menus_place},
+        {ui_text_box, nullptr, &Values::ui_text_color, "Text color:", menus_place},
+        {help_size_box, &Values::help_size, nullptr, "Font size:", help_place},
+        {help_text_box, nullptr, &Values::help_text_color, "Text color:", help_place},
+        {help_bg_box, nullptr, &Values::help_bg_color, "Background color:", help_place},
+        {tool_text_box, nullptr, &Values::tool_text_color, "Color:", toolbar_place},
     };
     Values v;
-    for (const auto &s : sizes) {
-        const std::optional<int> n = size_value(s.box->text());
-        if (!n) {
+    for (const auto &f : checked) {
+        const QString text = f.box->text();
+        QString refusal;
+        if (f.size) {
+            const std::optional<int> n = size_value(text);
+            if (n && Controller::is_size_value(*n))
+                v.*f.size = *n;
+            else
+                refusal = QStringLiteral("Please enter a whole number greater than 0");
+        } else if (Controller::is_colour_text(text)) {
+            v.*f.colour = text;
+        } else {
+            refusal = QStringLiteral("Please enter a color name or a #rrggbb value");
+        }
+        if (!refusal.isEmpty()) {
             ui::message(this, QMessageBox::Warning, QStringLiteral("Styles"),
-                        QStringLiteral("Please enter a whole number in the 'Font size:' field of %1.")
-                            .arg(QLatin1String(s.place)));
+                        QStringLiteral("%1 in the '%2' field of %3.")
+                            .arg(refusal, QLatin1String(f.label), f.place));
             return std::nullopt;
         }
-        v.*s.value = *n;
     }
     v.console_font = console_font_combo->currentText();
     v.console_is_bold = console_bold_box->isChecked();
     v.console_is_italic = console_italic_box->isChecked();
     v.console_is_mono = console_mono_box->isChecked();
-    v.console_text_color = console_text_box->text();
-    v.console_bg_color = console_bg_box->text();
     v.input_font = input_font_combo->currentText();
     v.input_is_bold = input_bold_box->isChecked();
     v.input_is_italic = input_italic_box->isChecked();
     v.input_is_mono = input_mono_box->isChecked();
-    v.input_text_color = input_text_box->text();
-    v.input_bg_color = input_bg_box->text();
     v.ui_font = ui_font_combo->currentText();
-    v.ui_text_color = ui_text_box->text();
     v.help_font = help_font_combo->currentText();
-    v.help_text_color = help_text_box->text();
-    v.help_bg_color = help_bg_box->text();
-    v.tool_text_color = tool_text_box->text();
     return v;
 }
 

@@ -140,7 +140,8 @@ public slots:
     void choose_tool_text_color();
 
     // "Save": reads and checks every field first; a size that is not a
-    // whole number fitting an int is told in a box and nothing changes.
+    // whole number above 0 fitting an int, or a colour text that the
+    // settings file could not hold, is told in a box and nothing changes.
     // Otherwise stores the 22 settings, writes the settings file, applies
     // them to the Console, the Input tab, the menus, the toolbar and the
     // registered help viewer, and closes the dialog as accepted.
