@@ -4,6 +4,7 @@
 #include "console_pipe.h"
 #include "controller.h"
 #include "help_dialog.h"
+#include "help_opener.h"
 #include "pyregex.h"
 #include "text_area.h"
 #include "text_file.h"
@@ -385,18 +386,7 @@ void AnalysisForm::choose_excel()
 
 void AnalysisForm::do_help(const QString &id)
 {
-    if (HelpViewer *viewer = controller ? controller->get_help() : nullptr) {
-        help_doc = viewer;
-        viewer->open_id(id);
-        return;
-    }
-    HelpViewer *viewer = make_help_viewer();
-    if (!viewer)
-        return;
-    help_doc = viewer;
-    viewer->open_id(id);
-    if (QWidget *w = viewer->viewer_widget())
-        w->show();
+    open_help(controller, help_doc, id, [this](Controller *) { return make_help_viewer(); });
 }
 
 HelpViewer *AnalysisForm::make_help_viewer()

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -20,9 +21,11 @@ public:
     void open_id(const QString &id) override { opened << id; }
     void format_help() override {}
     void raise_dialog() override {}
-    QWidget *viewer_widget() override { return &widget; }
+    QWidget *viewer_widget() override { return widget; }
+    ~FakeHelp() override { delete widget; }
     QStringList opened;
-    QWidget widget;
+    // A hidden viewer that a new one replaces may be deleted by the form.
+    QPointer<QWidget> widget = new QWidget;
 };
 
 // A form whose picker and new help viewer are stand-ins.
@@ -351,7 +354,7 @@ private slots:
         QTest::mouseClick(form.help_button, Qt::LeftButton);
         QCOMPARE(form.help_viewers_made, 1);
         QCOMPARE(made.opened, QStringList{QStringLiteral("mlu")});
-        QVERIFY(made.widget.isVisible());
+        QVERIFY(made.widget->isVisible());
         QCOMPARE(form.help_doc.get(), &made);
 
         // A viewer that is destroyed is not held on to.
@@ -391,6 +394,40 @@ private slots:
         QTest::mouseClick(form.help_button, Qt::LeftButton);
         QCOMPARE(c.get_help(), first);
         delete first->viewer_widget();
+#endif
+    }
+
+    // Help pressed again and again, the viewer closed in between, leaves one
+    // viewer: the hidden one a new viewer replaces goes.
+    void help_cycles_leave_one_viewer()
+    {
+#ifndef HAVE_HELP_DIALOG
+        QSKIP("the help viewer is not built");
+#else
+        TestEnv env;
+        Controller c;
+        FakeApp app(&c);
+        TestForm form(&c);
+        auto viewers = [] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QList<HelpDialog *> out;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *h = qobject_cast<HelpDialog *>(w))
+                    out << h;
+            return out;
+        };
+        QVERIFY(viewers().isEmpty());
+        for (int i = 0; i < 10; ++i) {
+            QTest::mouseClick(form.help_button, Qt::LeftButton);
+            const QList<HelpDialog *> now = viewers();
+            QCOMPARE(now.size(), 1);
+            QVERIFY(now.first()->isVisible());
+            QCOMPARE(form.help_doc.get(), static_cast<HelpViewer *>(now.first()));
+            now.first()->close();
+            QVERIFY(!c.get_help());
+        }
+        for (HelpDialog *h : viewers())
+            delete h;
 #endif
     }
 };
