@@ -65,15 +65,15 @@ const QStringList kFolderRows = {QStringLiteral("sub"), QStringLiteral("a.cha"),
 bool wait_listed(TranscriptPicker &p, QSignalSpy &loaded)
 {
     p.show();
-    if (!QTest::qWaitForWindowExposed(&p))
+    if (!QTest::qWaitForWindowExposed(&p, kWaitCapMs))
         return false;
-    if (loaded.isEmpty() && !loaded.wait(5000))
+    if (loaded.isEmpty() && !loaded.wait(kWaitCapMs))
         return false;
-    if (!QTest::qWaitFor([&] { return view_rows(p) == kFolderRows; }, 5000))
+    if (!wait_until([&] { return view_rows(p) == kFolderRows; }))
         return false;
     const QModelIndex last = p.model->index(p.model->rowCount(p.list_view->rootIndex()) - 1, 0,
                                             p.list_view->rootIndex());
-    return QTest::qWaitFor([&] { return !p.list_view->visualRect(last).isEmpty(); }, 5000);
+    return wait_until([&] { return !p.list_view->visualRect(last).isEmpty(); });
 }
 
 void click(QListView *view, const QModelIndex &index)
@@ -391,9 +391,9 @@ private slots:
         c.set_list_of_files(files_of({corpus.path("a.cha"), corpus.path("b.cha"), corpus.path("c.cha")}));
         TranscriptPicker p(&c);
         p.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QVERIFY(QTest::qWaitForWindowExposed(&p, kWaitCapMs));
         const QModelIndex middle = p.file_list->model()->index(1, 0);
-        QTRY_VERIFY(!p.file_list->visualRect(middle).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!p.file_list->visualRect(middle).isEmpty(), kWaitCapMs);
         double_click(p.file_list, middle);
         QCOMPARE(rows(p.file_list), (QStringList{"a.cha", "c.cha"}));
         QCOMPARE(c.get_list_of_files().values(), (QStringList{corpus.path("a.cha"), corpus.path("c.cha")}));

@@ -658,7 +658,7 @@ private slots:
         // Still writing: the form waits for its run.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(form);
-        QVERIFY(QTest::qWaitFor([&] { return form.isNull(); }, 30000));
+        QVERIFY(wait_until([&] { return form.isNull(); }));
         QVERIFY2(p.console->toPlainText().contains(QStringLiteral("Utterances: 20000, Morphemes: 100000")),
                  qPrintable(p.console->toPlainText().right(300)));
     }
