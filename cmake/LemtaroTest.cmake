@@ -1,8 +1,20 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
+# Every test program, and what it needs, without the program's run-only
+# pieces: `cmake --build <dir> --target lemtaro_tests`.
+if(NOT TARGET lemtaro_tests)
+  add_custom_target(lemtaro_tests)
+endif()
+
 # lemtaro_add_test(NAME SOURCES a.cpp b.cpp LIBS Controller ...)
 # Builds one Qt Test program into the program folder (so it finds the
 # run-time folders) and registers it with ctest, headless.
+#
+# The waits inside a test stop at five minutes (kWaitCapMs in
+# tests/common/test_env.h), which only a hang reaches. Qt Test's own limit
+# for one test function and ctest's for the whole program lie well beyond
+# that, so that a slow, busy machine never ends a program that is still
+# working, and a hang is told by the wait that met it.
 function(lemtaro_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -11,8 +23,9 @@ function(lemtaro_add_test name)
   target_compile_definitions(${name} PRIVATE
     LEMTARO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   add_dependencies(${name} runtime_files)
+  add_dependencies(lemtaro_tests ${name})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${LEMTARO_BIN_DIR})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-    TIMEOUT 300)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QTEST_FUNCTION_TIMEOUT=900000"
+    TIMEOUT 1800)
 endfunction()

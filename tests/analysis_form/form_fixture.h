@@ -63,6 +63,12 @@ inline QStringList paragraphs(QTextEdit *edit)
     return out;
 }
 
+// Waits until every run of the form has ended (its last Console line shown).
+inline bool wait_for_runs(const AnalysisForm &form, int cap_ms = kWaitCapMs)
+{
+    return wait_until([&] { return form.runs_going() == 0; }, cap_ms);
+}
+
 class TestForm : public AnalysisForm {
 public:
     struct Options {
@@ -78,6 +84,14 @@ public:
     {
         setWindowTitle(QStringLiteral("Test form"));
         add_main_buttons(QStringLiteral("mlu"));
+    }
+    // A case that ends early (a failed check) leaves no run behind to write
+    // through a deleted form or to hold the wait cursor into the next case.
+    ~TestForm() override
+    {
+        if (gate && runs_going() > 0)
+            gate->release(100);
+        wait_for_runs(*this);
     }
 
     // Set on the GUI thread before "Go".
@@ -159,11 +173,6 @@ private:
     QList<QStringList> m_lines;
 };
 
-// Waits until every run of the form has ended (its last Console line shown).
-inline bool wait_for_runs(const AnalysisForm &form, int timeout_ms = 300000)
-{
-    return QTest::qWaitFor([&] { return form.runs_going() == 0; }, timeout_ms);
-}
 
 // The log of the test, written to the test's own folder.
 inline QString start_log(const TestEnv &env, Controller &c)

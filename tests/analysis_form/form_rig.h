@@ -24,6 +24,9 @@ struct FormRig {
     FakeApp app{&c};
     Form form{&c};
 
+    // A case that ends early leaves no run of the form going on.
+    ~FormRig() { wait_for_runs(form); }
+
     void choose_files(const QStringList &paths)
     {
         FileList files;

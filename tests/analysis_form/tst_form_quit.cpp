@@ -33,7 +33,7 @@ private slots:
         second.output_file_button->setChecked(true);
         second.output_file = result;
         first.go_button->click();
-        QVERIFY(QTest::qWaitFor([&] { return first.calls().size() == 2; }));
+        QVERIFY(wait_until([&] { return first.calls().size() == 2; }));
         first.go_button->click();
         second.go_button->click();
         QCOMPARE(first.runs_going(), 2);

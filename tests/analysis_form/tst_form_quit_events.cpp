@@ -3,11 +3,12 @@
 // since no run starts after the end.
 #include "form_fixture.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
+#include <atomic>
 #include <thread>
 
 class TestFormQuitEvents : public QObject {
@@ -24,26 +25,26 @@ private slots:
         list.insert(QStringLiteral("a.cha"), path);
         c.set_list_of_files(list);
 
+        // The run ends only once the window has handled ten timer events
+        // while the end waits for it; a frozen window never lets it end.
+        std::atomic<int> ticks = 0;
         TestForm form(&c);
-        form.body = [](TestForm *f, const QStringList &, const QString &) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        form.body = [&ticks](TestForm *f, const QStringList &, const QString &) {
+            const QDeadlineTimer cap(kWaitCapMs);
+            while (ticks.load() < 10 && !cap.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             f->output(QStringLiteral("done"));
         };
         form.go_button->click();
-        QVERIFY(QTest::qWaitFor([&] { return form.calls().size() >= 2; }));
+        QVERIFY(wait_until([&] { return form.calls().size() >= 2; }));
 
-        int ticks = 0;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start(50);
-        QElapsedTimer waited;
-        waited.start();
         AnalysisForm::end_runs();
         timer.stop();
 
-        QVERIFY(waited.elapsed() >= 1000);
-        // About 30 ticks in 1.5 s; a frozen window has none.
-        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+        QVERIFY2(ticks.load() >= 10, qPrintable(QString::number(ticks.load())));
         QCOMPARE(paragraphs(app.console).value(0), QStringLiteral("done"));
         QCOMPARE(form.runs_going(), 0);
     }

@@ -77,6 +77,14 @@ class TestFormRun : public QObject {
     }
 
 private slots:
+    // No run of a case, nor a form it left to be deleted, reaches into the
+    // next one.
+    void cleanup()
+    {
+        QVERIFY(wait_until([] { return !RunQueue::instance().busy(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void file_list_run_calls_the_hooks_in_order_on_the_worker()
     {
         TestEnv env;
@@ -498,7 +506,7 @@ private slots:
         form.tag = QStringLiteral("first");
         form.go_button->click();
         // The first run waits at its first transcript.
-        QVERIFY(QTest::qWaitFor([&] { return form.calls().size() == 2; }));
+        QVERIFY(wait_until([&] { return form.calls().size() == 2; }));
         // Changes after the press reach only the next run.
         form.tag = QStringLiteral("second");
         form.tier_combo->setCurrentIndex(3);
@@ -667,7 +675,7 @@ private slots:
         });
         QObject::connect(worker->worker_signals.get(), &WorkerSignals::finished, [&] { seen << QStringLiteral("finished"); });
         QVERIFY(RunQueue::instance().enqueue(worker));
-        QVERIFY(QTest::qWaitFor([&] { return seen.contains(QStringLiteral("finished")); }));
+        QVERIFY(wait_until([&] { return seen.contains(QStringLiteral("finished")); }));
         QCOMPARE(seen, (QStringList{"line", "error past the end", "finished"}));
 
         // The form's handler logs the failure with its kind and text.
@@ -898,7 +906,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(alive);
         gate.release();
-        QVERIFY(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));
+        QVERIFY(wait_until([&] { return alive.isNull(); }));
         QCOMPARE(paragraphs(s.app.console).last(), QStringLiteral("*CHI:\ta .\\n"));
         QVERIFY(!QApplication::overrideCursor());
     }

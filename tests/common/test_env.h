@@ -10,6 +10,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// The cap of every wait in the tests. A wait waits for the thing itself
+// (a run's end, a window, a signal, a process); only a hang runs into this
+// cap, however busy the machine is.
+constexpr int kWaitCapMs = 300000;
+
+// Waits, handling events, until `done()` holds; false only at the cap.
+template <class Pred>
+bool wait_until(Pred done, int cap_ms = kWaitCapMs)
+{
+    return QTest::qWaitFor(done, cap_ms);
+}
+
 class TestEnv {
 public:
     TestEnv()

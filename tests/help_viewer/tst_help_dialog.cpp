@@ -68,9 +68,9 @@ bool at_top(HelpDialog &h)
 bool shown(HelpDialog &h)
 {
     h.show();
-    if (!QTest::qWaitForWindowExposed(&h))
+    if (!QTest::qWaitForWindowExposed(&h, kWaitCapMs))
         return false;
-    return QTest::qWaitFor([&] { return vbar(h)->maximum() > 0; }, 5000);
+    return wait_until([&] { return vbar(h)->maximum() > 0; });
 }
 
 void press_find(HelpDialog &h, const QString &text)
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(vbar(h)->value(), 0);
         h.open_id(id);
         QCOMPARE(h.help_window->source().fragment(), id);
-        QTRY_VERIFY(vbar(h)->value() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(vbar(h)->value() > 0, kWaitCapMs);
         QVERIFY(h.isVisible());
         // The topic's heading is in view: at the top, or lower down when
         // the page ends before it could scroll further.
@@ -210,7 +210,7 @@ private slots:
         h.open_id(QStringLiteral("find"));
         QVERIFY(!h.isVisible());
         QVERIFY(shown(h));
-        QTRY_VERIFY(vbar(h)->value() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(vbar(h)->value() > 0, kWaitCapMs);
     }
 
     void open_id_does_not_show_a_hidden_viewer()
@@ -236,20 +236,20 @@ private slots:
         QCOMPARE(vbar(h)->value(), 0);
 
         h.open_id(QStringLiteral("freq"));
-        QTRY_VERIFY(vbar(h)->value() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(vbar(h)->value() > 0, kWaitCapMs);
         const int at_freq = vbar(h)->value();
 
         h.findChild<QAction *>(QStringLiteral("home_tool_action"))->trigger();
         QCOMPARE(h.help_window->source().fragment(), QStringLiteral("top"));
-        QTRY_VERIFY(at_top(h));
+        QTRY_VERIFY_WITH_TIMEOUT(at_top(h), kWaitCapMs);
 
         h.findChild<QAction *>(QStringLiteral("back_tool_action"))->trigger();
         QCOMPARE(h.help_window->source().fragment(), QStringLiteral("freq"));
-        QTRY_COMPARE(vbar(h)->value(), at_freq);
+        QTRY_COMPARE_WITH_TIMEOUT(vbar(h)->value(), at_freq, kWaitCapMs);
 
         h.findChild<QAction *>(QStringLiteral("fwd_tool_action"))->trigger();
         QCOMPARE(h.help_window->source().fragment(), QStringLiteral("top"));
-        QTRY_VERIFY(at_top(h));
+        QTRY_VERIFY_WITH_TIMEOUT(at_top(h), kWaitCapMs);
         // Nothing further forward.
         h.fwd_tool_action->trigger();
         QCOMPARE(h.help_window->source().fragment(), QStringLiteral("top"));
@@ -318,7 +318,7 @@ private slots:
         HelpDialog h(&c);
         QVERIFY(shown(h));
         h.open_id(QStringLiteral("lex"));
-        QTRY_VERIFY(vbar(h)->value() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(vbar(h)->value() > 0, kWaitCapMs);
         const int scrolled = vbar(h)->value();
         const int position = h.help_window->textCursor().position();
         press_find(h, text);

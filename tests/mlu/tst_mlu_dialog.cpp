@@ -396,12 +396,13 @@ void TestMluDialog::enter_in_a_number_field_runs_the_form()
     Rig rig;
     rig.use_input_tab("*CHI:\tgo home .\n%mor:\tv|go n|home .\n");
     rig.form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form, kWaitCapMs));
     QVERIFY(rig.form.go_button->isDefault());
     rig.form.skip_box->setFocus();
     // Were Enter to reach a "Choose..." button, its modal window is closed
-    // again, so that the test fails rather than waits.
-    QTimer::singleShot(3000, [] {
+    // again, so that the test fails rather than waits; the timer goes with
+    // the form.
+    QTimer::singleShot(3000, &rig.form, [] {
         if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
             modal->reject();
     });

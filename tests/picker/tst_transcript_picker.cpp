@@ -61,23 +61,21 @@ FileList files_of(const QStringList &paths)
 const QStringList kFolderRows = {QStringLiteral("sub"), QStringLiteral("a.cha"), QStringLiteral("b.cha"),
                                  QStringLiteral("c.cha"), QStringLiteral("notes.txt")};
 
-// The cap of a wait for the thing itself: only a hang reaches it.
-constexpr int kWaitCap = 300000;
 
 // Shows the picker and waits until the folder view lists the folder,
 // sorted and laid out, so that clicks land on the right entry.
 bool wait_listed(TranscriptPicker &p, QSignalSpy &loaded)
 {
     p.show();
-    if (!QTest::qWaitForWindowExposed(&p))
+    if (!QTest::qWaitForWindowExposed(&p, kWaitCapMs))
         return false;
-    if (loaded.isEmpty() && !loaded.wait(kWaitCap))
+    if (loaded.isEmpty() && !loaded.wait(kWaitCapMs))
         return false;
-    if (!QTest::qWaitFor([&] { return view_rows(p) == kFolderRows; }, kWaitCap))
+    if (!wait_until([&] { return view_rows(p) == kFolderRows; }))
         return false;
     const QModelIndex last = p.model->index(p.model->rowCount(p.list_view->rootIndex()) - 1, 0,
                                             p.list_view->rootIndex());
-    return QTest::qWaitFor([&] { return !p.list_view->visualRect(last).isEmpty(); }, kWaitCap);
+    return wait_until([&] { return !p.list_view->visualRect(last).isEmpty(); });
 }
 
 void click(QListView *view, const QModelIndex &index)
@@ -395,9 +393,9 @@ private slots:
         c.set_list_of_files(files_of({corpus.path("a.cha"), corpus.path("b.cha"), corpus.path("c.cha")}));
         TranscriptPicker p(&c);
         p.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QVERIFY(QTest::qWaitForWindowExposed(&p, kWaitCapMs));
         const QModelIndex middle = p.file_list->model()->index(1, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!p.file_list->visualRect(middle).isEmpty(), kWaitCap);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.file_list->visualRect(middle).isEmpty(), kWaitCapMs);
         double_click(p.file_list, middle);
         QCOMPARE(rows(p.file_list), (QStringList{"a.cha", "c.cha"}));
         QCOMPARE(c.get_list_of_files().values(), (QStringList{corpus.path("a.cha"), corpus.path("c.cha")}));
@@ -499,7 +497,7 @@ private slots:
                     return p.model->rowCount(root) == transcripts + 1;
             return false;
         };
-        QVERIFY(QTest::qWaitFor(listed, kWaitCap));
+        QVERIFY(wait_until(listed));
 
         QTest::mouseClick(p.add_selected_button, Qt::LeftButton);
         QCOMPARE(app.beeps, 0);
@@ -535,8 +533,7 @@ private slots:
             QTest::mouseClick(p.deselect_button, Qt::LeftButton);
         p.show();
         const QModelIndex root = p.list_view->rootIndex();
-        QVERIFY(QTest::qWaitFor(
-            [&] { return !loaded.isEmpty() && p.model->rowCount(root) == transcripts; }, kWaitCap));
+        QVERIFY(wait_until([&] { return !loaded.isEmpty() && p.model->rowCount(root) == transcripts; }));
         QCOMPARE(p.list_view->selectionModel()->selectedRows().size(), unselect ? 0 : transcripts);
     }
 

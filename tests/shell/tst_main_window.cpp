@@ -731,7 +731,7 @@ private slots:
         // Still writing: the form waits for its run.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(form);
-        QVERIFY(QTest::qWaitFor([&] { return form.isNull(); }, 30000));
+        QVERIFY(wait_until([&] { return form.isNull(); }));
         QVERIFY2(p.console->toPlainText().contains(QStringLiteral("Utterances: 20000, Morphemes: 100000")),
                  qPrintable(p.console->toPlainText().right(300)));
     }
@@ -752,7 +752,7 @@ private slots:
         QVERIFY(form);
         form->findChild<QAbstractButton *>(QStringLiteral("input_button"))->setChecked(true);
         form->findChild<QAbstractButton *>(QStringLiteral("go_button"))->click();
-        QVERIFY(QTest::qWaitFor([&] { return !QApplication::overrideCursor(); }, 300000));
+        QVERIFY(wait_until([&] { return !QApplication::overrideCursor(); }));
         const QString last = p.console->document()->lastBlock().text();
         QVERIFY2(last.startsWith(QStringLiteral("Run stopped: Input tab: the text begins with a continuation line")),
                  qPrintable(last));
@@ -814,7 +814,7 @@ private slots:
         ui::push_file_name(other);
         form->findChild<QAbstractButton *>(QStringLiteral("choose_output_button"))->click();
         form->findChild<QAbstractButton *>(QStringLiteral("go_button"))->click();
-        QVERIFY(QTest::qWaitFor([&] { return !QApplication::overrideCursor(); }, 300000));
+        QVERIFY(wait_until([&] { return !QApplication::overrideCursor(); }));
         QVERIFY(p.console->toPlainText().endsWith(QStringLiteral("Results written to file ") + other));
         QCOMPARE(read_all(target), transcript);
     }

@@ -499,7 +499,7 @@ private slots:
         }
         // The program runs beside the window; once it has ended, its end is
         // examined.
-        QTRY_VERIFY_WITH_TIMEOUT(w.findChildren<QProcess *>().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.findChildren<QProcess *>().isEmpty(), kWaitCapMs);
         const QStringList records = log_since(before);
         if (logged.isEmpty()) {
             QCOMPARE(records, QStringList());
@@ -609,7 +609,7 @@ private slots:
         w.show();
         std::atomic<bool> started = false;
         QThreadPool::globalInstance()->start(new SlowRun(p.console, result, &started));
-        QTRY_VERIFY(started.load());
+        QTRY_VERIFY_WITH_TIMEOUT(started.load(), kWaitCapMs);
         QTimer::singleShot(0, [&] {
             if (by_exit)
                 w.do_close();
