@@ -105,41 +105,16 @@ QString clean_main_line(const QString &line, const QString &speaker, const QStri
     return cleaned;
 }
 
-// The tokens of a cleaned line (single blanks, none at either end) without
-// the punctuation, which is no word: the line as it is when it has none.
-QString without_punctuation(const QString &cleaned)
-{
-    bool maybe = false;
-    for (const QChar c : cleaned) {
-        const char16_t u = c.unicode();
-        if (u == u',' || u == u'.' || u == u'|' || u == 0x2021 || u == 0x201E) {
-            maybe = true;
-            break;
-        }
-    }
-    if (!maybe)
-        return cleaned;
-    QString out;
-    out.reserve(cleaned.size());
-    pystr::for_each_piece(QStringView(cleaned), u" ", [&out](QStringView token) {
-        if (chat::is_punctuation(token))
-            return;
-        if (!out.isEmpty())
-            out += u' ';
-        out += token;
-    });
-    return out;
-}
-
 // Calls `f` with each word of a cleaned main line: the pieces between every
-// blank and underscore, empty pieces included. Gives the number of words.
+// blank and underscore, empty pieces included, of the tokens that are not
+// CHAT punctuation (a line of punctuation alone has one empty word). Gives
+// the number of words.
 template <typename F>
 qsizetype for_each_line_word(const QString &cleaned, bool unint, F f)
 {
     // A cleaned line has single blanks and no white space at either end, so
     // without a marker in it the filter would give it back unchanged.
-    const QString words =
-        without_punctuation(unint || !chat::has_unint(cleaned) ? cleaned : filter_words(cleaned, unint));
+    const QString words = unint || !chat::has_unint(cleaned) ? cleaned : filter_words(cleaned, unint);
     const QStringView text(words);
     // A terminator that the clean-up leaves because nothing stands before it.
     if (text == u"." || text == u"?" || text == u"!") {
@@ -147,10 +122,20 @@ qsizetype for_each_line_word(const QString &cleaned, bool unint, F f)
         return 1;
     }
     qsizetype count = 0;
-    pystr::for_each_piece(text, u" _", [&](QStringView word) {
-        f(word);
-        ++count;
+    bool any_token = false;
+    pystr::for_each_piece(text, u" ", [&](QStringView token) {
+        if (chat::is_punctuation(token))
+            return;
+        any_token = true;
+        pystr::for_each_piece(token, u"_", [&](QStringView word) {
+            f(word);
+            ++count;
+        });
     });
+    if (!any_token) {
+        f(QStringView());
+        return 1;
+    }
     return count;
 }
 
