@@ -7,8 +7,6 @@
 
 #include <stdexcept>
 
-class QFile;
-
 // Strict UTF-8 reading for every text file the program reads: a byte
 // sequence that is not UTF-8 is an error naming the file and the offset,
 // never a silent replacement; a byte-order mark stays in the text as U+FEFF.

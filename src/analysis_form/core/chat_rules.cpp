@@ -168,29 +168,6 @@ bool is_non_word(QStringView token)
     }
 }
 
-bool is_punctuation(QStringView token)
-{
-    if (token.isEmpty())
-        return false;
-    const char16_t first = token[0].unicode();
-    if (token.size() == 1 && (first == u',' || first == 0x2021 || first == 0x201E))
-        return true;
-    if (first == u'.') {
-        for (const QChar c : token)
-            if (c != u'.')
-                return false;
-        return true;
-    }
-    // The categories are of two or three letters: only the first four
-    // characters can hold their bar.
-    const qsizetype bar = token.first(std::min<qsizetype>(token.size(), 4)).indexOf(u'|');
-    if (bar < 2)
-        return false;
-    const QStringView category = token.first(bar);
-    return category == u"cm" || category == u"beg" || category == u"end" || category == u"bq"
-        || category == u"eq";
-}
-
 bool is_unint_word(QStringView token)
 {
     return UNINT_WORDS.contains(token);

@@ -99,7 +99,31 @@ inline bool is_non_word(const QString &token) { return is_non_word(QStringView(t
 // "(...)" leaves after the clean-up); on a dependent tier an item whose
 // category, the text before its first "|", is "cm", "beg", "end", "bq" or
 // "eq" ("cm|cm", "beg|beg", "end|end", "cm|begin"). False for an empty token.
-bool is_punctuation(QStringView token);
+// Inline: it is asked of every token of every counted line.
+inline bool is_punctuation(QStringView token)
+{
+    if (token.isEmpty())
+        return false;
+    const char16_t first = token[0].unicode();
+    if (token.size() == 1 && (first == u',' || first == 0x2021 || first == 0x201E))
+        return true;
+    if (first == u'.') {
+        for (const QChar c : token)
+            if (c != u'.')
+                return false;
+        return true;
+    }
+    // The categories are of two or three letters: their bar stands third
+    // or fourth.
+    qsizetype bar = 2;
+    while (bar < token.size() && bar < 4 && token[bar] != u'|')
+        ++bar;
+    if (bar == token.size() || bar == 4)
+        return false;
+    const QStringView category = token.first(bar);
+    return category == u"cm" || category == u"beg" || category == u"end" || category == u"bq"
+        || category == u"eq";
+}
 inline bool is_punctuation(const QString &token) { return is_punctuation(QStringView(token)); }
 
 // The unintelligible-word markers, compared with a whole token.

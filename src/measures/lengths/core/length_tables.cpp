@@ -122,17 +122,18 @@ qsizetype for_each_line_word(const QString &cleaned, bool unint, F f)
         return 1;
     }
     qsizetype count = 0;
-    bool any_token = false;
-    pystr::for_each_piece(text, u" ", [&](QStringView token) {
-        if (chat::is_punctuation(token))
-            return;
-        any_token = true;
-        pystr::for_each_piece(token, u"_", [&](QStringView word) {
-            f(word);
-            ++count;
-        });
+    pystr::for_each_piece(text, u" _", [&](QStringView word) {
+        // Punctuation is a whole token, between blanks or the line's ends.
+        if (chat::is_punctuation(word)) {
+            const qsizetype at = word.data() - text.data();
+            const qsizetype after = at + word.size();
+            if ((at == 0 || text[at - 1] == u' ') && (after == text.size() || text[after] == u' '))
+                return;
+        }
+        f(word);
+        ++count;
     });
-    if (!any_token) {
+    if (count == 0) {
         f(QStringView());
         return 1;
     }
