@@ -479,6 +479,9 @@ private slots:
         QTest::newRow("two commas") << ",," << false;
         QTest::newRow("double dagger") << u(u"\u2021\u2021") << false;
         QTest::newRow("question mark") << "?" << false;
+        QTest::newRow("one letter") << "a" << false;
+        QTest::newRow("two letters") << "no" << false;
+        QTest::newRow("bar second") << "a|b" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("cm|cm") << "cm|cm" << true;
         QTest::newRow("beg|beg") << "beg|beg" << true;

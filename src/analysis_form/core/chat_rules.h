@@ -118,7 +118,7 @@ inline bool is_punctuation(QStringView token)
     qsizetype bar = 2;
     while (bar < token.size() && bar < 4 && token[bar] != u'|')
         ++bar;
-    if (bar == token.size() || bar == 4)
+    if (bar >= token.size() || bar == 4)
         return false;
     const QStringView category = token.first(bar);
     return category == u"cm" || category == u"beg" || category == u"end" || category == u"bq"
