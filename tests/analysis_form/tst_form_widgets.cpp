@@ -11,6 +11,7 @@
 
 #if __has_include("help_dialog.h")
 #include "help_dialog.h"
+#include "help_viewers.h"
 #define HAVE_HELP_DIALOG 1
 #endif
 
@@ -408,14 +409,7 @@ private slots:
         Controller c;
         FakeApp app(&c);
         TestForm form(&c);
-        auto viewers = [] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QList<HelpDialog *> out;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *h = qobject_cast<HelpDialog *>(w))
-                    out << h;
-            return out;
-        };
+        const auto viewers = live_help_viewers;
         QVERIFY(viewers().isEmpty());
         for (int i = 0; i < 10; ++i) {
             QTest::mouseClick(form.help_button, Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include "ui_seams.h"
 
 #include "help_dialog.h"
+#include "help_viewers.h"
 
 #ifdef HAVE_STYLES_DIALOG
 #include "styles_dialog.h"
@@ -965,14 +966,7 @@ private slots:
         }
 #endif
         QVERIFY(help && help->isVisible());
-        auto viewers = [] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QList<HelpDialog *> out;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *h = qobject_cast<HelpDialog *>(w))
-                    out << h;
-            return out;
-        };
+        const auto viewers = live_help_viewers;
         QList<HelpDialog *> before = viewers();
         QVERIFY(before.isEmpty());
         for (int i = 0; i < 12; ++i) {
