@@ -578,6 +578,28 @@ QString engine_message(int code)
     throw RegexLimitError(pattern, reason);
 }
 
+// Runs the engine once over data[0, size) from `start`; gives the number of
+// pairs set, 0 for no match, -1 for a partial match (PCRE2_PARTIAL_HARD in
+// the options: the outcome could change with text after the end). The
+// match limit is that of a text of `limit_length` units. Throws
+// RegexLimitError when a limit is reached.
+int run_engine(const pcre2_code *code, uint32_t pairs, const char16_t *data, size_t size, size_t start,
+               uint32_t options, size_t limit_length, const QString &pattern)
+{
+    pcre2_match_data *md = t_engine.data(pairs);
+    const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(data), size, start, options | PCRE2_NO_UTF_CHECK,
+                               md, t_engine.context(limit_length));
+    if (rc > 0)
+        return rc;
+    if (rc == 0)
+        return int(pairs);
+    if (rc == PCRE2_ERROR_NOMATCH)
+        return 0;
+    if (rc == PCRE2_ERROR_PARTIAL)
+        return -1;
+    match_failed(rc, pattern);
+}
+
 pcre2_code *compile(const QString &pattern, bool ignore_case, uint32_t extra, int *error,
                     PCRE2_SIZE *offset)
 {
@@ -839,16 +861,7 @@ public:
     int run(const pcre2_code *code, uint32_t pairs, size_t start, uint32_t options,
             const QString &pattern) const
     {
-        pcre2_match_data *md = t_engine.data(pairs);
-        const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(data), size, start,
-                                   options | PCRE2_NO_UTF_CHECK, md, t_engine.context(size - start));
-        if (rc > 0)
-            return rc;
-        if (rc == 0)
-            return int(pairs);
-        if (rc == PCRE2_ERROR_NOMATCH)
-            return 0;
-        match_failed(rc, pattern);
+        return run_engine(code, pairs, data, size, start, options, size - start, pattern);
     }
     static const size_t *ovector() { return pcre2_get_ovector_pointer(t_engine.data(0)); }
     // An offset between the two halves of a surrogate pair starts no match
@@ -1001,25 +1014,30 @@ PyMatch PyRegex::match(const PyText &text, qsizetype pos) const
 bool PyRegex::search_units(const char16_t *units, qsizetype begin, qsizetype end, qsizetype pos,
                            qsizetype *match_start, qsizetype *match_end) const
 {
-    const Impl &d = *m_impl;
+    return next_in_units(units, begin, end, false, pos, false, 0, match_start, match_end) == Step::found;
+}
+
+PyRegex::Step PyRegex::next_in_units(const char16_t *units, qsizetype begin, qsizetype end, bool open,
+                                     qsizetype pos, bool after_empty, qsizetype limit_length,
+                                     qsizetype *match_start, qsizetype *match_end) const
+{
     pos = std::clamp(pos, begin, end);
     const size_t size = size_t(end - begin);
     const size_t start = size_t(pos - begin);
     static const char16_t empty = 0;
     const char16_t *data = size ? units + begin : &empty;
     if (start > 0 && start < size && QChar::isLowSurrogate(data[start]) && QChar::isHighSurrogate(data[start - 1]))
-        return false;
-    pcre2_match_data *md = t_engine.data(d.pairs);
-    const int rc = pcre2_match(d.code, reinterpret_cast<PCRE2_SPTR>(data), size, start, PCRE2_NO_UTF_CHECK, md,
-                               t_engine.context(size - start));
-    if (rc == PCRE2_ERROR_NOMATCH)
-        return false;
+        return Step::none;
+    const int rc = chain_step(data, size, start, after_empty, open ? PCRE2_PARTIAL_HARD : 0,
+                              size_t(std::max(limit_length, qsizetype(size - start))));
     if (rc < 0)
-        match_failed(rc, m_pattern);
-    const size_t *ov = pcre2_get_ovector_pointer(md);
+        return Step::more;
+    if (rc == 0)
+        return Step::none;
+    const size_t *ov = Subject::ovector();
     *match_start = begin + qsizetype(ov[0]);
     *match_end = begin + qsizetype(ov[1]);
-    return true;
+    return Step::found;
 }
 
 int PyRegex::max_lookbehind() const
@@ -1029,35 +1047,42 @@ int PyRegex::max_lookbehind() const
     return int(chars);
 }
 
+// One step of the chain of non-overlapping matches over data[0, size): the
+// next match from `offset`, where the last match ended (empty when
+// `previous_empty`: then the next one may not be empty at the same place;
+// failing that, the search goes on one character further). Gives what
+// run_engine gives; `partial` (0 or PCRE2_PARTIAL_HARD) goes to each call.
+int PyRegex::chain_step(const char16_t *data, size_t size, size_t offset, bool previous_empty, uint32_t partial,
+                        size_t limit_length) const
+{
+    const Impl &d = *m_impl;
+    if (!previous_empty)
+        return run_engine(d.code, d.pairs, data, size, offset, partial, limit_length, m_pattern);
+    const Impl::Anchored a = m_impl->anchored_code();
+    const int rc = run_engine(a.code, d.pairs, data, size, offset, a.options | PCRE2_NOTEMPTY_ATSTART | partial,
+                              limit_length, m_pattern);
+    if (rc != 0)
+        return rc;
+    ++offset;
+    if (offset > size)
+        return partial ? -1 : 0;
+    if (offset < size && QChar::isLowSurrogate(data[offset]))
+        ++offset;
+    return run_engine(d.code, d.pairs, data, size, offset, partial, limit_length, m_pattern);
+}
+
 // Calls f(ovector, pairs) for every non-overlapping match from pos on, left
-// to right, until f gives false. After an empty match the next one may not be
-// empty at the same place; failing that, the search goes on one character
-// further. f reads the offsets before it runs any other pattern (which would
-// reuse the thread's match data).
+// to right, until f gives false (see chain_step). f reads the offsets before
+// it runs any other pattern (which would reuse the thread's match data).
 template <class F>
 void PyRegex::each(const Subject &s, qsizetype pos, F &&f) const
 {
-    const Impl &d = *m_impl;
     size_t offset = size_t(pos);
     if (s.inside_pair(offset))
         return;
     bool previous_empty = false;
     while (true) {
-        int rc = 0;
-        if (!previous_empty) {
-            rc = s.run(d.code, d.pairs, offset, 0, m_pattern);
-        } else {
-            const Impl::Anchored a = m_impl->anchored_code();
-            rc = s.run(a.code, d.pairs, offset, a.options | PCRE2_NOTEMPTY_ATSTART, m_pattern);
-            if (rc == 0) {
-                ++offset;
-                if (offset > s.size)
-                    return;
-                if (offset < s.size && QChar::isLowSurrogate(s.data[offset]))
-                    ++offset;
-                rc = s.run(d.code, d.pairs, offset, 0, m_pattern);
-            }
-        }
+        const int rc = chain_step(s.data, s.size, offset, previous_empty, 0, s.size - offset);
         if (rc == 0)
             return;
         const size_t *ov = Subject::ovector();

@@ -159,6 +159,20 @@ public:
     // RegexLimitError as search() does.
     bool search_units(const char16_t *units, qsizetype begin, qsizetype end, qsizetype pos,
                       qsizetype *match_start, qsizetype *match_end) const;
+    // One step of finditer() over the code units [begin, end) of `units`,
+    // matched as search_units() matches them: the next match from pos on,
+    // where the last match ended (after an empty one when `after_empty`).
+    // With `open` the text goes on after `end` and what follows is not
+    // known: a step whose outcome could depend on it (it read up to `end`
+    // and wanted more) gives Step::more; a step that gives Step::found or
+    // Step::none then gives the same whatever follows (none: no match
+    // starts before `end`). The match limit is that of a text of
+    // `limit_length` units from pos (or the stretch, when longer). Throws
+    // RegexLimitError as search() does.
+    enum class Step { none, found, more };
+    Step next_in_units(const char16_t *units, qsizetype begin, qsizetype end, bool open, qsizetype pos,
+                       bool after_empty, qsizetype limit_length, qsizetype *match_start,
+                       qsizetype *match_end) const;
     // The most characters that the pattern looks back from the place where
     // a match attempt starts ("\b" looks back one).
     int max_lookbehind() const;
@@ -205,6 +219,8 @@ private:
     bool test(const QString &text, bool at_start) const;
     PyMatch one(const QString &text, qsizetype pos, Mode mode, int well_formed) const;
     QString replace(const Template &t, const Subject &subject, int count, int *replaced) const;
+    int chain_step(const char16_t *data, size_t size, size_t offset, bool previous_empty, uint32_t partial,
+                   size_t limit_length) const;
     template <class F>
     void each(const Subject &subject, qsizetype pos, F &&f) const;
     PyMatch make_match(const QString &text, const size_t *ovector, int pairs) const;

@@ -587,6 +587,61 @@ private slots:
         QVERIFY(!re.search(QString(20, u'a') + u'b'));
     }
 
+    // One step of the chain of matches over a stretch whose end may not be
+    // the text's end: with more text to come, a step that read up to the
+    // end and wanted more says so, and every other step is the one a
+    // search of the whole text makes.
+    void chain_step_at_an_open_end_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text"); // the units [1, size - 1) are the stretch
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<bool>("after_empty");
+        QTest::addColumn<QString>("closed"); // the step with the stretch as the whole text
+        QTest::addColumn<QString>("open");   // the step with more text after it
+        QTest::newRow("literal") << "ab" << "-xab-" << 1 << false << "2,4" << "2,4";
+        QTest::newRow("none in the stretch") << "b" << "-aaa-" << 1 << false << "none" << "none";
+        QTest::newRow("repeat up to the end") << "a+" << "-baa-" << 1 << false << "2,4" << "more";
+        QTest::newRow("repeat ended inside") << "a+" << "-aab-" << 1 << false << "1,3" << "1,3";
+        QTest::newRow("longer alternative") << "ab|a" << "-a-" << 1 << false << "1,2" << "more";
+        QTest::newRow("shorter alternative first") << "a|ab" << "-a-" << 1 << false << "1,2" << "1,2";
+        QTest::newRow("look-ahead at the end") << "a(?!b)" << "-a-" << 1 << false << "1,2" << "more";
+        QTest::newRow("end of the text") << "a$" << "-a-" << 1 << false << "1,2" << "more";
+        QTest::newRow("word boundary") << "a\\b" << "-a-" << 1 << false << "1,2" << "more";
+        QTest::newRow("start of the stretch") << "^a" << "aa-" << 1 << false << "1,2" << "1,2";
+        QTest::newRow("empty match at the end") << "x*" << "-ab-" << 3 << false << "3,3" << "more";
+        QTest::newRow("after an empty match") << "x*" << "-ab-" << 1 << true << "2,2" << "2,2";
+        QTest::newRow("after an empty match at the end") << "x*" << "-ab-" << 3 << true << "none" << "more";
+        QTest::newRow("non-empty at the same place") << "a*" << "-ab-" << 1 << true << "1,2" << "1,2";
+    }
+
+    void chain_step_at_an_open_end()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(int, pos);
+        QFETCH(bool, after_empty);
+        QFETCH(QString, closed);
+        QFETCH(QString, open);
+        const PyRegex re(pattern);
+        const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
+        auto step = [&](bool more_follows) {
+            qsizetype start = -1;
+            qsizetype end = -1;
+            switch (re.next_in_units(units, 1, text.size() - 1, more_follows, pos, after_empty, 0, &start, &end)) {
+            case PyRegex::Step::found:
+                return QStringLiteral("%1,%2").arg(start).arg(end);
+            case PyRegex::Step::none:
+                return QStringLiteral("none");
+            case PyRegex::Step::more:
+                break;
+            }
+            return QStringLiteral("more");
+        };
+        QCOMPARE(step(false), closed);
+        QCOMPARE(step(true), open);
+    }
+
     // A pattern that starts with plain characters answers match() from its
     // prefix and the engine alike.
     void prefix_shortcut()
