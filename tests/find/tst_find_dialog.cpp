@@ -715,6 +715,13 @@ private slots:
         QTest::newRow("line end in the substitution")
             << "a;b" << ";" << "\\n" << "p" << Span{0, 0} << "a\nb";
         QTest::newRow("nothing found") << "cat" << "dog" << "x" << "" << Span{1, 1} << "cat";
+        // Backward, the matches before a replacement are those of the text
+        // as it now stands: a look-ahead sees the replacement, and a match
+        // that would run into it is passed over.
+        QTest::newRow("backward pattern, look-ahead sees the replacement")
+            << "a- a-" << "a(?=b)|-" << "b" << "bpn" << Span{5, 5} << "ab ab";
+        QTest::newRow("backward pattern, match into the replacement")
+            << "a- a-" << "a\\w*|-" << "b" << "bpn" << Span{5, 5} << "ab ab";
     }
 
     void replace_all()
@@ -766,6 +773,8 @@ private slots:
         QTest::newRow("backward, one letter at paragraph ends") << "ab\nab\n\nb" << "b" << "b" << "_";
         QTest::newRow("backward, whole words at paragraph ends") << "b\nab b\nb" << "b" << "bw" << "_";
         QTest::newRow("backward, overlapping") << "aaaaa" << "aa" << "b" << "x";
+        // The matches before a replacement read what it put in.
+        QTest::newRow("backward pattern, negative look-ahead") << "ac ac\nac" << "a(?!b)|c" << "pb" << "b";
     }
 
     void replace_all_agrees_with_find_next()

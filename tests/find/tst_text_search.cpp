@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 using find_pass::Key;
 using find_pass::Span;
 
@@ -69,12 +71,13 @@ Span reference_find_back(const Key &key, const QString &text, int from)
     }
 }
 
-// One backward Replace All of a plain text, each search either of the
-// whole text as it stands or of the pass's copy.
+// One backward Replace All, each search either of the whole text as it
+// stands or of the pass's copy (BackwardText for plain text,
+// BackwardPatternText for a pattern).
 QString replace_all_back(const Key &key, QString text, const QString &replacement, int start, bool wrap, bool copy)
 {
     const QString inserted = raw(replacement);
-    find_pass::BackwardText backward(key);
+    const std::unique_ptr<find_pass::PassText> backward = find_pass::pass_text(key, true);
     bool ready = false;
     int finds = 0;
     find_pass::Steps steps;
@@ -83,16 +86,16 @@ QString replace_all_back(const Key &key, QString text, const QString &replacemen
             return Span{};
         if (!copy)
             return reference_find_back(key, text, from);
-        if (!ready || from > backward.position()) {
-            backward.reset(text);
+        if (!ready || from > backward->position()) {
+            backward->reset(text);
             ready = true;
         }
-        return backward.find(from);
+        return backward->find(from);
     };
     steps.replace = [&](const Span &m) {
         text.replace(m.start, m.end - m.start, inserted);
         if (copy)
-            backward.replaced(m, inserted);
+            backward->replaced(m, inserted);
         return int(inserted.size());
     };
     steps.end = [&] { return int(text.size()); };
@@ -189,14 +192,14 @@ private slots:
                  replace_all(k, raw(text), replacement, start, false, false));
     }
 
-    // Backward, the copy of a plain pass gives what searches of the whole
-    // text give, from the end and from inside the text, with and without
-    // the wrap.
+    // Backward, the copy of a pass gives what searches of the whole text
+    // give, from the end and from inside the text, with and without the
+    // wrap.
     void backward_copy_follows_the_changes_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("options"); // c case, w whole words
+        QTest::addColumn<QString>("options"); // p pattern, c case, w whole words
         QTest::addColumn<QString>("replacement");
         QTest::newRow("holds the key") << "a a a" << "a" << "" << "ba";
         QTest::newRow("overlapping") << "aaaaaaa" << "aa" << "" << "xa";
@@ -207,6 +210,25 @@ private slots:
         QTest::newRow("key across a paragraph end") << "a\nb ab" << "a\nb" << "" << "x";
         QTest::newRow("no-break space") << "a\u00a0b c" << " " << "" << "\u00a0";
         QTest::newRow("empty replacement") << "abab\nab" << "ab" << "" << "";
+        // A pattern's matches before the last replacement can read the text
+        // put in: a greedy repeat or an alternative runs into it, a
+        // look-ahead sees it, and so the matches before it change.
+        QTest::newRow("pattern, greedy into the insertion") << "a- a-" << "a\\w*|-" << "p" << "b";
+        QTest::newRow("pattern, longer alternative") << "a-a-\na-" << "ab|a|-" << "p" << "b";
+        QTest::newRow("pattern, repeat across replacements") << "aaa aaa" << "a+" << "p" << "b";
+        QTest::newRow("pattern, look-ahead sees the insertion") << "a- a-" << "a(?=b)|-" << "p" << "b";
+        QTest::newRow("pattern, negative look-ahead") << "ac ac" << "a(?!b)|c" << "p" << "b";
+        QTest::newRow("pattern, look-ahead to the line end") << "x a x a x-" << "x(?=.*b)|-" << "p" << "b";
+        QTest::newRow("pattern, look-behind") << "ba ba ba" << "(?<=b)a" << "p" << "ab";
+        QTest::newRow("pattern, end of paragraph") << "ab\nab" << "b$" << "p" << "b\nb";
+        QTest::newRow("pattern, empty matches") << "ab\nb" << "x*" << "p" << "-";
+        QTest::newRow("pattern, empty matches put in") << "aab" << "a*" << "p" << "";
+        QTest::newRow("pattern, whole words") << "cat cats cat-cat" << "cat" << "pw" << "cats";
+        QTest::newRow("pattern, whole words next to the insertion") << "a a a" << "a" << "pw" << "b a";
+        QTest::newRow("pattern, case") << "Cat cat CAT" << "cat" << "p" << "cAt";
+        QTest::newRow("pattern, line ends put in") << "ab ab\n\nab ab" << "b" << "p" << "\nb";
+        QTest::newRow("pattern, surrogate pairs")
+            << QString::fromUtf8("𝐚b 𝐚b") << QString::fromUtf8("𝐚\\w?") << "p" << QString::fromUtf8("𝐚𝐛");
     }
 
     void backward_copy_follows_the_changes()
@@ -215,7 +237,8 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, options);
         QFETCH(QString, replacement);
-        const Key k(raw(key), false, options.contains(QLatin1Char('c')), options.contains(QLatin1Char('w')));
+        const Key k(raw(key), options.contains(QLatin1Char('p')), options.contains(QLatin1Char('c')),
+                    options.contains(QLatin1Char('w')));
         const QString t = raw(text);
         for (int start : {int(t.size()), int(t.size()) / 2, 1}) {
             for (bool wrap : {true, false}) {
@@ -240,6 +263,45 @@ private slots:
         const Key plain(QStringLiteral("ab"), false, false, true);
         QCOMPARE(replace_all_back(plain, text, QStringLiteral("ab\n"), 700, true, true),
                  replace_all_back(plain, text, QStringLiteral("ab\n"), 700, true, false));
+        for (const QString &pattern : {QStringLiteral("ab\\d"), QStringLiteral("\\d\\s*a"), QStringLiteral("\\w+(?= ab)")}) {
+            const Key k(pattern, true, false, false);
+            QCOMPARE(replace_all_back(k, text, QStringLiteral("b\n"), 700, true, true),
+                     replace_all_back(k, text, QStringLiteral("b\n"), 700, true, false));
+        }
+    }
+
+    // Random texts, patterns and replacements: a backward pattern pass over
+    // its copy leaves what searches of the whole text leave, in every
+    // case, also where the matches read what the pass put in.
+    void backward_pattern_copy_on_random_texts()
+    {
+        const QStringList patterns = {
+            "a", "ab|a", "a|ab", "a+", "a*", "b?", "\\w+", "\\w*", "a\\w*b", "a.*b", "a.*?b",
+            "a(?=b)", "a(?!b)", "a(?=.*c)", "(?<=b)a", "(?<!a)b", "^a", "a$", "\\ba", "a\\b", "\\B",
+            "(a|b)\\1", "[ab]{2,3}", "a{,2}", "(?:ab)+", "\\s", "(?=a)", "\\s*$", "c|", "\\Z", "a(?!.*c)", "a(?=\\w* )", "a[^c]*$", "(a|b)+(?=c)", "𝐚\\w", "[é𝐚]+", "(?<=𝐚).",
+        };
+        const QStringList replacements = {"", "a", "b", "ab", "ba", "c", "aa", "b\na", "\n", "x y"};
+        const QStringList alphabet = {"a", "a", "a", "b", "b", "c", " ", " ", "\n", "-", "A", "é", "𝐚"};
+        QRandomGenerator random(20261216);
+        for (int round = 0; round < 20000; ++round) {
+            QString text;
+            const int length = int(random.bounded(24));
+            for (int i = 0; i < length; ++i)
+                text += alphabet[random.bounded(int(alphabet.size()))];
+            const QString pattern = patterns[random.bounded(int(patterns.size()))];
+            const QString replacement = replacements[random.bounded(int(replacements.size()))];
+            const bool words = random.bounded(4) == 0;
+            const Key k(pattern, true, random.bounded(2) == 0, words);
+            const QString t = raw(text);
+            const int start = int(random.bounded(int(t.size()) + 1));
+            const bool wrap = random.bounded(2) == 0;
+            const QString reference = replace_all_back(k, t, replacement, start, wrap, false);
+            const QString copied = replace_all_back(k, t, replacement, start, wrap, true);
+            if (copied != reference)
+                qWarning() << "text" << text << "pattern" << pattern << "replacement" << replacement << "start"
+                           << start << "wrap" << wrap << "words" << words;
+            QCOMPARE(copied, reference);
+        }
     }
 
     // A backward search of one paragraph takes the last of the matches

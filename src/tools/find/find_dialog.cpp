@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -329,11 +330,8 @@ void FindDialog::do_repl_all()
     bool limit = false;
     std::optional<QTextCursor> last; // what the area shows afterwards
 
-    // The pass searches a copy of the text that follows its changes (for a
-    // pattern backward, the document itself).
-    find_pass::ForwardText forward(*search.key);
-    find_pass::BackwardText backward(*search.key);
-    const bool copy_backward = !search.pattern;
+    // The pass searches a copy of the text that follows its changes.
+    const std::unique_ptr<find_pass::PassText> copy = find_pass::pass_text(*search.key, search.backward);
     bool ready = false;
 
     find_pass::Steps steps;
@@ -343,24 +341,11 @@ void FindDialog::do_repl_all()
             && doc->characterAt(from - 1).isHighSurrogate())
             ++from;
         // The wrap starts the copy afresh on the text as it now stands.
-        if (!search.backward) {
-            if (!ready || from < forward.position()) {
-                forward.reset(doc->toRawText());
-                ready = true;
-            }
-            return forward.find(from);
+        if (!ready || (search.backward ? from > copy->position() : from < copy->position())) {
+            copy->reset(doc->toRawText());
+            ready = true;
         }
-        if (copy_backward) {
-            if (!ready || from > backward.position()) {
-                backward.reset(doc->toRawText());
-                ready = true;
-            }
-            return backward.find(from);
-        }
-        const QTextCursor found = search_from(search, doc, from);
-        if (found.isNull())
-            return find_pass::Span{};
-        return find_pass::Span{found.selectionStart(), found.selectionEnd()};
+        return copy->find(from);
     };
     steps.replace = [&](const find_pass::Span &m) {
         edit.setPosition(m.start);
@@ -384,15 +369,10 @@ void FindDialog::do_repl_all()
         // A line end in the text becomes one paragraph break: count what
         // the document holds.
         const int inserted = edit.position() - m.start;
-        if (!search.backward || copy_backward) {
-            QTextCursor put(doc);
-            put.setPosition(m.start);
-            put.setPosition(edit.position(), QTextCursor::KeepAnchor);
-            if (search.backward)
-                backward.replaced(m, put.selectedText());
-            else
-                forward.replaced(m, put.selectedText());
-        }
+        QTextCursor put(doc);
+        put.setPosition(m.start);
+        put.setPosition(edit.position(), QTextCursor::KeepAnchor);
+        copy->replaced(m, put.selectedText());
         return inserted;
     };
     steps.end = [&] { return doc->characterCount() - 1; };

@@ -1,6 +1,7 @@
 #include "text_search.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace find_pass {
 
@@ -25,8 +26,7 @@ QString Key::searched(const QString &text) const
 
 bool Key::whole(QStringView paragraph, qsizetype start, qsizetype end) const
 {
-    return !((start != 0 && paragraph[start - 1].isLetterOrNumber())
-             || (end != paragraph.size() && paragraph[end].isLetterOrNumber()));
+    return takes(start != 0 ? paragraph[start - 1] : QChar(), end != paragraph.size() ? paragraph[end] : QChar());
 }
 
 Span Key::in_paragraph(QStringView paragraph, qsizetype offset, bool backward) const
@@ -169,20 +169,31 @@ void BackwardText::reset(const QString &raw)
     m_begin = m_end = -1;
 }
 
+namespace {
+
+// The reach of a link found over the paragraph as it now stands.
+constexpr qsizetype read_to_the_end = std::numeric_limits<qsizetype>::max();
+
+// The paragraph of `units` that holds the unit `pos`: its start, and its
+// end (its separator), or `limit` when none comes before it.
+void paragraph_around(const QChar *units, qsizetype pos, qsizetype limit, qsizetype *begin, qsizetype *end)
+{
+    const QChar sep(paragraph_separator);
+    *begin = pos;
+    while (*begin > 0 && units[*begin - 1] != sep)
+        --*begin;
+    *end = pos;
+    while (*end < limit && units[*end] != sep)
+        ++*end;
+}
+
+} // namespace
+
 void BackwardText::paragraph_of(qsizetype pos)
 {
     if (m_begin >= 0 && pos >= m_begin && pos <= m_end)
         return;
-    const QChar sep(paragraph_separator);
-    const QChar *units = m_buf.constData();
-    qsizetype begin = pos;
-    while (begin > 0 && units[begin - 1] != sep)
-        --begin;
-    qsizetype end = pos;
-    while (end < m_cur && units[end] != sep)
-        ++end;
-    m_begin = begin;
-    m_end = end;
+    paragraph_around(m_buf.constData(), pos, m_cur, &m_begin, &m_end);
 }
 
 Span BackwardText::find(qsizetype from)
@@ -235,6 +246,163 @@ void BackwardText::replaced(const Span &m, const QString &inserted)
         m_end = m_cur;
     else
         m_begin = m_end = -1;
+}
+
+std::unique_ptr<PassText> pass_text(const Key &key, bool backward)
+{
+    if (!backward)
+        return std::make_unique<ForwardText>(key);
+    if (key.is_pattern())
+        return std::make_unique<BackwardPatternText>(key);
+    return std::make_unique<BackwardText>(key);
+}
+
+void BackwardPatternText::reset(const QString &raw)
+{
+    m_text = m_key.searched(raw);
+    m_cur = m_text.size();
+    m_tail.clear();
+    m_begin = m_known = -1;
+    m_links.clear();
+    m_done = false;
+    m_now_ready = false;
+}
+
+void BackwardPatternText::paragraph_of(qsizetype pos)
+{
+    if (m_begin >= 0 && pos >= m_begin && pos <= m_known)
+        return;
+    paragraph_around(m_text.constData(), pos, m_cur, &m_begin, &m_known);
+    m_links.clear();
+    m_done = false;
+    m_now_ready = false;
+}
+
+QChar BackwardPatternText::unit_at(qsizetype pos) const
+{
+    if (pos < m_known)
+        return m_text[pos];
+    if (m_known != m_cur || pos - m_cur >= m_tail.size())
+        return QChar();
+    return m_tail[m_tail.size() - 1 - (pos - m_cur)];
+}
+
+PyRegex::Step BackwardPatternText::step(qsizetype end, bool open, qsizetype from, bool after_empty,
+                                        qsizetype *start, qsizetype *match_end) const
+{
+    const qsizetype length = m_known - m_begin + (m_known == m_cur ? m_tail.size() : 0);
+    return m_regex.next_in_units(reinterpret_cast<const char16_t *>(m_text.utf16()), m_begin, end, open, from,
+                                 after_empty, length - (from - m_begin), start, match_end);
+}
+
+qsizetype BackwardPatternText::reach_of(qsizetype from, bool after_empty, qsizetype end)
+{
+    const QChar *units = m_text.constData();
+    for (qsizetype more = 1; end + more < m_known; more *= 2) {
+        qsizetype t = end + more;
+        // Never between the halves of a surrogate pair.
+        if (units[t].isLowSurrogate() && units[t - 1].isHighSurrogate())
+            ++t;
+        if (t >= m_known)
+            break;
+        qsizetype s = 0;
+        qsizetype e = 0;
+        if (step(t, true, from, after_empty, &s, &e) != PyRegex::Step::more)
+            return t;
+    }
+    return m_known;
+}
+
+void BackwardPatternText::extend()
+{
+    const bool first = m_links.empty();
+    const qsizetype from = first ? m_begin : m_links.back().end;
+    const bool after_empty = !first && m_links.back().start == m_links.back().end;
+    const qsizetype before = first ? 0 : m_links.back().reach;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    if (from <= m_known) {
+        const PyRegex::Step found = step(m_known, open(), from, after_empty, &start, &end);
+        if (found == PyRegex::Step::none) {
+            m_done = true;
+            return;
+        }
+        if (found == PyRegex::Step::found) {
+            const qsizetype reach = end < m_known ? reach_of(from, after_empty, end) : m_known;
+            m_links.push_back({start, end, std::max(before, reach)});
+            return;
+        }
+    }
+    // The step could read the text put in: search the paragraph as it now
+    // stands.
+    if (!m_now_ready) {
+        m_now = QStringView(m_text).mid(m_begin, m_cur - m_begin).toString();
+        m_now.resize(m_now.size() + m_tail.size());
+        std::reverse_copy(m_tail.cbegin(), m_tail.cend(), m_now.begin() + (m_cur - m_begin));
+        m_now_ready = true;
+    }
+    const PyRegex::Step found =
+        m_regex.next_in_units(reinterpret_cast<const char16_t *>(m_now.utf16()), 0, m_now.size(), false,
+                              from - m_begin, after_empty, m_now.size() - (from - m_begin), &start, &end);
+    if (found != PyRegex::Step::found) {
+        m_done = true;
+        return;
+    }
+    m_links.push_back({m_begin + start, m_begin + end, read_to_the_end});
+}
+
+Span BackwardPatternText::find(qsizetype from)
+{
+    from = std::min(from, m_cur);
+    qsizetype pos = from - 1;
+    while (pos >= 0) {
+        paragraph_of(pos);
+        // The chain up to the first link that ends after pos: a later one
+        // would start after it.
+        while (!m_done && (m_links.empty() || m_links.back().end <= pos))
+            extend();
+        auto it = std::upper_bound(m_links.cbegin(), m_links.cend(), pos,
+                                   [](qsizetype p, const Link &link) { return p < link.start; });
+        while (it != m_links.cbegin()) {
+            --it;
+            const QChar before = it->start > m_begin ? unit_at(it->start - 1) : QChar();
+            if (m_key.takes(before, unit_at(it->end)))
+                return {int(it->start), int(it->end)};
+        }
+        if (m_begin == 0)
+            return {};
+        pos = m_begin - 1;
+    }
+    return {};
+}
+
+void BackwardPatternText::replaced(const Span &m, const QString &inserted)
+{
+    const QString put = m_key.searched(inserted);
+    paragraph_of(m.start);
+    // What now follows the match's start in its paragraph: the text put in
+    // (up to a line end in it), then the text up to the end of the
+    // paragraph or the last replacement, and what followed that.
+    Q_ASSERT(m.end <= m_known);
+    const qsizetype line_end = put.indexOf(QChar(paragraph_separator));
+    if (line_end >= 0) {
+        m_tail.resize(line_end);
+        std::reverse_copy(put.cbegin(), put.cbegin() + line_end, m_tail.begin());
+    } else {
+        if (m_known != m_cur)
+            m_tail.clear();
+        const qsizetype kept = m_tail.size();
+        const qsizetype between = m_known - m.end;
+        m_tail.resize(kept + between + put.size());
+        auto out = std::reverse_copy(m_text.cbegin() + m.end, m_text.cbegin() + m_known, m_tail.begin() + kept);
+        std::reverse_copy(put.cbegin(), put.cend(), out);
+    }
+    m_cur = m.start;
+    m_known = m.start;
+    while (!m_links.empty() && m_links.back().reach > m_cur)
+        m_links.pop_back();
+    m_done = false;
+    m_now_ready = false;
 }
 
 } // namespace find_pass

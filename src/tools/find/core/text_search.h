@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 // The searches of the find window over a document's text, apart from any
 // widget. The text is a document's raw text: its paragraphs joined by
@@ -26,6 +28,14 @@ public:
 
     bool is_pattern() const { return m_regex.has_value(); }
     const QString &text() const { return m_text; }
+    // The pattern (null for plain text).
+    const PyRegex *regex() const { return m_regex ? &*m_regex : nullptr; }
+    // A match between these two characters (a null QChar at a paragraph's
+    // edge) is taken: with whole words, neither is a letter or digit.
+    bool takes(QChar before, QChar after) const
+    {
+        return !m_words || !(before.isLetterOrNumber() || after.isLetterOrNumber());
+    }
 
     // A paragraph's text as the search reads it (the same length): plain
     // text sees a no-break space as a space, as the document's search does;
@@ -55,27 +65,48 @@ private:
     qsizetype m_context = 2;
 };
 
+// The copy of a document's text that a Replace All pass searches, kept up
+// to date with the pass's changes.
+class PassText {
+public:
+    virtual ~PassText() = default;
+    // Starts over on the text as it stands (a document's raw text).
+    virtual void reset(const QString &raw) = 0;
+    // Where the pass stands: a forward pass searches at or after it, a
+    // backward pass before it.
+    virtual qsizetype position() const = 0;
+    // The match that the document's own search from `from` finds.
+    virtual Span find(qsizetype from) = 0;
+    // The match `m` was replaced by `inserted`, as the document now holds
+    // it (raw text: U+2029 for a line end).
+    virtual void replaced(const Span &m, const QString &inserted) = 0;
+};
+
+// The copy for a pass in one direction: ForwardText, BackwardText or
+// BackwardPatternText.
+std::unique_ptr<PassText> pass_text(const Key &key, bool backward);
+
 // The text of a document as a forward Replace All pass goes through it:
 // each search starts at or after the end of the last replacement, and the
 // text from there on is still the text the pass started on, so the pass
 // reads each part of the text a bounded number of times (linear in the
 // text, however many matches a paragraph holds). Before the search start
 // it keeps only the few units that a search may read.
-class ForwardText {
+class ForwardText : public PassText {
 public:
     explicit ForwardText(const Key &key) : m_key(key) {}
 
     // Starts over on the text as it stands (a document's raw text).
-    void reset(const QString &raw);
+    void reset(const QString &raw) override;
     // The position from which searches may start (0 after reset(), then
     // the end of the last replacement).
-    qsizetype position() const { return m_cur; }
+    qsizetype position() const override { return m_cur; }
     // The first match at or after `from` (>= position()) in its paragraph
     // or a later one, as the document's own forward search finds it.
-    Span find(qsizetype from);
+    Span find(qsizetype from) override;
     // The match `m` (at or after position()) was replaced by `inserted`,
     // as the document now holds it (raw text: U+2029 for a line end).
-    void replaced(const Span &m, const QString &inserted);
+    void replaced(const Span &m, const QString &inserted) override;
 
 private:
     const Key &m_key;
@@ -92,22 +123,22 @@ private:
 // that is still the text the pass started on, and a search reads at most as
 // many units after its start as the text looked for has (and one more for
 // whole words), so only those are kept.
-class BackwardText {
+class BackwardText : public PassText {
 public:
     explicit BackwardText(const Key &key) : m_key(key) {}
 
     // Starts over on the text as it stands (a document's raw text).
-    void reset(const QString &raw);
+    void reset(const QString &raw) override;
     // The position at or before which searches start (the end of the text
     // after reset(), then the start of the last replacement).
-    qsizetype position() const { return m_cur; }
+    qsizetype position() const override { return m_cur; }
     // The nearest match that begins before `from` (<= position()), in its
     // paragraph or an earlier one, as the document's own backward search
     // finds it.
-    Span find(qsizetype from);
+    Span find(qsizetype from) override;
     // The match `m` (ending at or before position()) was replaced by
     // `inserted`, as the document now holds it.
-    void replaced(const Span &m, const QString &inserted);
+    void replaced(const Span &m, const QString &inserted) override;
 
 private:
     // Sets m_begin and m_end to the paragraph that holds the unit `pos`.
@@ -122,6 +153,79 @@ private:
     // or m_cur when it goes on into the units kept after m_cur.
     qsizetype m_begin = -1;
     qsizetype m_end = -1;
+};
+
+// The same for a backward pass of a pattern. A backward search takes the
+// last of a paragraph's matches left to right, and finding those can read
+// past the search's start (a greedy repeat, a look-ahead) into the text the
+// pass has changed. So each step of that left-to-right chain is first made
+// over the text before the last replacement alone, which is still the text
+// the pass started on, and counts when the engine says that nothing after
+// it could change the step; only a step that could change is made over the
+// paragraph as it now stands. The chain of the paragraph is kept, each link
+// with how far the text had to be read to find it, so that after a
+// replacement only the links that read the changed text are found again:
+// the pass reads each part of the text a bounded number of times for the
+// patterns that look no further than the next few characters.
+class BackwardPatternText : public PassText {
+public:
+    // The key must be a pattern.
+    explicit BackwardPatternText(const Key &key) : m_key(key), m_regex(*key.regex()) {}
+
+    void reset(const QString &raw) override;
+    // The start of the last replacement (the end of the text after
+    // reset()): before it the text is the text the pass started on.
+    qsizetype position() const override { return m_cur; }
+    // The nearest match that begins before `from` (<= position()), as
+    // BackwardText::find.
+    Span find(qsizetype from) override;
+    // The match `m` (ending at or before position()) was replaced by
+    // `inserted`, as the document now holds it.
+    void replaced(const Span &m, const QString &inserted) override;
+
+private:
+    // A match of the paragraph's chain, and how far the text had to be
+    // read to find it and every link before it: the link holds while the
+    // text before `reach` is unchanged.
+    struct Link {
+        qsizetype start;
+        qsizetype end;
+        qsizetype reach;
+    };
+
+    // Makes the paragraph that holds the unit `pos` (< position()) the one
+    // whose chain is kept.
+    void paragraph_of(qsizetype pos);
+    // Adds the next link of the chain, or sets m_done.
+    void extend();
+    // The smallest stretch [m_begin, t) of the text (t past `end`, found by
+    // doubling) over which the step from `from` gives its match [start,
+    // end) for certain.
+    qsizetype reach_of(qsizetype from, bool after_empty, qsizetype end);
+    // One step of the chain over the text the pass started on, up to `end`
+    // (with more text after it when `open`).
+    PyRegex::Step step(qsizetype end, bool open, qsizetype from, bool after_empty, qsizetype *start,
+                       qsizetype *match_end) const;
+    // The unit at `pos` of the paragraph as it now stands; a null QChar at
+    // its end.
+    QChar unit_at(qsizetype pos) const;
+    // The paragraph now goes on after m_known, with the text put in.
+    bool open() const { return m_known == m_cur && !m_tail.isEmpty(); }
+
+    const Key &m_key;
+    const PyRegex &m_regex;
+    QString m_text;      // the text the pass started on (as searched)
+    qsizetype m_cur = 0; // before it, the text is m_text
+    QString m_tail;      // the text from m_cur to the end of its paragraph, as it now stands, reversed
+    // The paragraph whose chain is kept: it starts at m_begin, and its text
+    // is m_text up to m_known, which is its end or m_cur (then m_tail
+    // follows).
+    qsizetype m_begin = -1;
+    qsizetype m_known = -1;
+    std::vector<Link> m_links;
+    bool m_done = false; // no link follows the last one (that starts before m_known)
+    QString m_now;       // the paragraph as it now stands, when it was needed
+    bool m_now_ready = false;
 };
 
 } // namespace find_pass
