@@ -580,7 +580,8 @@ QString engine_message(int code)
 
 // Runs the engine once over data[0, size) from `start`; gives the number of
 // pairs set, 0 for no match, -1 for a partial match (PCRE2_PARTIAL_HARD in
-// the options: the outcome could change with text after the end). The
+// the options: the outcome could change with text after the end). With
+// PCRE2_PARTIAL_HARD, 0 means that no match starts before the end. The
 // match limit is that of a text of `limit_length` units. Throws
 // RegexLimitError when a limit is reached.
 int run_engine(const pcre2_code *code, uint32_t pairs, const char16_t *data, size_t size, size_t start,
@@ -595,8 +596,12 @@ int run_engine(const pcre2_code *code, uint32_t pairs, const char16_t *data, siz
         return int(pairs);
     if (rc == PCRE2_ERROR_NOMATCH)
         return 0;
-    if (rc == PCRE2_ERROR_PARTIAL)
-        return -1;
+    if (rc == PCRE2_ERROR_PARTIAL) {
+        // The attempts are made from left to right and the first partial one
+        // ends the search: one that starts at the very end leaves no match
+        // that starts before it.
+        return pcre2_get_ovector_pointer(md)[0] >= size ? 0 : -1;
+    }
     match_failed(rc, pattern);
 }
 
@@ -1065,7 +1070,7 @@ int PyRegex::chain_step(const char16_t *data, size_t size, size_t offset, bool p
         return rc;
     ++offset;
     if (offset > size)
-        return partial ? -1 : 0;
+        return 0;
     if (offset < size && QChar::isLowSurrogate(data[offset]))
         ++offset;
     return run_engine(d.code, d.pairs, data, size, offset, partial, limit_length, m_pattern);

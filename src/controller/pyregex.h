@@ -163,10 +163,10 @@ public:
     // matched as search_units() matches them: the next match from pos on,
     // where the last match ended (after an empty one when `after_empty`).
     // With `open` the text goes on after `end` and what follows is not
-    // known: a step whose outcome could depend on it (it read up to `end`
-    // and wanted more) gives Step::more; a step that gives Step::found or
-    // Step::none then gives the same whatever follows (none: no match
-    // starts before `end`). The match limit is that of a text of
+    // known: a step whose outcome could depend on it (a match that starts
+    // before `end` could be found or change with it) gives Step::more; a
+    // step that gives Step::found then gives the same whatever follows, and
+    // Step::none says that no match starts before `end`. The match limit is that of a text of
     // `limit_length` units from pos (or the stretch, when longer). Throws
     // RegexLimitError as search() does.
     enum class Step { none, found, more };

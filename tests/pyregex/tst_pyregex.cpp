@@ -609,9 +609,12 @@ private slots:
         QTest::newRow("end of the text") << "a$" << "-a-" << 1 << false << "1,2" << "more";
         QTest::newRow("word boundary") << "a\\b" << "-a-" << 1 << false << "1,2" << "more";
         QTest::newRow("start of the stretch") << "^a" << "aa-" << 1 << false << "1,2" << "1,2";
-        QTest::newRow("empty match at the end") << "x*" << "-ab-" << 3 << false << "3,3" << "more";
+        // "none" with more text to come: no match starts before the end.
+        QTest::newRow("empty match at the end") << "x*" << "-ab-" << 3 << false << "3,3" << "none";
+        QTest::newRow("match at the end") << "b|$" << "-a-" << 1 << false << "2,2" << "none";
         QTest::newRow("after an empty match") << "x*" << "-ab-" << 1 << true << "2,2" << "2,2";
-        QTest::newRow("after an empty match at the end") << "x*" << "-ab-" << 3 << true << "none" << "more";
+        QTest::newRow("after an empty match at the end") << "x*" << "-ab-" << 3 << true << "none" << "none";
+        QTest::newRow("partial before the end") << "ab|x*" << "-ca-" << 2 << false << "2,2" << "more";
         QTest::newRow("non-empty at the same place") << "a*" << "-ab-" << 1 << true << "1,2" << "1,2";
     }
 
