@@ -1,8 +1,9 @@
 // Replace All of the find window on the Input tab: one long line with a
 // match every eight characters, and a transcript of many lines, each at
-// sizes that double (plain text also backward); and the pass's own searches on the long line, without
-// the document. A pass linear in the text keeps the time per byte ("s/byte")
-// flat from one size to the next.
+// sizes that double, plain text and pattern, forward and backward; and the
+// pass's own searches on the long line, without the document. A pass linear
+// in the text keeps the time per byte ("s/byte") flat from one size to the
+// next.
 #include "bench_support.h"
 #include "find_dialog.h"
 #include "text_search.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,35 +72,34 @@ BENCHMARK(BM_ReplaceAllLongLine)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// The same backward, from the end, for plain text.
+// The same backward, from the end.
 void BM_ReplaceAllLongLineBackward(benchmark::State &state)
 {
     const int bytes = int(state.range(0)) * 1024;
     const QString text = QStringLiteral("cat dog ").repeated(bytes / 8);
-    replace_all(state, text, QStringLiteral("cat"), false, QStringLiteral("bird"), true);
+    replace_all(state, text, QStringLiteral("cat"), state.range(1) != 0, QStringLiteral("bird"), true);
 }
 BENCHMARK(BM_ReplaceAllLongLineBackward)
-    ->ArgNames({"KB"})
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
+    ->ArgNames({"KB", "pattern"})
+    ->ArgsProduct({{100, 200, 400}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
 // A transcript of `kb` kilobytes of short main and %mor lines.
 void BM_ReplaceAllTranscript(benchmark::State &state)
 {
+    const bool backward = state.range(2) != 0;
     const int bytes = int(state.range(0)) * 1024;
     const QString block = QStringLiteral("*CHI:\tthe ball is in the box .\n"
                                          "%mor:\tdet|the n|ball aux|be&3S prep|in det|the n|box .\n"
                                          "*MOT:\twhere is the ball ?\n"
                                          "%mor:\tadv:wh|where aux|be&3S det|the n|ball ?\n");
     const QString text = block.repeated(bytes / int(block.size()));
-    replace_all(state, text, QStringLiteral("ball"), state.range(1) != 0, QStringLiteral("toy"));
+    replace_all(state, text, QStringLiteral("ball"), state.range(1) != 0, QStringLiteral("toy"), backward);
 }
 BENCHMARK(BM_ReplaceAllTranscript)
-    ->ArgNames({"KB", "pattern"})
-    ->ArgsProduct({{1250, 2500, 5000}, {0, 1}})
+    ->ArgNames({"KB", "pattern", "backward"})
+    ->ArgsProduct({{1250, 2500, 5000}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
@@ -140,6 +142,49 @@ void BM_ForwardPassLongLine(benchmark::State &state)
 BENCHMARK(BM_ForwardPassLongLine)
     ->ArgNames({"KB", "pattern"})
     ->ArgsProduct({{100, 200, 400}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The searches and bookkeeping of a backward pattern pass over one long
+// line, from the end, with the text that the pass leaves built alongside
+// (no document): a literal, a greedy repeat that stops at the next space,
+// every letter, a look-ahead and a look-behind.
+const char *const kBackwardPatterns[] = {"cat", "\\w+", "[a-z]", "g(?= c)", "(?<=c)at"};
+
+void BM_BackwardPatternPassLongLine(benchmark::State &state)
+{
+    const int bytes = int(state.range(0)) * 1024;
+    const QString text = QStringLiteral("cat dog ").repeated(bytes / 8);
+    const QString replacement = QStringLiteral("x");
+    const QString pattern = QString::fromUtf8(kBackwardPatterns[state.range(1)]);
+    const find_pass::Key key(pattern, true, true, false);
+    const QString expected = PyRegex(pattern).sub(replacement, text);
+    for (auto _ : state) {
+        find_pass::BackwardPatternText backward(key);
+        backward.reset(text);
+        // The pieces of the text that the pass leaves, from its end.
+        QStringList pieces;
+        qsizetype done = text.size(); // the original text from here on is in `pieces`
+        find_pass::Steps steps;
+        steps.find = [&](int from) { return backward.find(from); };
+        steps.replace = [&](const find_pass::Span &m) {
+            pieces << QStringView(text).mid(m.end, done - m.end).toString() << replacement;
+            done = m.start;
+            backward.replaced(m, replacement);
+            return int(replacement.size());
+        };
+        steps.end = [&] { return int(text.size()); };
+        find_pass::replace_all(int(text.size()), true, false, steps);
+        pieces << text.left(done);
+        std::reverse(pieces.begin(), pieces.end());
+        if (pieces.join(QString()) != expected)
+            state.SkipWithError("the pass left another text");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    per_byte(state, text.size());
+}
+BENCHMARK(BM_BackwardPatternPassLongLine)
+    ->ArgNames({"KB", "pattern"})
+    ->ArgsProduct({{100, 200, 400}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
