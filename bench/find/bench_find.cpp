@@ -15,6 +15,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -161,22 +162,24 @@ void BM_BackwardPatternPassLongLine(benchmark::State &state)
     for (auto _ : state) {
         find_pass::BackwardPatternText backward(key);
         backward.reset(text);
-        // The pieces of the text that the pass leaves, from its end.
-        QStringList pieces;
-        qsizetype done = text.size(); // the original text from here on is in `pieces`
+        // The text that the pass leaves, built from its end, reversed.
+        QString out;
+        qsizetype done = text.size(); // the original text from here on is in `out`
+        auto take = [&](QStringView piece) { std::reverse_copy(piece.begin(), piece.end(), std::back_inserter(out)); };
         find_pass::Steps steps;
         steps.find = [&](int from) { return backward.find(from); };
         steps.replace = [&](const find_pass::Span &m) {
-            pieces << QStringView(text).mid(m.end, done - m.end).toString() << replacement;
+            take(QStringView(text).mid(m.end, done - m.end));
+            take(replacement);
             done = m.start;
             backward.replaced(m, replacement);
             return int(replacement.size());
         };
         steps.end = [&] { return int(text.size()); };
         find_pass::replace_all(int(text.size()), true, false, steps);
-        pieces << text.left(done);
-        std::reverse(pieces.begin(), pieces.end());
-        if (pieces.join(QString()) != expected)
+        take(QStringView(text).left(done));
+        std::reverse(out.begin(), out.end());
+        if (out != expected)
             state.SkipWithError("the pass left another text");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
