@@ -166,9 +166,9 @@ public:
     // known: a step whose outcome could depend on it (a match that starts
     // before `end` could be found or change with it) gives Step::more; a
     // step that gives Step::found then gives the same whatever follows, and
-    // Step::none says that no match starts before `end`. The match limit is that of a text of
-    // `limit_length` units from pos (or the stretch, when longer). Throws
-    // RegexLimitError as search() does.
+    // Step::none says that no match starts before `end`. The match limit
+    // is that of a text of `limit_length` units from pos (or of the
+    // stretch, when longer). Throws RegexLimitError as search() does.
     enum class Step { none, found, more };
     Step next_in_units(const char16_t *units, qsizetype begin, qsizetype end, bool open, qsizetype pos,
                        bool after_empty, qsizetype limit_length, qsizetype *match_start,

@@ -193,14 +193,15 @@ private:
         qsizetype reach;
     };
 
-    // Makes the paragraph that holds the unit `pos` (< position()) the one
-    // whose chain is kept.
+    // Makes the paragraph that holds the unit `pos` (at most position())
+    // the one whose chain is kept.
     void paragraph_of(qsizetype pos);
     // Adds the next link of the chain, or sets m_done.
     void extend();
-    // The smallest stretch [m_begin, t) of the text (t past `end`, found by
-    // doubling) over which the step from `from` gives its match [start,
-    // end) for certain.
+    // Where the text may change without changing the step from `from` that
+    // found a match ending at `end`: the first of end + 1, end + 2, end + 4,
+    // ... (m_known at the most) over which the step gives its match for
+    // certain.
     qsizetype reach_of(qsizetype from, bool after_empty, qsizetype end);
     // One step of the chain over the text the pass started on, up to `end`
     // (with more text after it when `open`).
