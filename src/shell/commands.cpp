@@ -216,3 +216,18 @@ void MainWindow::start_charmap(const QString &program)
     process->start(program, {});
     charmap_process = process;
 }
+
+void MainWindow::end_charmaps()
+{
+    // A character map still open when the window goes is ended with it.
+    // That end is the program's own doing, so it is not examined: nothing
+    // may reach the controller, which goes before the window's children.
+    for (QProcess *process : findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished();
+        }
+        delete process;
+    }
+}

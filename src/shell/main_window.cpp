@@ -92,6 +92,7 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow()
 {
     wait_for_runs();
+    end_charmaps();
     // The kept windows have no parent; they go before the controller that
     // they refer to.
     for (QPointer<QWidget> *slot : {&mlu_dialog, &mlt_dialog, &freq_dialog, &morph_dialog, &lex_dialog,

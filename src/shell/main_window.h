@@ -107,6 +107,8 @@ private:
     // the program goes on.
     void run_command(const char *name, void (MainWindow::*command)());
     void start_charmap(const QString &program);
+    // Ends the character maps still open, without examining their end.
+    void end_charmaps();
 
     QTabWidget *tab_widget = nullptr;
     QWidget *tab1 = nullptr;
