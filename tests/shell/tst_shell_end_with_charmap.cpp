@@ -8,6 +8,7 @@
 
 #include "controller.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QProcess>
 #include <QTimer>
@@ -20,8 +21,26 @@ namespace {
 
 const char kAsProgram[] = "--as-program";
 
+// Every form and tool window, and the help viewer, that the main window
+// opens without waiting on it.
+void open_every_window(MainWindow &w)
+{
+    for (void (MainWindow::*open)() :
+         {&MainWindow::do_mlu, &MainWindow::do_mlt, &MainWindow::do_freq, &MainWindow::do_brown,
+          &MainWindow::do_lex, &MainWindow::do_max, &MainWindow::do_model, &MainWindow::do_len,
+          &MainWindow::do_div, &MainWindow::do_filter, &MainWindow::do_ipamap, &MainWindow::do_find,
+          &MainWindow::do_styles, &MainWindow::do_help})
+        (w.*open)();
+    // Each window's own help, which shares the viewer.
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != &w && top->isVisible())
+            if (auto *help = top->findChild<QAbstractButton *>(QStringLiteral("help_button")))
+                help->click();
+}
+
 // The child: `how` is "exit" (File > Exit) or "close" (the close box);
-// `charmap` the program to open `count` times.
+// `charmap` the program to open `count` times; `windows` "all" to open
+// every other window too.
 int run_as_program(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true); // the parent's log
@@ -29,9 +48,10 @@ int run_as_program(int argc, char **argv)
     const QString how = QString::fromLocal8Bit(argv[2]);
     const QString charmap = QString::fromLocal8Bit(argv[3]);
     const int count = QByteArray(argv[4]).toInt();
+    const bool all_windows = qstrcmp(argv[5], "all") == 0;
     QApplication app(argc, argv);
     configure_application(app);
-    QTimer::singleShot(0, [how, charmap, count] {
+    QTimer::singleShot(0, [how, charmap, count, all_windows] {
         MainWindow *w = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *m = qobject_cast<MainWindow *>(top))
@@ -39,6 +59,13 @@ int run_as_program(int argc, char **argv)
         if (!w) {
             QApplication::exit(2);
             return;
+        }
+        if (all_windows) {
+            open_every_window(*w);
+            int shown = 0;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                shown += top != w && top->isVisible();
+            std::printf("windows open %d\n", shown);
         }
         w->controller_ptr()->charmap = charmap;
         for (int i = 0; i < count; ++i)
@@ -74,16 +101,20 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("count");
-        QTest::newRow("Exit, one open") << QStringLiteral("exit") << 1;
-        QTest::newRow("Exit, two open") << QStringLiteral("exit") << 2;
-        QTest::newRow("close box, one open") << QStringLiteral("close") << 1;
-        QTest::newRow("close box, two open") << QStringLiteral("close") << 2;
+        QTest::addColumn<bool>("all_windows"); // every form, tool window and help viewer open too
+        QTest::newRow("Exit, one open") << QStringLiteral("exit") << 1 << false;
+        QTest::newRow("Exit, two open") << QStringLiteral("exit") << 2 << false;
+        QTest::newRow("Exit, one open beside every window") << QStringLiteral("exit") << 1 << true;
+        QTest::newRow("close box, one open") << QStringLiteral("close") << 1 << false;
+        QTest::newRow("close box, two open") << QStringLiteral("close") << 2 << false;
+        QTest::newRow("close box, two open beside every window") << QStringLiteral("close") << 2 << true;
     }
 
     void ending_with_the_character_map_open()
     {
         QFETCH(QString, how);
         QFETCH(int, count);
+        QFETCH(bool, all_windows);
         TestEnv env;
         // A stand-in character map that stays open until it is ended.
         const QString charmap = env.file(QStringLiteral("charmap.sh"));
@@ -95,7 +126,8 @@ private slots:
         program.setWorkingDirectory(env.path());
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QCoreApplication::applicationFilePath(),
-                      {QString::fromLatin1(kAsProgram), how, charmap, QString::number(count)});
+                      {QString::fromLatin1(kAsProgram), how, charmap, QString::number(count),
+                       all_windows ? QStringLiteral("all") : QStringLiteral("none")});
         QVERIFY(program.waitForFinished(kWaitCapMs));
         const QByteArray said = program.readAll();
         QList<qint64> started;
@@ -117,6 +149,11 @@ private slots:
         QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
                  qPrintable(ended + QLatin1Char('\n') + QString::fromLocal8Bit(said)));
         QCOMPARE(started.size(), count);
+        if (all_windows) {
+            const qsizetype at = said.indexOf("windows open ");
+            QVERIFY(at >= 0);
+            QVERIFY2(said.mid(at + 13).split('\n').value(0).toInt() >= 2, said.constData());
+        }
 
         // The log is whole: the start-up line, then for the close box the
         // shutdown line, and nothing about the character maps, whose end
@@ -141,7 +178,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    if (argc == 5 && qstrcmp(argv[1], kAsProgram) == 0)
+    if (argc == 6 && qstrcmp(argv[1], kAsProgram) == 0)
         return run_as_program(argc, argv);
     QApplication app(argc, argv);
     TestShellEndWithCharmap test;
