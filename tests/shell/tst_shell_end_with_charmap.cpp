@@ -1,9 +1,9 @@
 // Ending the program, by Exit or by closing the main window, while the
 // character map is still open. The program runs as a child process: this
-// test program started again with the flag below builds the application
-// and runs the real main window through the shell's entry, opens the
-// character map, then ends the way it is told. The parent checks how the
-// child ended and what it logged.
+// test program, started again with kAsProgram, builds the application and
+// runs the real main window through the shell's entry, opens the character
+// map, then ends the way it is told. The parent checks how the child ended,
+// what it logged and that no character map was left running.
 #include "shell_test_util.h"
 
 #include "controller.h"
