@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 
 // ---------------------------------------------------------------- edit
@@ -72,12 +73,20 @@ void MainWindow::clear_console()
     if (answer != QMessageBox::Yes)
         return;
     area->clear();
+    if (area == input) {
+        // An empty Input tab holds nothing of the file it came from: a later
+        // save of new text asks where to write it.
+        input->document()->setModified(false);
+        controller->set_input_file(QString());
+    }
 }
 
 // ---------------------------------------------------------------- file
 
 void MainWindow::open_file_in_tab()
 {
+    if (!input_changes_settled())
+        return;
     const QString path = ui::open_file_name(this, QStringLiteral("Open a CHAT file"), QString(),
                                             QStringLiteral("CHAT Files (*.cha);;All Files (*.*)"));
     if (path.isEmpty())
@@ -105,6 +114,7 @@ void MainWindow::open_file_in_tab()
     // Plain text, never HTML; the character format in use (the Input
     // appearance) carries over to the new text.
     input->setPlainText(shell_text::normalize_line_ends(text));
+    input->document()->setModified(false);
     tab_widget->setCurrentIndex(tab_widget->indexOf(tab2));
     input->verticalScrollBar()->setValue(0);
     QTextCursor cursor = input->textCursor();
@@ -114,16 +124,30 @@ void MainWindow::open_file_in_tab()
 
 void MainWindow::save_tab()
 {
-    const bool on_console = console_is_current();
-    QTextEdit *area = on_console ? console : input;
+    QTextEdit *area = console_is_current() ? console : input;
     const QString path = ui::save_file_name(this, QStringLiteral("Choose a file to save to"), QString(),
                                             QStringLiteral("All Files (*.*)"));
     if (path.isEmpty())
         return;
+    save_area(area, path);
+}
+
+bool MainWindow::save_input()
+{
+    QString path = controller->get_input_file();
+    if (path.isEmpty())
+        path = ui::save_file_name(this, QStringLiteral("Choose a file to save to"), QString(),
+                                  QStringLiteral("All Files (*.*)"));
+    return !path.isEmpty() && save_area(input, path);
+}
+
+bool MainWindow::save_area(QTextEdit *area, const QString &path)
+{
+    const bool is_input = area == input;
     // The Input tab keeps the line ends of the transcript it was opened
     // from; the Console writes the platform's.
     const QString line_end =
-        on_console || input_line_end.isEmpty() ? shell_text::platform_line_end() : input_line_end;
+        !is_input || input_line_end.isEmpty() ? shell_text::platform_line_end() : input_line_end;
     const QByteArray bytes = shell_text::file_text(area, line_end).toUtf8();
 
     // The new file is written whole beside the old one and only then takes
@@ -140,10 +164,33 @@ void MainWindow::save_tab()
     if (!error.isEmpty()) {
         ui::message(nullptr, QMessageBox::Critical, QStringLiteral("Save"),
                     QStringLiteral("Could not open ") + path + QStringLiteral(" for writing.\nError: ") + error);
-        return;
+        return false;
     }
-    if (!on_console)
+    if (is_input) {
         controller->set_input_file(path);
+        input->document()->setModified(false);
+    }
+    return true;
+}
+
+bool MainWindow::input_changes_settled()
+{
+    // The flag is cleared when the text is opened, saved or cleared, and
+    // set by every edit since (typing, pasting, Find & Replace); colours and
+    // fonts are not edits. An empty tab has nothing to lose.
+    const QTextDocument *doc = input->document();
+    if (!doc->isModified() || doc->isEmpty())
+        return true;
+    const auto answer = ui::message(nullptr, QMessageBox::Warning, QStringLiteral("Lemtaro"),
+                                    QStringLiteral("The Input tab has changes that are not saved."),
+                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                    QMessageBox::Save);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer == QMessageBox::Save)
+        return save_input();
+    // Cancel, or the box closed without an answer.
+    return false;
 }
 
 // ---------------------------------------------------------------- print
@@ -215,4 +262,19 @@ void MainWindow::start_charmap(const QString &program)
     });
     process->start(program, {});
     charmap_process = process;
+}
+
+void MainWindow::end_charmaps()
+{
+    // A character map still open when the window goes is ended with it.
+    // That end is the program's own doing, so it is not examined: nothing
+    // may reach the controller, which goes before the window's children.
+    for (QProcess *process : findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished();
+        }
+        delete process;
+    }
 }

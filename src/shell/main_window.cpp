@@ -92,6 +92,7 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow()
 {
     wait_for_runs();
+    end_charmaps();
     // The kept windows have no parent; they go before the controller that
     // they refer to.
     for (QPointer<QWidget> *slot : {&mlu_dialog, &mlt_dialog, &freq_dialog, &morph_dialog, &lex_dialog,
@@ -243,6 +244,8 @@ void MainWindow::wait_for_runs()
 
 void MainWindow::do_close()
 {
+    if (!input_changes_settled())
+        return;
     // A failure to save is logged by the controller and told here, since the
     // changes made in this session are lost; the program ends all the same.
     QString reason;
@@ -255,6 +258,11 @@ void MainWindow::do_close()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!input_changes_settled()) {
+        // The window stays, and the program goes on.
+        event->ignore();
+        return;
+    }
     logger->info(QStringLiteral("Shutdown at: ") + now_text());
     event->accept();
     QApplication::quit();

@@ -107,6 +107,19 @@ private:
     // the program goes on.
     void run_command(const char *name, void (MainWindow::*command)());
     void start_charmap(const QString &program);
+    // Ends the character maps still open, without examining their end.
+    void end_charmaps();
+
+    // Writes the area's text to `path`; a failure is told in a box and
+    // gives false. A saved Input tab counts as unchanged from then on.
+    bool save_area(QTextEdit *area, const QString &path);
+    // Saves the Input tab to the file it came from, else to one asked for;
+    // false when nothing was saved.
+    bool save_input();
+    // Before a command drops the Input tab's text: when it holds changes
+    // not saved, asks whether to save them first. False when the command
+    // is to stop (cancelled, or the save was not made).
+    bool input_changes_settled();
 
     QTabWidget *tab_widget = nullptr;
     QWidget *tab1 = nullptr;

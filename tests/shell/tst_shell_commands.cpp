@@ -4,8 +4,10 @@
 
 #include "controller.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QRunnable>
 #include <QScrollBar>
 #include <QThread>
@@ -75,6 +77,64 @@ public:
     std::atomic<bool> *started;
 };
 
+
+// The loop's code when a command that would end the program stopped.
+constexpr int kStillRunning = 7;
+
+const QString kUnsavedText = QStringLiteral("The Input tab has changes that are not saved.");
+
+// The form whose "Choose..." reads into the Input tab.
+QWidget *open_form(MainWindow &w)
+{
+    w.do_mlu();
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t != &w && t->isVisible() && t->findChild<QAbstractButton *>(QStringLiteral("choose_input_button")))
+            return t;
+    return nullptr;
+}
+
+// Gives a command that drops the Input tab's text the way the user does:
+// "Open" (File > Open...), "Choose" (a form's "Choose..." with the Input
+// tab chosen), "Exit" (File > Exit) or "close box" (closing the main
+// window). For the last two it runs the event loop and gives its code:
+// 0 when the program ended, kStillRunning when it goes on. For the others
+// it gives 0.
+int give_command(MainWindow &w, const QString &command)
+{
+    if (command == QLatin1String("Open")) {
+        file_action(w, "&Open...")->trigger();
+        return 0;
+    }
+    if (command == QLatin1String("Choose")) {
+        QWidget *form = open_form(w);
+        if (!form)
+            return -1;
+        form->findChild<QAbstractButton *>(QStringLiteral("input_button"))->setChecked(true);
+        form->findChild<QAbstractButton *>(QStringLiteral("choose_input_button"))->click();
+        return 0;
+    }
+    QTimer still_running;
+    still_running.setSingleShot(true);
+    QObject::connect(&still_running, &QTimer::timeout, [] { QApplication::exit(kStillRunning); });
+    QTimer::singleShot(0, &w, [&] {
+        if (command == QLatin1String("Exit"))
+            file_action(w, "&Exit")->trigger();
+        else
+            w.close();
+        // Reached only when the loop goes on.
+        still_running.start(0);
+    });
+    const int code = MainWindow::run_event_loop();
+    still_running.stop();
+    return code;
+}
+
+const QStringList kDroppingCommands = {"Open", "Choose", "Exit", "close box"};
+
+bool needs_form(const QString &command)
+{
+    return command == QLatin1String("Choose") && !MainWindow::window_kind_of(ShellWindow::mlu).available();
+}
 } // namespace
 
 class TestShellCommands : public QObject {
@@ -508,6 +568,325 @@ private slots:
             const QString expected = logged.contains(QLatin1String("%1")) ? logged.arg(env.file(setting)) : logged;
             QVERIFY2(records[0].startsWith(expected), qPrintable(records[0]));
         }
+    }
+
+
+    // ------------------------------------------------------------ unsaved Input text
+    void unsaved_input_asks_first_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("from_file");  // opened from a file, else typed into the empty tab
+        QTest::addColumn<bool>("file_gone");  // the folder of that file is gone before the command
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("save_as"); // the save dialog's answer: "-" none asked, "" cancelled
+        QTest::addColumn<bool>("goes_on");
+        for (const QString &command : kDroppingCommands) {
+            const QByteArray c = command.toUtf8();
+            QTest::newRow(c + ", Save to the file it came from")
+                << command << true << false << int(QMessageBox::Save) << QStringLiteral("-") << true;
+            QTest::newRow(c + ", Save to a file asked for")
+                << command << false << false << int(QMessageBox::Save) << QStringLiteral("saved.cha") << true;
+            QTest::newRow(c + ", Save cancelled in its dialog")
+                << command << false << false << int(QMessageBox::Save) << QString() << false;
+            QTest::newRow(c + ", Save failing")
+                << command << true << true << int(QMessageBox::Save) << QStringLiteral("-") << false;
+            QTest::newRow(c + ", Discard")
+                << command << true << false << int(QMessageBox::Discard) << QStringLiteral("-") << true;
+            QTest::newRow(c + ", Cancel")
+                << command << false << false << int(QMessageBox::Cancel) << QStringLiteral("-") << false;
+        }
+    }
+
+    void unsaved_input_asks_first()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, from_file);
+        QFETCH(bool, file_gone);
+        QFETCH(int, answer);
+        QFETCH(QString, save_as);
+        QFETCH(bool, goes_on);
+        if (needs_form(command))
+            QSKIP("the MLU form is not part of this build");
+        TestEnv env;
+        const QString original = env.file(QStringLiteral("transcripts/original.cha"));
+        write_all(original, "*CHI:\tone .\n");
+        const QString next = env.file(QStringLiteral("next.cha"));
+        write_all(next, "*MOT:\tnext .\n");
+        MainWindow w;
+        Parts p(w);
+        w.show();
+        if (from_file) {
+            ui::push_file_name(original);
+            w.open_file_in_tab();
+        }
+        p.show_input();
+        QTest::keyClicks(p.input, QStringLiteral("typed "));
+        const QString edited = p.input->toPlainText();
+        if (file_gone)
+            QVERIFY(QDir(env.file(QStringLiteral("transcripts"))).removeRecursively());
+        ui::reset();
+        const qint64 before = log_size();
+
+        ui::push_answer(QMessageBox::StandardButton(answer));
+        if (save_as != QLatin1String("-"))
+            ui::push_file_name(save_as.isEmpty() ? save_as : env.file(save_as));
+        const bool opens = command == QLatin1String("Open") || command == QLatin1String("Choose");
+        if (opens && goes_on)
+            ui::push_file_name(next);
+        const int code = give_command(w, command);
+
+        // The question, as a desktop editor asks it.
+        QVERIFY(!ui::shown_messages().isEmpty());
+        const ui::ShownMessage asked = ui::shown_messages()[0];
+        QCOMPARE(asked.icon, QMessageBox::Warning);
+        QCOMPARE(asked.title, QStringLiteral("Lemtaro"));
+        QCOMPARE(asked.text, kUnsavedText);
+        QCOMPARE(asked.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QCOMPARE(asked.default_button, QMessageBox::Save);
+        if (file_gone) {
+            QCOMPARE(ui::shown_messages().size(), 2);
+            QCOMPARE(ui::shown_messages()[1].icon, QMessageBox::Critical);
+            QCOMPARE(ui::shown_messages()[1].title, QStringLiteral("Save"));
+            QVERIFY(ui::shown_messages()[1].text.startsWith(QStringLiteral("Could not open ") + original));
+        } else {
+            QCOMPARE(ui::shown_messages().size(), 1);
+        }
+
+        // The dialogs asked: the save dialog only for text from no file,
+        // the open dialog only when the command goes on.
+        QStringList dialogs;
+        if (save_as != QLatin1String("-"))
+            dialogs << QStringLiteral("Choose a file to save to");
+        if (opens && goes_on)
+            dialogs << QStringLiteral("Open a CHAT file");
+        QCOMPARE(ui::asked_dialogs(), dialogs);
+
+        // What Save wrote: the edited text to the file it came from, or to
+        // the file asked for; nothing else.
+        const bool saved = answer == QMessageBox::Save && goes_on;
+        if (!file_gone)
+            QCOMPARE(read_all(original), saved && from_file ? edited.toUtf8() : QByteArray("*CHI:\tone .\n"));
+        if (!save_as.isEmpty() && save_as != QLatin1String("-"))
+            QCOMPARE(read_all(env.file(save_as)), saved ? edited.toUtf8() : QByteArray());
+
+        // The command went on, or stopped with nothing changed.
+        const QStringList records = log_since(before);
+        if (opens) {
+            QCOMPARE(code, 0);
+            QCOMPARE(p.input->toPlainText(), goes_on ? QStringLiteral("*MOT:\tnext .\n") : edited);
+            QCOMPARE(p.input->document()->isModified(), !goes_on);
+            QCOMPARE(records, QStringList());
+        } else {
+            QCOMPARE(code, goes_on ? 0 : kStillRunning);
+            QCOMPARE(p.input->toPlainText(), edited);
+            QCOMPARE(w.isVisible(), command == QLatin1String("Exit") || !goes_on);
+            QCOMPARE(QFileInfo::exists(Controller::settings_file()), command == QLatin1String("Exit") && goes_on);
+            if (command == QLatin1String("close box") && goes_on) {
+                QCOMPARE(records.size(), 1);
+                QVERIFY2(records[0].startsWith(QStringLiteral("INFO main: Shutdown at: ")), qPrintable(records[0]));
+            } else {
+                QCOMPARE(records, QStringList());
+            }
+        }
+    }
+
+    void unchanged_input_asks_nothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("state");
+        const QStringList states = {"fresh",
+                                    "typed, then deleted",
+                                    "just opened",
+                                    "opened, typed, saved",
+                                    "typed, saved",
+                                    "typed, cleared",
+                                    "opened, typed, undone",
+                                    "opened, colours and font changed",
+                                    "opened, Console written"};
+        for (const QString &command : kDroppingCommands)
+            for (const QString &state : states)
+                QTest::newRow(qPrintable(command + QStringLiteral(", ") + state)) << command << state;
+    }
+
+    // Nothing would be lost: the command goes on without a word.
+    void unchanged_input_asks_nothing()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, state);
+        if (needs_form(command))
+            QSKIP("the MLU form is not part of this build");
+        TestEnv env;
+        const QString original = env.file(QStringLiteral("original.cha"));
+        write_all(original, "*CHI:\tone .\n");
+        const QString next = env.file(QStringLiteral("next.cha"));
+        write_all(next, "*MOT:\tnext .\n");
+        MainWindow w;
+        Parts p(w);
+        w.show();
+        if (state.startsWith(QLatin1String("opened")) || state == QLatin1String("just opened")) {
+            ui::push_file_name(original);
+            w.open_file_in_tab();
+        }
+        p.show_input();
+        if (state.contains(QLatin1String("typed")))
+            QTest::keyClicks(p.input, QStringLiteral("abc"));
+        if (state.contains(QLatin1String("deleted")))
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(p.input, Qt::Key_Backspace);
+        if (state.contains(QLatin1String("saved"))) {
+            ui::push_file_name(env.file(QStringLiteral("saved.cha")));
+            w.save_tab();
+        }
+        if (state.contains(QLatin1String("cleared"))) {
+            ui::push_answer(QMessageBox::Yes);
+            w.clear_console();
+        }
+        if (state.contains(QLatin1String("undone")))
+            while (p.input->document()->isUndoAvailable())
+                w.undo();
+        if (state.contains(QLatin1String("colours"))) {
+            Controller *c = w.controller_ptr();
+            c->input_text_color = QStringLiteral("#aa0000");
+            c->input_bg_color = QStringLiteral("#00aaff");
+            c->input_is_bold = !c->input_is_bold;
+            c->input_size += 3;
+            w.format_input();
+        }
+        if (state.contains(QLatin1String("Console")))
+            p.console->append(QStringLiteral("MLU for CHI: 1"));
+        const QString kept = p.input->toPlainText();
+        ui::reset();
+
+        if (command == QLatin1String("Open") || command == QLatin1String("Choose"))
+            ui::push_file_name(next);
+        const int code = give_command(w, command);
+        QCOMPARE(ui::shown_messages().size(), 0);
+        QCOMPARE(code, 0);
+        if (command == QLatin1String("Open") || command == QLatin1String("Choose"))
+            QCOMPARE(p.input->toPlainText(), QStringLiteral("*MOT:\tnext .\n"));
+        else
+            QCOMPARE(p.input->toPlainText(), kept);
+    }
+
+    // Edits of every kind count, Find & Replace's among them; Find & Replace
+    // and a run over the Input tab never ask themselves.
+    void edits_of_every_kind_count_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("typed") << QStringLiteral("typed");
+        QTest::newRow("pasted") << QStringLiteral("pasted");
+        QTest::newRow("cut") << QStringLiteral("cut");
+        QTest::newRow("Replace All of Find & Replace") << QStringLiteral("replace");
+        QTest::newRow("typed, undone, redone") << QStringLiteral("redone");
+    }
+
+    void edits_of_every_kind_count()
+    {
+        QFETCH(QString, edit);
+        TestEnv env;
+        const QString original = env.file(QStringLiteral("original.cha"));
+        write_all(original, "*CHI:\tone more .\n");
+        MainWindow w;
+        Parts p(w);
+        w.show();
+        ui::push_file_name(original);
+        w.open_file_in_tab();
+        ui::reset();
+        if (edit == QLatin1String("typed")) {
+            QTest::keyClicks(p.input, QStringLiteral("x"));
+        } else if (edit == QLatin1String("pasted")) {
+            QApplication::clipboard()->setText(QStringLiteral("pasted "));
+            w.paste();
+        } else if (edit == QLatin1String("cut")) {
+            select(p.input, 0, 4);
+            w.cut();
+        } else if (edit == QLatin1String("redone")) {
+            QTest::keyClicks(p.input, QStringLiteral("x"));
+            w.undo();
+            QVERIFY(!p.input->document()->isModified());
+            w.redo();
+        } else {
+            if (!MainWindow::window_kind_of(ShellWindow::find).available())
+                QSKIP("the find dialog is not part of this build");
+            w.do_find();
+            QWidget *find = nullptr;
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (t != &w && t->isVisible() && t->findChild<QAbstractButton *>(QStringLiteral("repl_all_button")))
+                    find = t;
+            QVERIFY(find);
+            find->findChild<QLineEdit *>(QStringLiteral("find_field"))->setText(QStringLiteral("one"));
+            find->findChild<QLineEdit *>(QStringLiteral("replace_field"))->setText(QStringLiteral("two"));
+            find->findChild<QAbstractButton *>(QStringLiteral("repl_all_button"))->click();
+            QCOMPARE(p.input->toPlainText(), QStringLiteral("*CHI:\ttwo more .\n"));
+        }
+        QVERIFY(p.input->toPlainText() != QStringLiteral("*CHI:\tone more .\n"));
+
+        // A run over the Input tab asks nothing.
+        if (MainWindow::window_kind_of(ShellWindow::mlu).available()) {
+            QWidget *form = open_form(w);
+            QVERIFY(form);
+            form->findChild<QAbstractButton *>(QStringLiteral("input_button"))->setChecked(true);
+            form->findChild<QAbstractButton *>(QStringLiteral("go_button"))->click();
+            QVERIFY(wait_until([] { return !QApplication::overrideCursor(); }));
+        }
+        QCOMPARE(ui::shown_messages().size(), 0);
+
+        ui::push_answer(QMessageBox::Cancel);
+        QCOMPARE(give_command(w, QStringLiteral("Exit")), kStillRunning);
+        QCOMPARE(ui::shown_messages().size(), 1);
+        QCOMPARE(ui::shown_messages()[0].text, kUnsavedText);
+    }
+
+    // Saving the Console leaves the Input tab's changes unsaved; saving the
+    // Input tab itself, to any file, counts as saved.
+    void only_a_save_of_the_input_tab_counts()
+    {
+        TestEnv env;
+        MainWindow w;
+        Parts p(w);
+        w.show();
+        p.show_input();
+        QTest::keyClicks(p.input, QStringLiteral("typed"));
+        p.show_console();
+        ui::push_file_name(env.file(QStringLiteral("console.txt")));
+        w.save_tab();
+        QVERIFY(p.input->document()->isModified());
+
+        // Save in the question writes where the Input tab was last saved.
+        p.show_input();
+        ui::push_file_name(env.file(QStringLiteral("first.cha")));
+        w.save_tab();
+        QTest::keyClicks(p.input, QStringLiteral(" more"));
+        ui::reset();
+        ui::push_answer(QMessageBox::Save);
+        QCOMPARE(give_command(w, QStringLiteral("Exit")), 0);
+        QCOMPARE(ui::asked_dialogs(), QStringList());
+        QCOMPARE(read_all(env.file(QStringLiteral("first.cha"))), QByteArray("typed more"));
+    }
+
+    // After Clear Tab the Input tab holds nothing of the file it was opened
+    // from: Save in the question asks where to write the new text instead
+    // of writing it over that file.
+    void after_clear_tab_save_asks_for_a_file()
+    {
+        TestEnv env;
+        const QString original = env.file(QStringLiteral("original.cha"));
+        write_all(original, "*CHI:\tone .\n");
+        MainWindow w;
+        Parts p(w);
+        w.show();
+        ui::push_file_name(original);
+        w.open_file_in_tab();
+        ui::push_answer(QMessageBox::Yes);
+        w.clear_console();
+        QTest::keyClicks(p.input, QStringLiteral("new text"));
+        ui::reset();
+        ui::push_answer(QMessageBox::Save);
+        ui::push_file_name(QString());
+        QCOMPARE(give_command(w, QStringLiteral("close box")), kStillRunning);
+        QCOMPARE(ui::asked_dialogs(), QStringList({"Choose a file to save to"}));
+        QCOMPARE(read_all(original), QByteArray("*CHI:\tone .\n"));
+        QCOMPARE(p.input->toPlainText(), QStringLiteral("new text"));
     }
 
     // ------------------------------------------------------------ ending
