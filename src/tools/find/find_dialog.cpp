@@ -393,7 +393,8 @@ void FindDialog::do_repl_all()
         const WaitCursor wait;
         // The pass changes a text of its own, which it then hands to the
         // document, and searches a copy that follows its changes.
-        find_pass::EditedText text(doc->toRawText(), search.backward);
+        const QString raw = doc->toRawText();
+        find_pass::EditedText text(raw, search.backward);
         const std::unique_ptr<find_pass::PassText> copy = find_pass::pass_text(*search.key, search.backward);
         bool ready = false;
 
@@ -405,7 +406,7 @@ void FindDialog::do_repl_all()
                 ++from;
             // The wrap starts the copy afresh on the text as it now stands.
             if (!ready || (search.backward ? from > copy->position() : from < copy->position())) {
-                copy->reset(text.text());
+                copy->reset(text.changed() ? text.text() : raw);
                 ready = true;
             }
             return copy->find(from);

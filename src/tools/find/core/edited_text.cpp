@@ -43,9 +43,9 @@ void EditedText::move_gap(qsizetype pos)
     const qsizetype size = this->size();
     if (pos < m_left.size()) {
         const qsizetype keep = pos;
-        m_right.reserve(m_right.size() + (m_left.size() - keep));
-        for (qsizetype i = m_left.size() - 1; i >= keep; --i)
-            m_right += m_left[i];
+        const qsizetype had = m_right.size();
+        m_right.resize(had + (m_left.size() - keep));
+        std::reverse_copy(m_left.cbegin() + keep, m_left.cend(), m_right.begin() + had);
         m_left.truncate(keep);
         while (!m_before.empty() && m_before.back().end > pos) {
             const Stretch s = m_before.back();
@@ -60,9 +60,9 @@ void EditedText::move_gap(qsizetype pos)
         }
     } else if (pos > m_left.size()) {
         const qsizetype take = pos - m_left.size();
-        m_left.reserve(m_left.size() + take);
-        for (qsizetype i = 0; i < take; ++i)
-            m_left += m_right[m_right.size() - 1 - i];
+        const qsizetype had = m_left.size();
+        m_left.resize(had + take);
+        std::reverse_copy(m_right.cend() - take, m_right.cend(), m_left.begin() + had);
         m_right.truncate(m_right.size() - take);
         while (!m_after.empty() && size - m_after.back().start < pos) {
             const Stretch s = m_after.back();
@@ -118,9 +118,9 @@ void EditedText::replace(qsizetype start, qsizetype end, const QString &text)
         if (last > gap)
             m_after.push_back({size_after - gap, end_from_end, 0});
     } else {
-        m_right.reserve(m_right.size() + inserted);
-        for (qsizetype i = inserted - 1; i >= 0; --i)
-            m_right += text[i];
+        const qsizetype had = m_right.size();
+        m_right.resize(had + inserted);
+        std::reverse_copy(text.cbegin(), text.cend(), m_right.begin() + had);
         if (first < start) {
             m_before.push_back({first, start, removed});
             m_after.push_back({size_after - start, end_from_end, 0});
@@ -132,11 +132,9 @@ void EditedText::replace(qsizetype start, qsizetype end, const QString &text)
 
 QString EditedText::text() const
 {
-    QString out;
-    out.reserve(size());
-    out += m_left;
-    for (qsizetype i = m_right.size() - 1; i >= 0; --i)
-        out += m_right[i];
+    QString out(size(), Qt::Uninitialized);
+    std::copy(m_left.cbegin(), m_left.cend(), out.begin());
+    std::reverse_copy(m_right.cbegin(), m_right.cend(), out.begin() + m_left.size());
     return out;
 }
 
