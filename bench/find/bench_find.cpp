@@ -27,10 +27,11 @@ void per_byte(benchmark::State &state, qsizetype bytes)
         double(bytes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Runs Replace All of `key` by `replacement` over `text` from its start;
-// reports the time per byte of text and checks the result.
-void replace_all(benchmark::State &state, const QString &text, const QString &key, bool pattern,
-                 const QString &replacement, bool backward = false)
+// Runs Replace All of `key` by `replacement` over `text` from its start
+// (from its end when `backward`); reports the time per byte of text and
+// checks that the text becomes `expected`.
+void replace_all_to(benchmark::State &state, const QString &text, const QString &key, bool pattern,
+                    const QString &replacement, bool backward, const QString &expected)
 {
     Controller c;
     BenchApp app(&c);
@@ -41,8 +42,6 @@ void replace_all(benchmark::State &state, const QString &text, const QString &ke
     find.replace_field->setText(replacement);
     find.regex_button->setChecked(pattern);
     find.back_button->setChecked(backward);
-    QString expected = text;
-    expected.replace(key, replacement);
     for (auto _ : state) {
         state.PauseTiming();
         app.input->setPlainText(text);
@@ -57,6 +56,16 @@ void replace_all(benchmark::State &state, const QString &text, const QString &ke
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
     state.counters["KB"] = double(text.size()) / 1000;
     per_byte(state, text.size());
+}
+
+// The same where the text becomes `text` with every occurrence of `key`
+// replaced.
+void replace_all(benchmark::State &state, const QString &text, const QString &key, bool pattern,
+                 const QString &replacement, bool backward = false)
+{
+    QString expected = text;
+    expected.replace(key, replacement);
+    replace_all_to(state, text, key, pattern, replacement, backward, expected);
 }
 
 // One line of `kb` kilobytes: "cat dog " over and over (51,200 matches of
@@ -103,6 +112,35 @@ BENCHMARK(BM_ReplaceAllTranscript)
     ->ArgsProduct({{1250, 2500, 5000}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// Many replacements on a transcript of 5 MB (case 0: every word, \w+, 1.2
+// million matches, by "W"; case 1: every "dog", 138,000 matches, by "DOG";
+// case 2: the same as a pattern), forward from the start and backward from
+// the end. The replacement "DOG" holds a match of "dog" in the
+// case-insensitive default.
+void BM_ReplaceAllTranscriptMany(benchmark::State &state)
+{
+    const int what = int(state.range(0));
+    const bool backward = state.range(1) != 0;
+    const int bytes = 5000 * 1024;
+    const QString block = QStringLiteral("*CHI:\tthe dog is in the box .\n"
+                                         "%mor:\tdet|the n|dog aux|be&3S prep|in det|the n|box .\n"
+                                         "*MOT:\twhere is the dog ?\n"
+                                         "%mor:\tadv:wh|where aux|be&3S det|the n|dog ?\n");
+    const QString text = block.repeated(bytes / int(block.size()));
+    if (what == 0) {
+        const QString key = QStringLiteral("\\w+");
+        replace_all_to(state, text, key, true, QStringLiteral("W"), backward,
+                       PyRegex(key).sub(QStringLiteral("W"), text));
+    } else {
+        replace_all(state, text, QStringLiteral("dog"), what == 2, QStringLiteral("DOG"), backward);
+    }
+}
+BENCHMARK(BM_ReplaceAllTranscriptMany)
+    ->ArgNames({"case", "backward"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The searches and bookkeeping of a forward pass over one long line, with
 // the text that the pass leaves built alongside (no document).

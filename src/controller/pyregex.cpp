@@ -772,7 +772,11 @@ QStringList PyMatch::groups() const
 
 // ---- PyRegex ------------------------------------------------------------------
 
-struct PyRegex::Template {
+namespace {
+
+// A replacement template read for a pattern: literal text and group
+// references.
+struct PyTemplateParts {
     // Literal text (group < 0) or a group reference.
     struct Part {
         int group;
@@ -781,6 +785,10 @@ struct PyRegex::Template {
     QVarLengthArray<Part, 4> parts;
     bool well_formed = true; // the literal text holds no lone surrogate
 };
+
+} // namespace
+
+struct PyRegex::Template : PyTemplateParts {};
 
 struct PyRegex::Impl {
     ~Impl()
@@ -1145,15 +1153,32 @@ QList<QStringList> PyRegex::findall_groups(const QString &text, qsizetype pos) c
     return out;
 }
 
+namespace {
+
+// Reads a replacement template for a pattern of `groups` groups with the
+// given names (by group number; null: none).
+void read_template(const QString &repl, int groups, const QStringList *names, PyTemplateParts *out);
+
+} // namespace
+
 PyRegex::Template PyRegex::parse_template(const QString &repl) const
 {
     Template t;
+    read_template(repl, m_groups, m_impl->names.get(), &t);
+    return t;
+}
+
+namespace {
+
+void read_template(const QString &repl, int groups, const QStringList *names, PyTemplateParts *out)
+{
+    PyTemplateParts &t = *out;
     t.well_formed = is_well_formed(repl);
     // Without a backslash the template is its own text.
     if (!repl.contains(QChar(u'\\'))) {
         if (!repl.isEmpty())
             t.parts.push_back({-1, repl});
-        return t;
+        return;
     }
     QString lit;
     auto flush = [&] {
@@ -1166,7 +1191,7 @@ PyRegex::Template PyRegex::parse_template(const QString &repl) const
         throw RegexError(repl, reason, pos, QStringLiteral("replacement"));
     };
     auto add_group = [&](int g, qsizetype pos) {
-        if (g > m_groups)
+        if (g > groups)
             fail(QStringLiteral("invalid group reference %1").arg(g), pos);
         flush();
         t.parts.push_back({g, QString()});
@@ -1203,7 +1228,7 @@ PyRegex::Template PyRegex::parse_template(const QString &repl) const
                     fail(QStringLiteral("invalid group reference %1").arg(name), i + 3);
                 add_group(g, i + 3);
             } else {
-                const int g = m_impl->names ? int(m_impl->names->indexOf(name)) : -1;
+                const int g = names ? int(names->indexOf(name)) : -1;
                 if (g <= 0)
                     fail(QStringLiteral("unknown group name '%1'").arg(name), i + 3);
                 add_group(g, i + 3);
@@ -1260,7 +1285,72 @@ PyRegex::Template PyRegex::parse_template(const QString &repl) const
         i += 2;
     }
     flush();
-    return t;
+}
+
+} // namespace
+
+PyRegex::Replacement PyRegex::replacement(const QString &repl) const
+{
+    Replacement r;
+    r.m_template = std::make_shared<const Template>(parse_template(repl));
+    return r;
+}
+
+bool PyRegex::Replacement::is_fixed() const
+{
+    return m_template->parts.size() <= 1 && (m_template->parts.empty() || m_template->parts[0].group < 0);
+}
+
+QString PyRegex::Replacement::fixed_text() const
+{
+    return m_template->parts.empty() ? QString() : m_template->parts[0].text;
+}
+
+bool PyRegex::expand_in_units(const Replacement &replacement, const char16_t *units, qsizetype begin,
+                              qsizetype end, bool open, qsizetype match_start, qsizetype match_end, QString *out,
+                              qsizetype limit_length) const
+{
+    const Template &t = *replacement.m_template;
+    if (match_start < begin || match_end < match_start || match_end > end)
+        return false;
+    const size_t size = size_t(end - begin);
+    const size_t start = size_t(match_start - begin);
+    static const char16_t empty = 0;
+    const char16_t *data = size ? units + begin : &empty;
+    // The search that found the match took, at its start, the first match
+    // there in the engine's order; a match of some length is the first one
+    // there that is not empty (which a step after an empty match takes too).
+    uint32_t options = open ? PCRE2_PARTIAL_HARD : 0;
+    if (match_end > match_start)
+        options |= PCRE2_NOTEMPTY_ATSTART;
+    const int rc = run_engine(m_impl->code, m_impl->pairs, data, size, start, options,
+                              size_t(std::max(limit_length, qsizetype(size))), m_pattern);
+    if (rc <= 0)
+        return false;
+    const size_t *ov = Subject::ovector();
+    if (ov[0] != start || ov[1] != size_t(match_end - begin))
+        return false;
+    for (const auto &part : t.parts) {
+        if (part.group < 0)
+            *out += part.text;
+        else if (part.group < rc && ov[2 * part.group] != PCRE2_UNSET)
+            *out += QStringView(data + ov[2 * part.group], qsizetype(ov[2 * part.group + 1] - ov[2 * part.group]));
+    }
+    return true;
+}
+
+QString PyMatch::expand(const QString &repl) const
+{
+    PyTemplateParts t;
+    read_template(repl, m_groups, m_names.get(), &t);
+    QString out;
+    for (const auto &part : t.parts) {
+        if (part.group < 0)
+            out += part.text;
+        else if (m_ok)
+            out += group(part.group);
+    }
+    return out;
 }
 
 QString PyRegex::replace(const Template &t, const Subject &s, int count, int *replaced) const

@@ -107,6 +107,11 @@ public:
     int captured_count() const { return m_groups; }
     // Groups 1..captured_count(); a group that took no part is a null QString.
     QStringList groups() const;
+    // The replacement template filled from this match, as sub() fills it:
+    // "\1", "\g<1>" and "\g<name>" stand for a group ("" when it took no
+    // part), the character escapes for their character. Throws RegexError
+    // for a bad template (a group the pattern lacks, an unknown escape).
+    QString expand(const QString &repl) const;
 
 private:
     friend class PyRegex;
@@ -120,7 +125,21 @@ private:
 };
 
 class PyRegex {
+    struct Template;
+
 public:
+    // A replacement template read once for this pattern, with sub()'s rules.
+    class Replacement {
+    public:
+        // No group reference: every match is replaced by fixed_text().
+        bool is_fixed() const;
+        QString fixed_text() const;
+
+    private:
+        friend class PyRegex;
+        std::shared_ptr<const Template> m_template;
+    };
+
     // Compiles the pattern; throws RegexError when it does not compile.
     explicit PyRegex(const QString &pattern, bool ignore_case = false);
     ~PyRegex();
@@ -173,6 +192,21 @@ public:
     Step next_in_units(const char16_t *units, qsizetype begin, qsizetype end, bool open, qsizetype pos,
                        bool after_empty, qsizetype limit_length, qsizetype *match_start,
                        qsizetype *match_end) const;
+    // Reads a replacement template for this pattern; throws RegexError for
+    // a bad one (a group the pattern lacks, an unknown escape), whether or
+    // not anything will match, as sub() does.
+    Replacement replacement(const QString &repl) const;
+    // Appends to *out the replacement of the match from match_start to
+    // match_end within the code units [begin, end) of `units`: the match that
+    // search_units() or a step of next_in_units() over the same units (with
+    // the same `open`) found there, its groups filled in. Gives false, with
+    // nothing appended, when the pattern does not match exactly there. The
+    // match limit is that of a text of `limit_length` units (or of the
+    // stretch, when longer). Throws RegexLimitError as search() does.
+    bool expand_in_units(const Replacement &replacement, const char16_t *units, qsizetype begin, qsizetype end,
+                         bool open, qsizetype match_start, qsizetype match_end, QString *out,
+                         qsizetype limit_length = 0) const;
+
     // The most characters that the pattern looks back from the place where
     // a match attempt starts ("\b" looks back one).
     int max_lookbehind() const;
@@ -211,7 +245,6 @@ public:
     QString translated_pattern() const;
 
 private:
-    struct Template;
     struct Impl;
     class Subject;
     enum class Mode { Search, Match, Full };

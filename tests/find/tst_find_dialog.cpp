@@ -18,12 +18,15 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCursor>
 #include <QTextBrowser>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -393,12 +396,14 @@ private slots:
         QTest::newRow("group 1") << "more juice" << "(\\w+) (\\w+)" << "\\2 \\1" << "juice more";
         QTest::newRow("named group") << "ab" << "(?P<x>a)" << "[\\g<x>]" << "[a]b";
         QTest::newRow("escapes") << "a-b" << "-" << "\\t\\\\" << "a\t\\b";
-        QTest::newRow("case-sensitive substitution") << "Cat" << "cat" << "dog" << "Cat";
+        QTest::newRow("a match of another case") << "Cat" << "cat" << "dog" << "dog";
+        QTest::newRow("not a match where it stands") << "Cat cat" << "cat" << "dog" << "Cat dog";
         QTest::newRow("only the matches change") << "a1b22" << "\\d+" << "N" << "aNbN";
     }
 
-    // Replace in pattern mode substitutes inside the selection, with the
-    // Python rules.
+    // Replace in pattern mode puts the replacement of the match that the
+    // selection is, with the Python rules; a selection that is no match
+    // where it stands has the matches inside it substituted.
     void pattern_substitution()
     {
         QFETCH(QString, selected);
@@ -696,8 +701,8 @@ private slots:
         QTest::newRow("plain") << "cat dog cat" << "cat" << "bird" << "" << Span{0, 0} << "bird dog bird";
         QTest::newRow("holds the key") << "a a a" << "a" << "aa" << "" << Span{0, 0} << "aa aa aa";
         QTest::newRow("differs in case only") << "cat Cat" << "cat" << "CAT" << "" << Span{0, 0} << "CAT CAT";
-        QTest::newRow("substitution leaves the match")
-            << "Cat cat" << "cat" << "dog" << "p" << Span{0, 0} << "Cat dog";
+        QTest::newRow("pattern, a match of another case")
+            << "Cat cat" << "cat" << "dog" << "p" << Span{0, 0} << "dog dog";
         QTest::newRow("substitution keeps it") << "ab ab" << "(ab)" << "\\1" << "p" << Span{0, 0} << "ab ab";
         QTest::newRow("backward, holds the key") << "a a" << "a" << "ba" << "b" << Span{3, 3} << "ba ba";
         QTest::newRow("backward, no wrap") << "a a" << "a" << "ba" << "bn" << Span{3, 3} << "ba ba";
@@ -716,10 +721,11 @@ private slots:
             << "a;b" << ";" << "\\n" << "p" << Span{0, 0} << "a\nb";
         QTest::newRow("nothing found") << "cat" << "dog" << "x" << "" << Span{1, 1} << "cat";
         // Backward, the matches before a replacement are those of the text
-        // as it now stands: a look-ahead sees the replacement, and a match
-        // that would run into it is passed over.
+        // as it now stands: a look-ahead sees the replacement (and the match
+        // it makes is replaced), and a match that would run into it is
+        // passed over.
         QTest::newRow("backward pattern, look-ahead sees the replacement")
-            << "a- a-" << "a(?=b)|-" << "b" << "bpn" << Span{5, 5} << "ab ab";
+            << "a- a-" << "a(?=b)|-" << "b" << "bpn" << Span{5, 5} << "bb bb";
         QTest::newRow("backward pattern, match into the replacement")
             << "a- a-" << "a\\w*|-" << "b" << "bpn" << Span{5, 5} << "ab ab";
     }
@@ -775,6 +781,21 @@ private slots:
         QTest::newRow("backward, overlapping") << "aaaaa" << "aa" << "b" << "x";
         // The matches before a replacement read what it put in.
         QTest::newRow("backward pattern, negative look-ahead") << "ac ac\nac" << "a(?!b)|c" << "pb" << "b";
+        // Groups, of matches of another case, and seen around the match.
+        const QString words = QStringLiteral("Dog dog-DOG\nthe dog's dogs\n");
+        for (const QString &options : QStringList{"p", "pb"}) {
+            QTest::addRow("groups, %s", qPrintable(options)) << words << "(d)(o)g\\b" << options << "\\2\\1_\\g<1>";
+            QTest::addRow("look-around groups, %s", qPrintable(options))
+                << words << "(?<=(.))og(?=(.))" << options << "[\\2\\1]";
+            QTest::addRow("line end in the replacement, %s", qPrintable(options)) << words << "-(\\w)" << options << "\\n\\1";
+        }
+        // Matches far apart and close together in long paragraphs.
+        const QString spread = QStringLiteral("cat") + QString(300, QLatin1Char('x')) + QStringLiteral("\ncat cat\n")
+                               + QString(600, QLatin1Char('y')) + QStringLiteral("cat\n\ncat");
+        QTest::newRow("far apart") << spread << "cat" << "" << "dog";
+        QTest::newRow("far apart, backward") << spread << "cat" << "b" << "dog";
+        QTest::newRow("far apart, pattern") << spread << "(c)at" << "p" << "\\1\\1";
+        QTest::newRow("far apart, pattern, backward") << spread << "(c)at" << "pb" << "\\1\\1";
     }
 
     void replace_all_agrees_with_find_next()
@@ -802,11 +823,186 @@ private slots:
         while (r.find->do_find(false) && r.find->do_replace(false) && ++steps < 100) {
         }
         const QString stepwise = r.text();
+        const Span stepwise_cursor = r.selection();
 
         start();
+        const QString original = r.text();
         r.replace_all();
         QCOMPARE(r.text(), stepwise);
+        // The cursor is where the last step left it.
+        QCOMPARE(r.selection(), stepwise_cursor);
         QVERIFY(ui::shown_messages().isEmpty());
+        // One undo takes it all back.
+        r.area()->document()->undo();
+        QCOMPARE(r.text(), original);
+        QVERIFY(!r.area()->document()->isUndoAvailable());
+    }
+
+    // Replace and Replace All put the replacement of the match that the
+    // search found, with its groups filled from that match: a match found
+    // with what lies around it, or of another case, is replaced too. Find
+    // Next and Replace in turn, and Replace All, forward and backward.
+    void replacement_of_the_match_found_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("look-behind") << "*CHI: CHI .\n*CHI: go" << "(?<=\\*)CHI" << "KID" << "*KID: CHI .\n*KID: go";
+        QTest::newRow("look-ahead") << "the cat the dog then" << "the(?= )" << "a" << "a cat a dog then";
+        QTest::newRow("\\b after the match") << "a - -b" << "-\\b" << "+" << "a - +b";
+        QTest::newRow("\\B before the match") << "cat bat at" << "\\Bat" << "ow" << "cow bow at";
+        QTest::newRow("another case") << "Dog dog the dog" << "dog" << "cat" << "cat cat the cat";
+        QTest::newRow("\\1 of another case") << "Dog dOG" << "(d)(og)" << "\\2\\1" << "ogD OGd";
+        QTest::newRow("\\g<name> in a look-behind") << "a-b-c" << "(?<=(?P<c>\\w))-" << "\\g<c>" << "aabbc";
+        QTest::newRow("\\1 in a look-ahead") << "ab ac" << "a(?=(b|c))" << "\\1" << "bb cc";
+    }
+
+    void replacement_of_the_match_found()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(QString, replacement);
+        QFETCH(QString, expected);
+        Rig r;
+        r.keys(pattern, replacement);
+        r.find->regex_button->setChecked(true);
+        r.find->wrap_button->setChecked(false);
+        for (const bool backward : {false, true}) {
+            r.find->back_button->setChecked(backward);
+            auto start = [&] {
+                r.set_text(text);
+                if (backward)
+                    r.place(int(r.area()->document()->characterCount() - 1));
+            };
+            start();
+            int steps = 0;
+            while (r.find->do_find(false) && r.find->do_replace(false) && ++steps < 100) {
+            }
+            QVERIFY2(r.text() == expected, qPrintable(QStringLiteral("Replace, backward %1: ").arg(backward) + r.text()));
+
+            start();
+            r.replace_all();
+            QVERIFY2(r.text() == expected,
+                     qPrintable(QStringLiteral("Replace All, backward %1: ").arg(backward) + r.text()));
+        }
+        QVERIFY(ui::shown_messages().isEmpty());
+        QCOMPARE(r.app.beeps, 0);
+    }
+
+    void bad_group_reference_is_told_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("\\2 of one group") << "x\\2" << "invalid replacement 'x\\2': invalid group reference 2 at position 2";
+        QTest::newRow("\\g<2> of one group") << "\\g<2>" << "invalid replacement '\\g<2>': invalid group reference 2 at position 3";
+        QTest::newRow("unknown name") << "\\g<b>" << "invalid replacement '\\g<b>': unknown group name 'b' at position 3";
+    }
+
+    // A replacement that refers to a group the pattern lacks is told in the
+    // "Find" box by every command that replaces, before anything changes:
+    // also by a Replace All that would find nothing.
+    void bad_group_reference_is_told()
+    {
+        QFETCH(QString, replacement);
+        QFETCH(QString, error);
+        Rig r;
+        const QString text = QStringLiteral("a b\na");
+        r.set_text(text);
+        r.find->regex_button->setChecked(true);
+        r.keys(QStringLiteral("(?P<a>a)"), replacement);
+        const QString told = QStringLiteral("Invalid replacement in the Replace field.\nError: ") + error;
+        auto one_box = [&] {
+            QCOMPARE(ui::shown_messages().size(), 1);
+            const ui::ShownMessage box = ui::shown_messages().first();
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            QCOMPARE(box.title, QStringLiteral("Find"));
+            QCOMPARE(box.text, told);
+            ui::shown_messages().clear();
+            QCOMPARE(r.text(), text);
+            QVERIFY(!r.area()->document()->isUndoAvailable());
+        };
+        r.find_next();
+        QCOMPARE(r.selection(), (Span{0, 1}));
+        r.replace();
+        one_box();
+        r.replace_next();
+        one_box();
+        QCOMPARE(r.selection(), (Span{0, 1}));
+        for (const bool backward : {false, true}) {
+            r.find->back_button->setChecked(backward);
+            r.place(backward ? 5 : 0);
+            r.replace_all();
+            one_box();
+            QCOMPARE(r.selection(), (Span{backward ? 5 : 0, backward ? 5 : 0}));
+        }
+        r.keys(QStringLiteral("(?P<a>q)"), replacement);
+        r.replace_all();
+        one_box();
+        QCOMPARE(r.app.beeps, 0);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The wait cursor shows while Replace All runs (the document takes its
+    // changes within the pass) and goes when it ends, also when it fails.
+    void wait_cursor_during_replace_all()
+    {
+        Rig r;
+        r.set_text(QStringLiteral("cat cat\ncat"));
+        r.keys(QStringLiteral("cat"), QStringLiteral("dog"));
+        QList<int> shapes;
+        connect(r.area()->document(), &QTextDocument::contentsChange, this, [&shapes] {
+            const QCursor *cursor = QApplication::overrideCursor();
+            shapes << (cursor ? int(cursor->shape()) : -1);
+        });
+        QVERIFY(!QApplication::overrideCursor());
+        r.replace_all();
+        QCOMPARE(r.text(), QStringLiteral("dog dog\ndog"));
+        QVERIFY(!shapes.isEmpty());
+        for (int shape : shapes)
+            QCOMPARE(shape, int(Qt::WaitCursor));
+        QVERIFY(!QApplication::overrideCursor());
+
+        // A search that cannot be finished: the box shows after the wait.
+        r.set_text(QString(40, QLatin1Char('a')) + QStringLiteral("!"));
+        r.find->regex_button->setChecked(true);
+        r.keys(QStringLiteral("(a+)+$"), QStringLiteral("b"));
+        r.replace_all();
+        QCOMPARE(ui::shown_messages().size(), 1);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The Input tab's colours, display formats of its paragraphs, cover
+    // every paragraph after a Replace All that changes paragraphs far apart
+    // and close together and adds paragraphs; one undo brings the text back.
+    void replace_all_keeps_the_colours()
+    {
+        Rig r;
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += QStringLiteral("*CHI:\tthe dog %1 .\n").arg(QString(i % 7 == 0 ? 400 : 5, QLatin1Char('x')));
+        r.set_text(text);
+        r.c->input_text_color = QStringLiteral("#123456");
+        r.c->input_bg_color = QStringLiteral("#fedcba");
+        r.c->app->format_input();
+        r.find->regex_button->setChecked(true);
+        r.keys(QStringLiteral("(dog)"), QStringLiteral("\\1\\n\\1"));
+        r.place(int(text.size() / 2));
+        r.replace_all();
+        QCOMPARE(r.text().count(QStringLiteral("dog\ndog")), 40);
+        QTextDocument *doc = r.area()->document();
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            const QList<QTextLayout::FormatRange> ranges = block.layout()->formats();
+            QCOMPARE(ranges.size(), 1);
+            QCOMPARE(ranges.first().start, 0);
+            QCOMPARE(ranges.first().length, block.length());
+            QCOMPARE(ranges.first().format.foreground().color(), QColor(QStringLiteral("#123456")));
+            QCOMPARE(ranges.first().format.background().color(), QColor(QStringLiteral("#fedcba")));
+        }
+        for (int at : {0, 10, 200, int(r.text().size()) - 2})
+            QCOMPARE(shown_format(r.p.input, at).foreground().color(), QColor(QStringLiteral("#123456")));
+        doc->undo();
+        QCOMPARE(r.text(), text);
     }
 
     // One undo takes the whole Replace All back; redo puts it again.

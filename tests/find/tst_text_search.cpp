@@ -134,6 +134,64 @@ QString replace_all(const Key &key, QString text, const QString &replacement, in
     return text;
 }
 
+// The replacement of the match `m` of `text` (raw) by `repl`, from the
+// pattern's match there over its paragraph as it now stands.
+QString expanded_in_paragraph(const Key &key, const QString &text, const Span &m,
+                              const PyRegex::Replacement &repl)
+{
+    const qsizetype begin = m.start > 0 ? text.lastIndexOf(kSep, m.start - 1) + 1 : 0;
+    qsizetype end = text.indexOf(kSep, m.end);
+    if (end < 0)
+        end = text.size();
+    const QString paragraph = key.searched(text.mid(begin, end - begin));
+    QString out;
+    if (!key.regex()->expand_in_units(repl, reinterpret_cast<const char16_t *>(paragraph.utf16()), 0,
+                                      paragraph.size(), false, m.start - begin, m.end - begin, &out))
+        return QStringLiteral("<no match there>");
+    return out;
+}
+
+// One Replace All with a template, each match's replacement made either
+// from the paragraph as it now stands (the searches of the whole text) or
+// by the copy that found it.
+QString replace_all_expanding(const Key &key, QString text, const QString &templ, int start, bool backward,
+                              bool wrap, bool copy)
+{
+    const PyRegex::Replacement repl = key.regex()->replacement(templ);
+    const std::unique_ptr<find_pass::PassText> pass = find_pass::pass_text(key, backward);
+    bool ready = false;
+    int finds = 0;
+    find_pass::Steps steps;
+    steps.find = [&](int from) {
+        if (++finds > 10000)
+            return Span{};
+        if (!copy)
+            return backward ? reference_find_back(key, text, from) : reference_find(key, text, from);
+        if (!ready || (backward ? from > pass->position() : from < pass->position())) {
+            pass->reset(text);
+            ready = true;
+        }
+        return pass->find(from);
+    };
+    steps.replace = [&](const Span &m) {
+        QString put;
+        if (copy) {
+            if (!pass->expand(m, repl, &put))
+                put = QStringLiteral("<no match there>");
+        } else {
+            put = expanded_in_paragraph(key, text, m, repl);
+        }
+        put = raw(put);
+        text.replace(m.start, m.end - m.start, put);
+        if (copy)
+            pass->replaced(m, put);
+        return int(put.size());
+    };
+    steps.end = [&] { return int(text.size()); };
+    find_pass::replace_all(start, backward, wrap, steps);
+    return text;
+}
+
 } // namespace
 
 class TestTextSearch : public QObject {
@@ -300,6 +358,43 @@ private slots:
             if (copied != reference)
                 qWarning() << "text" << text << "pattern" << pattern << "replacement" << replacement << "start"
                            << start << "wrap" << wrap << "words" << words;
+            QCOMPARE(copied, reference);
+        }
+    }
+
+    // Random texts, patterns with groups and templates: the copy that found
+    // a match fills the template from the match that the paragraph as it
+    // now stands gives there, forward and backward, with groups seen around
+    // the match and in either case.
+    void expansions_on_random_texts()
+    {
+        const QStringList patterns = {
+            "(a)", "(a)(b)?", "(\\w+)", "(?<=(.))a", "a(?=(\\w))", "(?<=(b))a(?=(.))", "(a|b)\\1", "(?P<x>a)|(b)",
+            "(\\w*)", "^(a)", "(a)$", "\\b(\\w)", "(?<=(𝐚))(.)", "(a)(?!b)", "(?<![ab])(a)", "(b?)(a*)",
+        };
+        const QStringList templates = {"\\1", "[\\1]", "\\g<0>\\1", "\\1\\n", "x\\g<1>y", "", "\\g<0>\\g<0>"};
+        const QStringList alphabet = {"a", "a", "a", "b", "b", "c", " ", "\n", "-", "A", "B", "𝐚"};
+        QRandomGenerator random(20261217);
+        for (int round = 0; round < 6000; ++round) {
+            QString text;
+            const int length = int(random.bounded(24));
+            for (int i = 0; i < length; ++i)
+                text += alphabet[random.bounded(int(alphabet.size()))];
+            const QString pattern = patterns[random.bounded(int(patterns.size()))];
+            QString templ = templates[random.bounded(int(templates.size()))];
+            if (templ.isEmpty())
+                templ = QStringLiteral("\\g<0>");
+            const Key k(pattern, true, random.bounded(2) == 0, random.bounded(4) == 0);
+            const QString t = raw(text);
+            const int start = int(random.bounded(int(t.size()) + 1));
+            const bool backward = random.bounded(2) == 0;
+            const bool wrap = random.bounded(2) == 0;
+            const QString reference = replace_all_expanding(k, t, templ, start, backward, wrap, false);
+            const QString copied = replace_all_expanding(k, t, templ, start, backward, wrap, true);
+            if (copied != reference)
+                qWarning() << "text" << text << "pattern" << pattern << "template" << templ << "start" << start
+                           << "backward" << backward << "wrap" << wrap;
+            QVERIFY(!reference.contains(QStringLiteral("<no match there>")));
             QCOMPARE(copied, reference);
         }
     }

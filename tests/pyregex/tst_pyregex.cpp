@@ -360,6 +360,128 @@ private slots:
         }
     }
 
+    // A match's expand() fills the template as sub() does; a bad template
+    // is refused whether or not anything matches, as Python does.
+    void expand_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("repl");
+        QTest::addColumn<QString>("expanded");
+        QTest::newRow("group 1 and the whole match") << "(\\w)=(\\d)?" << "x= y=1" << "[\\1|\\g<0>]" << "[x|x=]";
+        QTest::newRow("a group that took no part is empty") << "a(b)?" << "ac" << "<\\1>" << "<>";
+        QTest::newRow("named and numbered") << "(?P<k>\\w+):(?P<v>\\w+)" << "a:b" << "\\g<v>\\g<1>" << "ba";
+        QTest::newRow("escapes") << "(-)" << "a-b" << "\\t\\1\\n\\\\\\-" << "\t-\n\\\\-";
+        QTest::newRow("two-digit group, then a digit") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)" << "abcdefghij"
+                                                       << "\\10\\g<1>0" << "ja0";
+        QTest::newRow("a group seen by a look-behind") << "(?<=(\\w))-" << "a-" << "\\1\\1" << "aa";
+    }
+    void expand()
+    {
+        TestEnv env;
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(QString, repl);
+        QFETCH(QString, expanded);
+        const PyRegex re(pattern);
+        const PyMatch m = re.search(text);
+        QVERIFY(m);
+        QCOMPARE(m.expand(repl), expanded);
+
+        // The same from the units a search read, at the match it found.
+        const PyRegex::Replacement r = re.replacement(repl);
+        QVERIFY(!r.is_fixed());
+        const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+        qsizetype start = 0;
+        qsizetype end = 0;
+        QVERIFY(re.search_units(units, 0, text.size(), 0, &start, &end));
+        QString out = QStringLiteral(">");
+        QVERIFY(re.expand_in_units(r, units, 0, text.size(), false, start, end, &out));
+        QCOMPARE(out, QStringLiteral(">") + expanded);
+        // Not a match there: nothing is added.
+        out.clear();
+        QVERIFY(!re.expand_in_units(r, units, 0, text.size(), false, start + 1, end, &out));
+        QVERIFY(out.isEmpty());
+    }
+
+    void fixed_replacements()
+    {
+        TestEnv env;
+        const PyRegex re(QStringLiteral("(a)"));
+        QVERIFY(re.replacement(QStringLiteral("x\\t\\-")).is_fixed());
+        QCOMPARE(re.replacement(QStringLiteral("x\\t\\-")).fixed_text(), QStringLiteral("x\t\\-"));
+        QVERIFY(re.replacement(QString()).is_fixed());
+        QVERIFY(re.replacement(QString()).fixed_text().isEmpty());
+        QVERIFY(!re.replacement(QStringLiteral("\\g<0>")).is_fixed());
+    }
+
+    void expand_refuses_bad_templates_data()
+    {
+        QTest::addColumn<QString>("repl");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("group beyond") << "x\\2" << "invalid group reference 2 at position 2";
+        QTest::newRow("numbered group beyond") << "\\g<3>" << "invalid group reference 3 at position 3";
+        QTest::newRow("unknown name") << "\\g<nope>" << "unknown group name 'nope' at position 3";
+        QTest::newRow("letter escape") << "\\q" << "bad escape \\q at position 0";
+    }
+    void expand_refuses_bad_templates()
+    {
+        TestEnv env;
+        QFETCH(QString, repl);
+        QFETCH(QString, reason);
+        const PyRegex re(QStringLiteral("(?P<a>a)"));
+        const QString expected = QStringLiteral("invalid replacement '") + repl + QStringLiteral("': ") + reason;
+        for (int way = 0; way < 3; ++way) {
+            try {
+                if (way == 0)
+                    re.search(QStringLiteral("a")).expand(repl);
+                else if (way == 1)
+                    re.replacement(repl); // nothing to match at all
+                else
+                    re.sub(repl, QStringLiteral("no match here"));
+                QFAIL("accepted");
+            } catch (const RegexError &e) {
+                QCOMPARE(QString::fromUtf8(e.what()), expected);
+            }
+        }
+    }
+
+    // At the place where a search found a match, the groups are those of
+    // that match: with the case ignored, a look-behind before the stretch
+    // searched, and after an empty match (a step of the chain may then take
+    // only a match of some length there).
+    void expand_at_a_found_match()
+    {
+        TestEnv env;
+        const QString text = QStringLiteral("xDog");
+        const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+        const PyRegex caseless(QStringLiteral("(?<=(x))(d)(o)"), true);
+        qsizetype start = 0;
+        qsizetype end = 0;
+        QVERIFY(caseless.search_units(units, 0, text.size(), 0, &start, &end));
+        QString out;
+        QVERIFY(caseless.expand_in_units(caseless.replacement(QStringLiteral("\\3\\2\\1")), units, 0, text.size(),
+                                         false, start, end, &out));
+        QCOMPARE(out, QStringLiteral("oDx"));
+        // Without the unit before it in the stretch, the look-behind fails.
+        out.clear();
+        QVERIFY(!caseless.expand_in_units(caseless.replacement(QStringLiteral("\\2")), units, 1, text.size(), false,
+                                          start, end, &out));
+        QVERIFY(out.isEmpty());
+
+        // "a*?" matches empty at 0 first; a match of some length there is
+        // the one a chain step after that empty match takes.
+        const QString as = QStringLiteral("aa");
+        const PyRegex lazy(QStringLiteral("(a*?)(?:a|$)"));
+        const QList<PyMatch> matches = lazy.finditer(as);
+        QVERIFY(!matches.isEmpty());
+        out.clear();
+        QVERIFY(lazy.expand_in_units(lazy.replacement(QStringLiteral("<\\1>")),
+                                     reinterpret_cast<const char16_t *>(as.utf16()), 0, as.size(), false,
+                                     matches[0].start(), matches[0].end(), &out));
+        QCOMPARE(out, QStringLiteral("<") + matches[0].group(1) + QStringLiteral(">"));
+    }
+
     void match_object()
     {
         TestEnv env;

@@ -1,6 +1,7 @@
 #include "find_dialog.h"
 
 #include "controller.h"
+#include "edited_text.h"
 #include "help_dialog.h"
 #include "help_opener.h"
 #include "pyregex.h"
@@ -8,6 +9,7 @@
 #include "text_search.h"
 #include "ui_seams.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +26,41 @@
 namespace {
 
 const QString kInvalidPattern = QStringLiteral("Invalid pattern in the Find field.");
+const QString kInvalidReplacement = QStringLiteral("Invalid replacement in the Replace field.");
+
+// Changed stretches of a Replace All closer than this are handed to the
+// document as one edit, the text between them put back as it was: one edit
+// costs about as much as putting back this many characters.
+constexpr qsizetype kJoinedGap = 256;
+
+// The wait cursor while an object of this type lives.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// The replacement of the match `m` of a Replace All pass, from the match
+// that the pattern gives there over its paragraph in `text` as it now
+// stands; false when it gives none there.
+bool expand_in_paragraph(const find_pass::EditedText &text, const find_pass::Span &m,
+                         const PyRegex &regex, const PyRegex::Replacement &replacement, QString *out)
+{
+    qsizetype begin = m.start;
+    while (begin > 0 && text.at(begin - 1) != QChar(QChar::ParagraphSeparator))
+        --begin;
+    qsizetype end = m.end;
+    while (end < text.size() && text.at(end) != QChar(QChar::ParagraphSeparator))
+        ++end;
+    QString paragraph;
+    paragraph.reserve(end - begin);
+    for (qsizetype i = begin; i < end; ++i)
+        paragraph += text.at(i);
+    paragraph = PyText(paragraph).matched_text();
+    return regex.expand_in_units(replacement, reinterpret_cast<const char16_t *>(paragraph.utf16()), 0,
+                                 paragraph.size(), false, m.start - begin, m.end - begin, out);
+}
 
 // A search for a pattern in the document, paragraph by paragraph, from
 // `from` as QTextDocument::find goes: forward the first match at or after
@@ -225,33 +262,46 @@ bool FindDialog::do_find(bool beep_on_failure)
     }
 }
 
-bool FindDialog::text_to_insert(const QString &selected, const PyRegex *substitution, QString *text, bool *limit)
+bool FindDialog::text_to_insert(const QTextCursor &cursor, QString *text)
 {
+    const QString typed = replace_field->text();
     if (!regex_button->isChecked()) {
-        *text = replace_field->text();
+        *text = typed;
         return true;
     }
-    std::optional<PyRegex> fresh;
-    if (!substitution) {
-        try {
-            fresh.emplace(find_field->text());
-        } catch (const RegexError &e) {
-            tell(kInvalidPattern, QString::fromUtf8(e.what()));
-            return false;
-        }
-        substitution = &*fresh;
-    }
-    // The substitution matches case-sensitively, anywhere in the selected
-    // text; nothing of the text is touched until it has succeeded.
+    std::optional<find_pass::Key> key;
     try {
-        *text = substitution->sub(replace_field->text(), selected);
+        key.emplace(find_field->text(), true, case_button->isChecked(), word_button->isChecked());
+    } catch (const RegexError &e) {
+        tell(kInvalidPattern, QString::fromUtf8(e.what()));
+        return false;
+    }
+    // Nothing of the text is touched until the replacement is made.
+    try {
+        const PyRegex::Replacement replacement = key->regex()->replacement(typed);
+        // A selection that the pattern matches where it stands, as a search
+        // of its paragraph finds it (with what lies around it and the case
+        // option), takes the replacement of that match.
+        const QTextBlock block = cursor.document()->findBlock(cursor.selectionStart());
+        const qsizetype start = cursor.selectionStart() - block.position();
+        const qsizetype end = cursor.selectionEnd() - block.position();
+        if (end < block.length()) {
+            const QString paragraph = key->searched(block.text());
+            QString out;
+            if (key->regex()->expand_in_units(replacement, reinterpret_cast<const char16_t *>(paragraph.utf16()), 0,
+                                              paragraph.size(), false, start, end, &out)) {
+                *text = out;
+                return true;
+            }
+        }
+        // Any other selection: the pattern's matches inside the selected
+        // text alone are substituted, case-sensitively.
+        *text = PyRegex(find_field->text()).sub(typed, cursor.selectedText());
     } catch (const RegexLimitError &e) {
-        if (limit)
-            *limit = true;
         tell(kInvalidPattern, QString::fromUtf8(e.what()));
         return false;
     } catch (const RegexError &e) {
-        tell(QStringLiteral("Invalid replacement in the Replace field."), QString::fromUtf8(e.what()));
+        tell(kInvalidReplacement, QString::fromUtf8(e.what()));
         return false;
     } catch (const std::exception &e) {
         tell(kInvalidPattern, QString::fromUtf8(e.what()));
@@ -260,7 +310,7 @@ bool FindDialog::text_to_insert(const QString &selected, const PyRegex *substitu
     return true;
 }
 
-FindDialog::Outcome FindDialog::replace_in(QTextCursor &cursor, bool beep_on_failure, const PyRegex *substitution)
+FindDialog::Outcome FindDialog::replace_in(QTextCursor &cursor, bool beep_on_failure)
 {
     if (replace_field->text().isEmpty() || (regex_button->isChecked() && !cursor.hasSelection())) {
         if (beep_on_failure)
@@ -270,7 +320,7 @@ FindDialog::Outcome FindDialog::replace_in(QTextCursor &cursor, bool beep_on_fai
     if (!cursor.hasSelection())
         return Outcome::refused;
     QString text;
-    if (!text_to_insert(cursor.selectedText(), substitution, &text))
+    if (!text_to_insert(cursor, &text))
         return Outcome::failed;
     cursor.beginEditBlock();
     cursor.removeSelectedText();
@@ -285,7 +335,7 @@ bool FindDialog::do_replace(bool beep_on_failure)
     if (!area)
         return false;
     QTextCursor cursor = area->textCursor();
-    if (replace_in(cursor, beep_on_failure, nullptr) != Outcome::replaced)
+    if (replace_in(cursor, beep_on_failure) != Outcome::replaced)
         return false;
     area->setTextCursor(cursor);
     return true;
@@ -297,7 +347,7 @@ void FindDialog::do_repl_next()
     if (!area)
         return;
     QTextCursor cursor = area->textCursor();
-    const Outcome outcome = replace_in(cursor, true, nullptr);
+    const Outcome outcome = replace_in(cursor, true);
     if (outcome == Outcome::failed)
         return;
     if (outcome == Outcome::replaced)
@@ -313,9 +363,23 @@ void FindDialog::do_repl_all()
     Search search;
     if (!make_search(&search))
         return;
-    std::optional<PyRegex> substitution;
-    if (search.pattern)
-        substitution.emplace(search.text); // checked above
+    // The replacement is read before the pass: a bad one is told, and
+    // nothing changes, whether or not anything would be found.
+    const QString typed = replace_field->text();
+    std::optional<PyRegex::Replacement> replacement;
+    if (search.pattern && !typed.isEmpty()) {
+        try {
+            replacement = search.key->regex()->replacement(typed);
+        } catch (const RegexError &e) {
+            tell(kInvalidReplacement, QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    // The same text for every match: plain text, or a pattern's
+    // replacement without a group reference.
+    const bool fixed = !search.pattern || (replacement && replacement->is_fixed());
+    const QString fixed_text =
+        find_pass::as_document_text(search.pattern ? (replacement ? replacement->fixed_text() : QString()) : typed);
 
     QTextDocument *doc = area->document();
     const QTextCursor start = area->textCursor();
@@ -323,81 +387,80 @@ void FindDialog::do_repl_all()
                                 ? (search.backward ? start.selectionStart() : start.selectionEnd())
                                 : start.position();
 
-    // All the pass's changes go through one cursor, in one edit block: one
-    // undo step takes them all back.
-    QTextCursor edit(doc);
-    bool editing = false;
-    bool limit = false;
-    std::optional<QTextCursor> last; // what the area shows afterwards
+    std::optional<find_pass::Span> last; // what the area shows afterwards
+    QString limit;                       // why a search could not be finished
+    {
+        const WaitCursor wait;
+        // The pass changes a text of its own, which it then hands to the
+        // document, and searches a copy that follows its changes.
+        const QString raw = doc->toRawText();
+        find_pass::EditedText text(raw, search.backward);
+        const std::unique_ptr<find_pass::PassText> copy = find_pass::pass_text(*search.key, search.backward);
+        bool ready = false;
 
-    // The pass searches a copy of the text that follows its changes.
-    const std::unique_ptr<find_pass::PassText> copy = find_pass::pass_text(*search.key, search.backward);
-    bool ready = false;
+        find_pass::Steps steps;
+        steps.find = [&](int from) {
+            // Never start a search between the halves of a surrogate pair.
+            if (!search.backward && from > 0 && from < text.size() && text.at(from).isLowSurrogate()
+                && text.at(from - 1).isHighSurrogate())
+                ++from;
+            // The wrap starts the copy afresh on the text as it now stands.
+            if (!ready || (search.backward ? from > copy->position() : from < copy->position())) {
+                copy->reset(text.changed() ? text.text() : raw);
+                ready = true;
+            }
+            return copy->find(from);
+        };
+        steps.replace = [&](const find_pass::Span &m) {
+            if (typed.isEmpty() || m.start == m.end) {
+                last = m;
+                return -1;
+            }
+            QString put;
+            if (fixed) {
+                put = fixed_text;
+            } else {
+                if (!copy->expand(m, *replacement, &put) && !expand_in_paragraph(text, m, *search.key->regex(), *replacement, &put))
+                    return -1;
+                put = find_pass::as_document_text(put);
+            }
+            text.replace(m.start, m.end, put);
+            copy->replaced(m, put);
+            const int end = m.start + int(put.size());
+            last = find_pass::Span{end, end};
+            return int(put.size());
+        };
+        steps.end = [&] { return int(text.size()); };
 
-    find_pass::Steps steps;
-    steps.find = [&](int from) {
-        // Never start a search between the halves of a surrogate pair.
-        if (!search.backward && from > 0 && doc->characterAt(from).isLowSurrogate()
-            && doc->characterAt(from - 1).isHighSurrogate())
-            ++from;
-        // The wrap starts the copy afresh on the text as it now stands.
-        if (!ready || (search.backward ? from > copy->position() : from < copy->position())) {
-            copy->reset(doc->toRawText());
-            ready = true;
+        try {
+            find_pass::replace_all(start_point, search.backward, search.wrap, steps);
+        } catch (const RegexLimitError &e) {
+            // A search that could not be finished: nothing changes.
+            limit = QString::fromUtf8(e.what());
         }
-        return copy->find(from);
-    };
-    steps.replace = [&](const find_pass::Span &m) {
-        edit.setPosition(m.start);
-        edit.setPosition(m.end, QTextCursor::KeepAnchor);
-        // The replacement is checked before the edit block opens on the
-        // first change, so a refused or failed first step changes nothing.
-        if (replace_field->text().isEmpty() || !edit.hasSelection()) {
-            last = edit;
-            return -1;
-        }
-        QString text;
-        if (!text_to_insert(edit.selectedText(), substitution ? &*substitution : nullptr, &text, &limit))
-            return -1;
-        if (!editing) {
+        if (limit.isNull() && text.changed()) {
+            // All the changes in one edit block (one undo step), in a few
+            // edits: changed stretches close to each other make one.
+            QTextCursor edit(doc);
             edit.beginEditBlock();
-            editing = true;
-        }
-        edit.removeSelectedText();
-        edit.insertText(text);
-        last = edit;
-        // A line end in the text becomes one paragraph break: count what
-        // the document holds.
-        const int inserted = edit.position() - m.start;
-        QTextCursor put(doc);
-        put.setPosition(m.start);
-        put.setPosition(edit.position(), QTextCursor::KeepAnchor);
-        copy->replaced(m, put.selectedText());
-        return inserted;
-    };
-    steps.end = [&] { return doc->characterCount() - 1; };
-
-    try {
-        find_pass::replace_all(start_point, search.backward, search.wrap, steps);
-    } catch (const RegexLimitError &e) {
-        limit = true;
-        tell(kInvalidPattern, QString::fromUtf8(e.what()));
-    }
-    if (limit) {
-        // A search or substitution that could not be finished: the pass
-        // takes back what it changed, leaving nothing to redo.
-        if (editing) {
+            for (const find_pass::EditedText::Change &change : text.changes(kJoinedGap)) {
+                edit.setPosition(int(change.start));
+                edit.setPosition(int(change.start + change.removed), QTextCursor::KeepAnchor);
+                edit.removeSelectedText();
+                edit.insertText(change.text);
+            }
             edit.endEditBlock();
-            editing = false;
-            doc->undo();
-            doc->clearUndoRedoStacks(QTextDocument::RedoStack);
         }
-        last.reset();
     }
-    if (editing)
-        edit.endEditBlock();
+    if (!limit.isNull()) {
+        tell(kInvalidPattern, limit);
+        return;
+    }
     if (last) {
-        area->setTextCursor(*last);
+        QTextCursor shown(doc);
+        shown.setPosition(last->start);
+        shown.setPosition(last->end, QTextCursor::KeepAnchor);
+        area->setTextCursor(shown);
         area->ensureCursorVisible();
     }
 }

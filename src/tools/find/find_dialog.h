@@ -9,7 +9,6 @@
 #include <memory>
 
 class Controller;
-class PyRegex;
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
@@ -84,15 +83,12 @@ private:
     bool make_search(Search *search);
     QTextCursor search_from(const Search &search, QTextDocument *doc, int position) const;
 
-    // Replace on the selection of `cursor` (a copy of the area's cursor, or
-    // the cursor of a Replace All pass), which then stands right after the
-    // inserted text. `substitution` is pattern mode's pattern, compiled once
-    // by the caller (null: compile the Find field afresh).
-    Outcome replace_in(QTextCursor &cursor, bool beep, const PyRegex *substitution);
-    // The text that takes the place of `selected`; false (after a box) when
-    // the substitution fails (*limit set when it could not be finished).
-    bool text_to_insert(const QString &selected, const PyRegex *substitution, QString *text,
-                        bool *limit = nullptr);
+    // Replace on the selection of `cursor` (a copy of the area's cursor),
+    // which then stands right after the inserted text.
+    Outcome replace_in(QTextCursor &cursor, bool beep);
+    // The text that takes the place of the selection of `cursor`; false
+    // (after a box) when the pattern or the replacement is bad.
+    bool text_to_insert(const QTextCursor &cursor, QString *text);
 
     void beep();
     void tell(const QString &first_line, const QString &error);

@@ -130,6 +130,8 @@ Span ForwardText::find(qsizetype from)
     for (;;) {
         const Span m = m_key.in_paragraph(QStringView(units + begin, end - begin), offset, false);
         if (m.found()) {
+            m_found_begin = begin;
+            m_found_end = end;
             const qsizetype shift = m_cur - m_rest + begin;
             return {int(shift + m.start), int(shift + m.end)};
         }
@@ -141,6 +143,16 @@ Span ForwardText::find(qsizetype from)
             end = size;
         offset = 0;
     }
+}
+
+bool ForwardText::expand(const Span &m, const PyRegex::Replacement &replacement, QString *out) const
+{
+    const PyRegex *regex = m_key.regex();
+    if (!regex)
+        return false;
+    const qsizetype to_buf = m_rest - m_cur;
+    return regex->expand_in_units(replacement, reinterpret_cast<const char16_t *>(m_buf.utf16()), m_found_begin,
+                                  m_found_end, false, m.start + to_buf, m.end + to_buf, out);
 }
 
 void ForwardText::replaced(const Span &m, const QString &inserted)
@@ -366,14 +378,32 @@ Span BackwardPatternText::find(qsizetype from)
         while (it != m_links.cbegin()) {
             --it;
             const QChar before = it->start > m_begin ? unit_at(it->start - 1) : QChar();
-            if (m_key.takes(before, unit_at(it->end)))
+            if (m_key.takes(before, unit_at(it->end))) {
+                m_found_reach = it->reach;
                 return {int(it->start), int(it->end)};
+            }
         }
         if (m_begin == 0)
             return {};
         pos = m_begin - 1;
     }
     return {};
+}
+
+bool BackwardPatternText::expand(const Span &m, const PyRegex::Replacement &replacement, QString *out) const
+{
+    if (m_found_reach == read_to_the_end) {
+        // Found over the paragraph as it now stands.
+        if (!m_now_ready)
+            return false;
+        return m_regex.expand_in_units(replacement, reinterpret_cast<const char16_t *>(m_now.utf16()), 0,
+                                       m_now.size(), false, m.start - m_begin, m.end - m_begin, out);
+    }
+    // Found over the text the pass started on, which still holds up to
+    // m_known: the step that found it gives the same over this stretch.
+    const qsizetype length = m_known - m_begin + (m_known == m_cur ? m_tail.size() : 0);
+    return m_regex.expand_in_units(replacement, reinterpret_cast<const char16_t *>(m_text.utf16()), m_begin,
+                                   m_known, open(), m.start, m.end, out, length);
 }
 
 void BackwardPatternText::replaced(const Span &m, const QString &inserted)

@@ -80,6 +80,17 @@ public:
     // The match `m` was replaced by `inserted`, as the document now holds
     // it (raw text: U+2029 for a line end).
     virtual void replaced(const Span &m, const QString &inserted) = 0;
+    // Appends to *out the replacement of `m`, the match find() gave last,
+    // with the groups of the pattern's match there, read from the text as
+    // that search read it (patterns only; false for plain text, or when the
+    // pattern does not match there). Throws RegexLimitError.
+    virtual bool expand(const Span &m, const PyRegex::Replacement &replacement, QString *out) const
+    {
+        (void)m;
+        (void)replacement;
+        (void)out;
+        return false;
+    }
 };
 
 // The copy for a pass in one direction: ForwardText, BackwardText or
@@ -107,9 +118,13 @@ public:
     // The match `m` (at or after position()) was replaced by `inserted`,
     // as the document now holds it (raw text: U+2029 for a line end).
     void replaced(const Span &m, const QString &inserted) override;
+    bool expand(const Span &m, const PyRegex::Replacement &replacement, QString *out) const override;
 
 private:
     const Key &m_key;
+    // The stretch of m_buf that the last find() searched in.
+    qsizetype m_found_begin = 0;
+    qsizetype m_found_end = 0;
     QString m_buf; // m_pad units of room, then the text
     qsizetype m_pad = 0;
     qsizetype m_rest = 0;  // index in m_buf of position m_cur
@@ -182,6 +197,7 @@ public:
     // The match `m` (ending at or before position()) was replaced by
     // `inserted`, as the document now holds it.
     void replaced(const Span &m, const QString &inserted) override;
+    bool expand(const Span &m, const PyRegex::Replacement &replacement, QString *out) const override;
 
 private:
     // A match of the paragraph's chain, and how far the text had to be
@@ -227,6 +243,7 @@ private:
     bool m_done = false; // no link follows the last one (that starts before m_known)
     QString m_now;       // the paragraph as it now stands, when it was needed
     bool m_now_ready = false;
+    qsizetype m_found_reach = 0; // the reach of the link that find() gave last
 };
 
 } // namespace find_pass
