@@ -110,14 +110,18 @@ QString after_last_bar(const QString &text)
     return bar < 0 ? text : text.mid(bar + 1);
 }
 
-// Removes every ":", "(", ")", "]", "[", "‹", "›" and ".".
+// Removes every "(", ")", "]", "[", "‹", "›" and ".". The colons go later,
+// token by token (drop_colons), once the category of each %mor item has been
+// read as tagged: "v:cop|be&3S" is a verb. Nothing of the line clean-up reads
+// a colon once the brackets and the special-form markers are gone, so the
+// tokens are those of the line without its colons.
 QString drop_marks(const QString &text)
 {
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case ':': case '(': case ')': case ']': case '[': case 0x2039: case 0x203A: case '.':
+        case '(': case ')': case ']': case '[': case 0x2039: case 0x203A: case '.':
             break;
         default:
             out += c;
@@ -171,11 +175,28 @@ QString strip_lemma_codes(const QString &word)
     return w;
 }
 
-// A verb, auxiliary or copula token of the %mor tier.
-bool is_verb(const QString &word)
+QString drop_colons(const QString &token)
 {
-    return word.startsWith(QLatin1String("v|")) || word.startsWith(QLatin1String("verb|"))
-        || word.startsWith(QLatin1String("aux|")) || word.startsWith(QLatin1String("cop|"));
+    if (!token.contains(QLatin1Char(':')))
+        return token;
+    QString out = token;
+    out.remove(QLatin1Char(':'));
+    return out;
+}
+
+// A verb, auxiliary or copula item of the %mor tier, on its category as
+// tagged (the text before the first "|"): "v", "verb", "aux" or "cop", with
+// or without subcategories after colons ("v:cop|be&3S", "aux:mdl|can").
+bool is_verb(QStringView item)
+{
+    const qsizetype bar = item.indexOf(u'|');
+    if (bar < 0)
+        return false;
+    QStringView category = item.first(bar);
+    const qsizetype colon = category.indexOf(u':');
+    if (colon >= 0)
+        category = category.first(colon);
+    return category == u"v" || category == u"verb" || category == u"aux" || category == u"cop";
 }
 
 bool is_dropped_lemma(const QString &lemma)
@@ -185,17 +206,50 @@ bool is_dropped_lemma(const QString &lemma)
         || l == QLatin1String("?") || l == QLatin1String("!");
 }
 
-// A clitic pair "a~b" is split at its last "~" with text on both sides.
-bool split_clitic(const QString &token, QString *first, QString *second)
+// Two %mor items joined by a "~" (a clitic, "pro|it~aux|be&3S") or a "$"
+// (an elided word and its host, "pro:dem|ce$v:aux|être&PRES&3s") are split
+// at the last join that has text on both sides; the colons, which go later,
+// are no text. `tilde` tells which join it was.
+bool split_clitic(const QString &token, QString *first, QString *second, bool *tilde)
 {
-    for (qsizetype i = token.size() - 2; i >= 1; --i) {
-        if (token[i] == u'~') {
+    qsizetype text_from = 0;
+    while (text_from < token.size() && token[text_from] == u':')
+        ++text_from;
+    bool text_after = false;
+    for (qsizetype i = token.size() - 1; i > text_from; --i) {
+        const QChar c = token[i];
+        if ((c == u'~' || c == u'$') && text_after) {
             *first = token.left(i);
             *second = token.mid(i + 1);
+            *tilde = c == u'~';
             return true;
         }
+        if (c != u':')
+            text_after = true;
     }
     return false;
+}
+
+// One token of a counted line, without its colons; for a %mor item, whether
+// its category as tagged is a verb's.
+struct Token {
+    QString text;
+    bool verb = false;
+};
+
+Token mor_item(const QString &item)
+{
+    return {drop_colons(item), is_verb(item)};
+}
+
+// Where a French word holds an elision: the "'" that ends its first run of
+// other characters, or -1.
+qsizetype elision_quote(QStringView word)
+{
+    qsizetype start = 0;
+    while (start < word.size() && word[start] == u'\'')
+        ++start;
+    return start < word.size() ? word.indexOf(u'\'', start) : -1;
 }
 
 // Takes every square-bracketed code off the line with its text: "[= a
@@ -228,7 +282,7 @@ QString drop_bracket_codes(const QString &line)
 }
 
 // The tokens of one counted line.
-QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const CountOptions &o,
+QList<Token> counted_tokens(const QString &line, const PyRegex &tier_re, const CountOptions &o,
                            const QString &lang)
 {
     const Patterns &p = patterns();
@@ -242,8 +296,13 @@ QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const Co
         s = p.time_code.sub(NOTHING, s);
     s = chat::normalize_line(drop_marks(s), lang);
     QStringList tokens = s.split(QLatin1Char(' '));
-    if (!o.on_mor())
-        return tokens;
+    QList<Token> items;
+    items.reserve(tokens.size() + 4);
+    if (!o.on_mor()) {
+        for (const QString &t : std::as_const(tokens))
+            items.append({drop_colons(t)});
+        return items;
+    }
 
     static const QHash<QString, QString> to_word = [] {
         QHash<QString, QString> h;
@@ -251,19 +310,27 @@ QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const Co
             h.insert(code, word);
         return h;
     }();
+    // The written words stand for English clitics, which "~" joins.
     const bool english_words = lang == QLatin1String("eng") && !o.use_lemmas;
-    QStringList split;
-    split.reserve(tokens.size() + 4);
     for (const QString &t : std::as_const(tokens)) {
         QString first, second;
-        if (!t.contains(QLatin1Char('~')) || !split_clitic(t, &first, &second)) {
-            split.append(t);
+        bool tilde = false;
+        if (!has_any_of(t, u"~$") || !split_clitic(t, &first, &second, &tilde)) {
+            items.append(mor_item(t));
             continue;
         }
-        split.append(first);
-        split.append(english_words ? to_word.value(second, second) : second);
+        items.append(mor_item(first));
+        if (tilde && english_words) {
+            const auto word = to_word.constFind(drop_colons(second));
+            if (word != to_word.constEnd()) {
+                // A word as spoken, no longer an item to test.
+                items.append({*word});
+                continue;
+            }
+        }
+        items.append(mor_item(second));
     }
-    return split;
+    return items;
 }
 
 } // namespace
@@ -281,11 +348,11 @@ QStringList main_words(const QString &line, const QString &lang)
             continue;
         if (french) {
             // The first run of characters other than "'" that an "'" follows.
-            qsizetype start = 0;
-            while (start < piece.size() && piece[start] == u'\'')
-                ++start;
-            const qsizetype quote = piece.indexOf(QLatin1Char('\''), start);
-            if (start < piece.size() && quote > start) {
+            const qsizetype quote = elision_quote(piece);
+            if (quote >= 0) {
+                qsizetype start = 0;
+                while (piece[start] == u'\'')
+                    ++start;
                 QString elided = piece.mid(start, quote - start);
                 if (std::find(std::begin(SUFFIXED), std::end(SUFFIXED), elided) != std::end(SUFFIXED))
                     elided += QLatin1Char('e');
@@ -321,6 +388,9 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
     const bool english = lang == QLatin1String("eng");
     const bool lemma_rules = o.use_lemmas && english;
     const bool align_verbs = o.on_mor() && !o.use_lemmas;
+    // A French word that the main line splits at its elision takes two
+    // places there, also when its %mor item is one ("adv|d'accord").
+    const bool french_pairing = o.on_mor() && lang == QLatin1String("fra");
     const Patterns &p = patterns();
 
     Counts result;
@@ -338,9 +408,9 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
 
         if (in_tier && tier_re.matches_at_start(line)) {
             qsizetype index = 0;
-            for (const QString &token : counted_tokens(line, tier_re, o, lang)) {
-                QString lemma = token;
-                QString word = pystr::strip(token);
+            for (const Token &token : counted_tokens(line, tier_re, o, lang)) {
+                QString lemma = token.text;
+                QString word = pystr::strip(token.text);
                 if (word.isEmpty())
                     continue;
                 // Punctuation is no word, and the main line's words have
@@ -364,16 +434,17 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
                     continue;
                 if (is_dropped_lemma(lemma))
                     continue;
+                const qsizetype places = french_pairing && elision_quote(after_last_bar(word)) >= 0 ? 2 : 1;
                 if (left_out) {
                     // Not counted, but it holds its place on the main line.
-                    ++index;
+                    index += places;
                     continue;
                 }
-                if (align_verbs && is_verb(word) && main.size() > index)
+                if (align_verbs && token.verb && main.size() > index)
                     lemma = main[index];
                 result.counts.add(lemma);
                 ++result.word_count;
-                ++index;
+                index += places;
             }
         }
 
