@@ -5,6 +5,8 @@
 #include "pyregex.h"
 #include "text_file.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace frequency {
@@ -175,28 +177,42 @@ QString strip_lemma_codes(const QString &word)
     return w;
 }
 
-QString drop_colons(const QString &token)
+void drop_colons(QString &token)
 {
-    if (!token.contains(QLatin1Char(':')))
-        return token;
-    QString out = token;
-    out.remove(QLatin1Char(':'));
-    return out;
+    if (token.contains(QLatin1Char(':')))
+        token.remove(QLatin1Char(':'));
 }
 
 // A verb, auxiliary or copula item of the %mor tier, on its category as
 // tagged (the text before the first "|"): "v", "verb", "aux" or "cop", with
 // or without subcategories after colons ("v:cop|be&3S", "aux:mdl|can").
-bool is_verb(QStringView item)
+// Asked of every item of every counted line.
+inline bool is_verb(QStringView item)
 {
-    const qsizetype bar = item.indexOf(u'|');
-    if (bar < 0)
+    if (item.isEmpty())
         return false;
-    QStringView category = item.first(bar);
-    const qsizetype colon = category.indexOf(u':');
-    if (colon >= 0)
-        category = category.first(colon);
-    return category == u"v" || category == u"verb" || category == u"aux" || category == u"cop";
+    const char16_t first = item[0].unicode();
+    if (first != u'v' && first != u'a' && first != u'c')
+        return false;
+    // The category up to its first colon, or the whole category.
+    qsizetype end = 1;
+    while (end < item.size() && end <= 4 && item[end] != u'|' && item[end] != u':')
+        ++end;
+    if (end >= item.size() || end > 4)
+        return false;
+    if (item[end] == u':' && item.indexOf(u'|', end + 1) < 0)
+        return false;
+    const QStringView base = item.first(end);
+    return base == u"v" || base == u"verb" || base == u"aux" || base == u"cop";
+}
+
+// A "~" or a "$" in the item. Items are short: a plain loop beats a search.
+inline bool has_join(QStringView item)
+{
+    for (const QChar c : item)
+        if (c == u'~' || c == u'$')
+            return true;
+    return false;
 }
 
 bool is_dropped_lemma(const QString &lemma)
@@ -230,17 +246,9 @@ bool split_clitic(const QString &token, QString *first, QString *second, bool *t
     return false;
 }
 
-// One token of a counted line, without its colons; for a %mor item, whether
-// its category as tagged is a verb's.
-struct Token {
-    QString text;
-    bool verb = false;
-};
-
-Token mor_item(const QString &item)
-{
-    return {drop_colons(item), is_verb(item)};
-}
+// For each token of a counted %mor line, whether its category as tagged is
+// a verb's.
+using VerbMarks = QVarLengthArray<bool, 64>;
 
 // Where a French word holds an elision: the "'" that ends its first run of
 // other characters, or -1.
@@ -281,9 +289,10 @@ QString drop_bracket_codes(const QString &line)
     return out;
 }
 
-// The tokens of one counted line.
-QList<Token> counted_tokens(const QString &line, const PyRegex &tier_re, const CountOptions &o,
-                           const QString &lang)
+// The tokens of one counted line, without their colons. For a %mor line,
+// when `verbs` is given, it is filled with the tokens' verb marks.
+QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const CountOptions &o,
+                           const QString &lang, VerbMarks *verbs = nullptr)
 {
     const Patterns &p = patterns();
     QString s = drop_bracket_codes(line);
@@ -296,12 +305,12 @@ QList<Token> counted_tokens(const QString &line, const PyRegex &tier_re, const C
         s = p.time_code.sub(NOTHING, s);
     s = chat::normalize_line(drop_marks(s), lang);
     QStringList tokens = s.split(QLatin1Char(' '));
-    QList<Token> items;
-    items.reserve(tokens.size() + 4);
+    const bool colons = s.contains(QLatin1Char(':'));
     if (!o.on_mor()) {
-        for (const QString &t : std::as_const(tokens))
-            items.append({drop_colons(t)});
-        return items;
+        if (colons)
+            for (QString &t : tokens)
+                drop_colons(t);
+        return tokens;
     }
 
     static const QHash<QString, QString> to_word = [] {
@@ -312,25 +321,41 @@ QList<Token> counted_tokens(const QString &line, const PyRegex &tier_re, const C
     }();
     // The written words stand for English clitics, which "~" joins.
     const bool english_words = lang == QLatin1String("eng") && !o.use_lemmas;
-    for (const QString &t : std::as_const(tokens)) {
+    QStringList split;
+    split.reserve(tokens.size() + 4);
+    if (verbs)
+        verbs->clear();
+    const auto add = [&](QString &&item, bool verb) {
+        if (verbs)
+            verbs->append(verb);
+        if (colons)
+            drop_colons(item);
+        split.append(std::move(item));
+    };
+    for (QString &t : tokens) {
         QString first, second;
         bool tilde = false;
-        if (!has_any_of(t, u"~$") || !split_clitic(t, &first, &second, &tilde)) {
-            items.append(mor_item(t));
+        if (!has_join(t) || !split_clitic(t, &first, &second, &tilde)) {
+            const bool verb = verbs && is_verb(t);
+            add(std::move(t), verb);
             continue;
         }
-        items.append(mor_item(first));
+        const bool first_verb = verbs && is_verb(first);
+        add(std::move(first), first_verb);
         if (tilde && english_words) {
-            const auto word = to_word.constFind(drop_colons(second));
+            QString code = second;
+            drop_colons(code);
+            const auto word = to_word.constFind(code);
             if (word != to_word.constEnd()) {
                 // A word as spoken, no longer an item to test.
-                items.append({*word});
+                add(QString(*word), false);
                 continue;
             }
         }
-        items.append(mor_item(second));
+        const bool verb = verbs && is_verb(second);
+        add(std::move(second), verb);
     }
-    return items;
+    return split;
 }
 
 } // namespace
@@ -396,6 +421,7 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
     Counts result;
     bool in_tier = false;
     QStringList main;
+    VerbMarks verbs;
 
     for (const QString &line : lines) {
         const bool main_line = line.startsWith(QLatin1Char('*'));
@@ -408,9 +434,11 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
 
         if (in_tier && tier_re.matches_at_start(line)) {
             qsizetype index = 0;
-            for (const Token &token : counted_tokens(line, tier_re, o, lang)) {
-                QString lemma = token.text;
-                QString word = pystr::strip(token.text);
+            const QStringList tokens = counted_tokens(line, tier_re, o, lang, align_verbs ? &verbs : nullptr);
+            for (qsizetype t = 0; t < tokens.size(); ++t) {
+                const QString &token = tokens[t];
+                QString lemma = token;
+                QString word = pystr::strip(token);
                 if (word.isEmpty())
                     continue;
                 // Punctuation is no word, and the main line's words have
@@ -434,13 +462,15 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
                     continue;
                 if (is_dropped_lemma(lemma))
                     continue;
-                const qsizetype places = french_pairing && elision_quote(after_last_bar(word)) >= 0 ? 2 : 1;
+                const qsizetype places =
+                    french_pairing && elision_quote(QStringView(word).sliced(word.lastIndexOf(u'|') + 1)) >= 0 ? 2
+                                                                                                           : 1;
                 if (left_out) {
                     // Not counted, but it holds its place on the main line.
                     index += places;
                     continue;
                 }
-                if (align_verbs && token.verb && main.size() > index)
+                if (align_verbs && verbs[t] && main.size() > index)
                     lemma = main[index];
                 result.counts.add(lemma);
                 ++result.word_count;
