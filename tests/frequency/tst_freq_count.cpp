@@ -262,6 +262,10 @@ void TestFreqCount::counts_data()
     QTest::newRow("french item, longer run before the apostrophe")
         << "*CHI:\taujourd'hui tu pars .\n%mor:\tadv|aujourd'hui pro:subj|tu v|partir&PRES&2s ."
         << Mode::morphemes << "CHI" << fra << "aujourd'hui=1 tu=1 pars=1";
+    // An elided word joined to its host is one of the two places already.
+    QTest::newRow("french elided item joined by $")
+        << "*CHI:\tj'ai vu .\n%mor:\tpro|j'$v|avoir part|voir-PP ." << Mode::morphemes << "CHI" << fra
+        << "j'=1 ai=1 voir=1";
     // An apostrophe that opens the word splits nothing on the main line.
     QTest::newRow("french item with a leading apostrophe")
         << "*CHI:\t'hui va .\n%mor:\tadv|'hui v|aller&PRES&3s ." << Mode::morphemes << "CHI" << fra

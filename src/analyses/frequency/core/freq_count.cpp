@@ -260,6 +260,18 @@ qsizetype elision_quote(QStringView word)
     return start < word.size() ? word.indexOf(u'\'', start) : -1;
 }
 
+// The places that a French %mor item takes among the main line's words:
+// two when its word (after the last "|") is one that the main line splits
+// at its elision, the elided word and a rest ("adv|d'accord",
+// "adv|aujourd'hui"), one otherwise. An elided word that a "$" joined to
+// its host ("pro|j'" of "pro|j'$v|avoir") is one of those two already.
+qsizetype main_places(const QString &item)
+{
+    const QStringView word = QStringView(item).sliced(item.lastIndexOf(u'|') + 1);
+    const qsizetype quote = elision_quote(word);
+    return quote >= 0 && quote + 1 < word.size() ? 2 : 1;
+}
+
 // Takes every square-bracketed code off the line with its text: "[= a
 // laugh]", "[% comment]", "[+ bch]", "[*]", "[x 3]", "[>]", "[?]", "[//]"
 // and the like are not words, and the " !" of "[= ! laughs]" must not be
@@ -462,9 +474,7 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
                     continue;
                 if (is_dropped_lemma(lemma))
                     continue;
-                const qsizetype places =
-                    french_pairing && elision_quote(QStringView(word).sliced(word.lastIndexOf(u'|') + 1)) >= 0 ? 2
-                                                                                                           : 1;
+                const qsizetype places = french_pairing ? main_places(word) : 1;
                 if (left_out) {
                     // Not counted, but it holds its place on the main line.
                     index += places;
