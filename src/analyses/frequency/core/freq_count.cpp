@@ -316,14 +316,13 @@ QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const Co
     if (s.contains(QLatin1Char('_')))
         s = p.time_code.sub(NOTHING, s);
     s = chat::normalize_line(drop_marks(s), lang);
+    if (!o.on_mor()) {
+        // No category to read on a main line.
+        drop_colons(s);
+        return s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
     QStringList tokens = s.split(QLatin1Char(' '));
     const bool colons = s.contains(QLatin1Char(':'));
-    if (!o.on_mor()) {
-        if (colons)
-            for (QString &t : tokens)
-                drop_colons(t);
-        return tokens;
-    }
 
     static const QHash<QString, QString> to_word = [] {
         QHash<QString, QString> h;
