@@ -407,6 +407,12 @@ void AnalysisForm::warn(const QString &text)
     ui::message(nullptr, QMessageBox::Warning, QStringLiteral("Lemtaro"), text);
 }
 
+bool AnalysisForm::result_file_is(const QString &path) const
+{
+    return output_file_button && output_file_button->isChecked() && !output_file.isEmpty() && !path.isEmpty()
+        && same_file(output_file, path);
+}
+
 bool AnalysisForm::result_file_is_a_transcript() const
 {
     if (!output_file_button || !output_file_button->isChecked() || !input_files_button->isChecked()

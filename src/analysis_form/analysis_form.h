@@ -294,6 +294,14 @@ protected:
     ResultFile *output_handle() const;
     QString normalize_line(const QString &line, bool use_postcodes = false) const;
 
+    // ---- Pre-run checks (GUI thread) -------------------------------------------
+    // True when a result file is chosen and it is the file `path`, under
+    // whatever name ("../", a symbolic or a hard link): a run would write
+    // its results over it.
+    bool result_file_is(const QString &path) const;
+    // A Warning box titled "Lemtaro", as the checks of "Go" show it.
+    void warn(const QString &text);
+
     // ---- The run's steps (worker) ----------------------------------------------
     bool validate();
     void get_input();
@@ -318,7 +326,6 @@ private:
     RunSettings take_run_settings();
     bool result_file_is_a_transcript() const;
     bool result_file_is_the_input_tabs() const;
-    void warn(const QString &text);
     void take_language_code(const QStringList &lines);
     void stop_run(const QString &reason);
     // GUI-thread halves of the console services.

@@ -246,6 +246,62 @@ void TestFreqCount::counts_data()
                                    << "CHI" << fra << "donne-moi=1 moi=1";
     QTest::newRow("english clitic codes stay in other languages")
         << "*CHI:\tit's .\n%mor:\tpro|it~aux|be&3S ." << Mode::lemmas << "CHI" << fra << "it=1 be&3S=1";
+
+    // A "$" joins an elided word to its host as a "~" joins a clitic: two
+    // tokens, which pair with the two words of the main line's elision
+    // split, so the verb is the host as spoken.
+    const QString cest = "*CHI:\tc'est l'eau .\n%mor:\tpro:dem|ce$v:aux|\u00eatre&PRES&3s det:art|le$n|eau&f .";
+    QTest::newRow("french $ join, morphemes") << cest << Mode::morphemes << "CHI" << fra << "ce=1 est=1 le=1 eau&f=1";
+    QTest::newRow("french $ join, lemmas")
+        << cest << Mode::lemmas << "CHI" << fra << QString::fromUtf16(u"ce=1 \u00eatre&PRES&3s=1 le=1 eau&f=1");
+    // A word that the main line splits at its apostrophe takes both of its
+    // places, though its %mor item is one and counts once.
+    QTest::newRow("french item with an elision, verb after it")
+        << "*CHI:\td'accord je viens .\n%mor:\tadv|d'accord pro:subj|je v|venir&PRES&1s ." << Mode::morphemes
+        << "CHI" << fra << "d'accord=1 je=1 viens=1";
+    QTest::newRow("french item, longer run before the apostrophe")
+        << "*CHI:\taujourd'hui tu pars .\n%mor:\tadv|aujourd'hui pro:subj|tu v|partir&PRES&2s ."
+        << Mode::morphemes << "CHI" << fra << "aujourd'hui=1 tu=1 pars=1";
+    // An elided word joined to its host is one of the two places already.
+    QTest::newRow("french elided item joined by $")
+        << "*CHI:\tj'ai vu .\n%mor:\tpro|j'$v|avoir part|voir-PP ." << Mode::morphemes << "CHI" << fra
+        << "j'=1 ai=1 voir=1";
+    // An apostrophe that opens the word splits nothing on the main line.
+    QTest::newRow("french item with a leading apostrophe")
+        << "*CHI:\t'hui va .\n%mor:\tadv|'hui v|aller&PRES&3s ." << Mode::morphemes << "CHI" << fra
+        << "'hui=1 va=1";
+    // English does not split its main line at apostrophes.
+    QTest::newRow("english item with an apostrophe")
+        << "*CHI:\to'clock goes .\n%mor:\tadv|o'clock v|go-3S ." << Mode::morphemes << "CHI" << eng
+        << "o=1 goes=1";
+    // Split at the last join of either kind, as at the last "~".
+    QTest::newRow("joins $ and ~ split at the last")
+        << "*CHI:\tx .\n%mor:\tn|a$n|b~n|c n|a~n|b$n|c n|d$ ." << Mode::lemmas << "CHI" << eng
+        << "b=2 c=2 d=1";
+    // The written words stand for clitics joined by "~" only.
+    QTest::newRow("english $ join keeps the code")
+        << "*CHI:\tit's .\n%mor:\tpro|it$aux|be&3S ." << Mode::morphemes << "CHI" << eng << "it=1 be=1";
+    QTest::newRow("colons are no text of a join")
+        << "*CHI:\tx .\n%mor:\tn:a|x~: n:b|y$:: ." << Mode::lemmas << "CHI" << eng << "x=1 y=1";
+
+    // A verb is a verb whatever its subcategory: counted as spoken.
+    QTest::newRow("verbs with subcategories")
+        << "*CHI:\the is happy .\n%mor:\tpro:sub|he v:cop|be&3S adj|happy .\n"
+           "*CHI:\tI could go .\n%mor:\tpro:sub|I v:mdl|can&PAST v|go .\n"
+           "*CHI:\twe are going .\n%mor:\tpro:sub|we v:aux|be&PRES v|go-PRESP .\n"
+           "*CHI:\tyou can see .\n%mor:\tpro|you aux:mdl|can verb:x|see ."
+        << Mode::morphemes << "CHI" << eng << "he=1 is=1 happy=1 I=1 could=1 go=1 we=1 are=1 going=1 you=1 can=1 see=1";
+    QTest::newRow("verbs with subcategories, lemmas")
+        << "*CHI:\the is happy .\n%mor:\tpro:sub|he v:cop|be&3S adj|happy ." << Mode::lemmas << "CHI" << eng
+        << "he=1 be=1 happy=1";
+    // Only the category, the text before the first "|", decides, and only
+    // up to its first colon: "vx", "adv:v" and "n" are no verbs, "cop:" is.
+    QTest::newRow("categories that are no verb's")
+        << "*CHI:\tone two three four .\n%mor:\tvx|a adv:v|b n|v:c cop:|d ." << Mode::morphemes << "CHI" << eng
+        << "a=1 b=1 vc=1 four=1";
+    QTest::newRow("french verb with a subcategory")
+        << "*CHI:\til est l\u00e0 .\n%mor:\tpro:subj|il v:cop|\u00eatre&PRES&3s adv|l\u00e0 ." << Mode::morphemes
+        << "CHI" << fra << QString::fromUtf16(u"il=1 est=1 l\u00e0=1");
 }
 
 void TestFreqCount::counts()
@@ -401,6 +457,17 @@ void TestFreqCount::skipped_tokens_keep_the_alignment()
     QCOMPARE(show(frequency::freq(lines_of("*CHI:\tI want it .\n%mor:\tpro|I &-uh v|want pro|it ."), o, "eng")
                       .counts),
              QStringLiteral("I=1 want=1 it=1"));
+    // A French word that the main line splits at its elision holds both of
+    // its places when it is left out.
+    QCOMPARE(show(frequency::freq(lines_of("*CHI:\td'accord je viens .\n%mor:\tadv|d'accord pro|je v|venir ."),
+                                  o, "fra")
+                      .counts),
+             QStringLiteral("je=1 viens=1"));
+    o.pattern = "^v\\|";
+    QCOMPARE(show(frequency::freq(lines_of("*CHI:\td'accord je viens .\n%mor:\tadv|d'accord pro|je v|venir ."),
+                                  o, "fra")
+                      .counts),
+             QStringLiteral("viens=1"));
     // An empty list counts everything.
     o.pattern.reset();
     o.word_list = QStringList{};

@@ -118,6 +118,10 @@ private slots:
     void help_page_example();
     void codes_and_verb_pairing_data();
     void codes_and_verb_pairing();
+    void word_list_as_result_file_data();
+    void word_list_as_result_file();
+    void joins_and_verb_categories_data();
+    void joins_and_verb_categories();
 };
 
 void TestFreqDialog::form_layout()
@@ -886,6 +890,127 @@ void TestFreqDialog::codes_and_verb_pairing()
     rig.form.pat_box->setChecked(!pattern.isEmpty());
     rig.form.pat_edit->setText(pattern);
     rig.form.count_box->setChecked(false);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), listed(path, entries, ttr) + summary(entries));
+    QVERIFY(ui::shown_messages().isEmpty());
+}
+
+void TestFreqDialog::word_list_as_result_file_data()
+{
+    QTest::addColumn<QString>("spelling"); // of the result file, in the test's folder
+    QTest::newRow("its path") << "words.txt";
+    QTest::newRow("another way to it") << "sub/../words.txt";
+    QTest::newRow("symbolic link") << "link.txt";
+    QTest::newRow("hard link in another folder") << "other/hard.txt";
+}
+
+// The word list is an input of the run: its results never go over it.
+void TestFreqDialog::word_list_as_result_file()
+{
+    QFETCH(QString, spelling);
+    TestEnv env;
+    Rig rig;
+    const QString list = env.file("words.txt");
+    const QByteArray words = "dog\nmy\n";
+    write_all(list, words);
+    QVERIFY(QFile::link(list, env.file("link.txt")));
+    QVERIFY(QDir().mkpath(env.file("other")));
+#ifdef Q_OS_UNIX
+    QCOMPARE(::link(QFile::encodeName(list).constData(), QFile::encodeName(env.file("other/hard.txt")).constData()),
+             0);
+#else
+    if (spelling.startsWith("other/"))
+        QSKIP("hard links are made on Unix only");
+#endif
+    load_word_list(rig, list);
+    rig.form.words_box->setChecked(true);
+    const QString eng = copy_fixture(env, "freq_eng.cha");
+    rig.choose_files({eng});
+    const QString result = QDir(env.path()).filePath(spelling);
+    choose_output(rig, result);
+    const QStringList before = rig.console();
+    rig.form.go_button->click();
+    QCOMPARE(rig.form.runs_going(), 0);
+    QCOMPARE(ui::shown_messages().size(), 1);
+    const ui::ShownMessage m = ui::shown_messages().takeFirst();
+    QCOMPARE(m.icon, QMessageBox::Warning);
+    QCOMPARE(m.title, QStringLiteral("Lemtaro"));
+    QCOMPARE(m.text, QStringLiteral("The results would be written to %1, which is the chosen word list. "
+                                    "Please choose another file to save the results to.")
+                         .arg(result));
+    QCOMPARE(read_all(list), words);
+    QCOMPARE(rig.console(), before);
+
+    // From the Input tab too.
+    rig.use_input_tab(text_of("freq_eng.cha"));
+    rig.form.go_button->click();
+    QCOMPARE(rig.form.runs_going(), 0);
+    QCOMPARE(ui::shown_messages().size(), 1);
+    QCOMPARE(ui::shown_messages().takeFirst().text, m.text);
+    QCOMPARE(read_all(list), words);
+
+    // Another result file takes the results of the list's words.
+    const QString out = env.file("results.txt");
+    choose_output(rig, out);
+    QVERIFY(rig.go());
+    QVERIFY(ui::shown_messages().isEmpty());
+    QCOMPARE(QString::fromUtf8(read_all(out)), "File: Input tab\n" + file_lines({"dog: 2", "my: 1"}) + "\n");
+    QCOMPARE(read_all(list), words);
+}
+
+void TestFreqDialog::joins_and_verb_categories_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("ttr");
+    // French "$" joins pair with the main line's elision split; "d'accord"
+    // and "aujourd'hui" take both of their places: each verb as spoken.
+    QTest::newRow("french joins, words")
+        << "freq_fra_joins.cha" << "words"
+        << QStringList{"aujourd'hui: 1", "c'est: 1", "d'accord: 1", "je: 1", "l'eau: 1", "pars: 1", "tu: 1",
+                       "viens: 1"}
+        << "Type/token ratio (TTR) = 8 / 8 = 1.0";
+    QTest::newRow("french joins, morphemes")
+        << "freq_fra_joins.cha" << "morphemes"
+        << QStringList{"aujourd'hui: 1", "ce: 1", "d'accord: 1", "eau&f: 1", "est: 1", "je: 1", "le: 1",
+                       "pars: 1", "tu: 1", "viens: 1"}
+        << "Type/token ratio (TTR) = 10 / 10 = 1.0";
+    QTest::newRow("french joins, lemmas")
+        << "freq_fra_joins.cha" << "lemmas"
+        << QStringList{"aujourd'hui: 1", "ce: 1", "d'accord: 1", "eau&f: 1", "je: 1", "le: 1",
+                       "partir&PRES&2s: 1", "tu: 1", "venir&PRES&1s: 1",
+                       QString::fromUtf16(u"\u00eatre&PRES&3s: 1")}
+        << "Type/token ratio (TTR) = 10 / 10 = 1.0";
+    // Verbs tagged with a subcategory are listed as spoken, as "cop|" is.
+    QTest::newRow("english verb subcategories, words")
+        << "freq_eng_subcat.cha" << "words"
+        << QStringList{"I: 1", "are: 1", "big: 1", "could: 1", "go: 1", "going: 1", "happy: 1", "he: 1", "is: 1",
+                       "it's: 1", "we: 1"}
+        << "Type/token ratio (TTR) = 11 / 11 = 1.0";
+    QTest::newRow("english verb subcategories, morphemes")
+        << "freq_eng_subcat.cha" << "morphemes"
+        << QStringList{"is: 2", "I: 1", "are: 1", "big: 1", "could: 1", "go: 1", "going: 1", "happy: 1", "he: 1",
+                       "it: 1", "we: 1"}
+        << "Type/token ratio (TTR) = 11 / 12 = 0.9166666666666666";
+    QTest::newRow("english verb subcategories, lemmas")
+        << "freq_eng_subcat.cha" << "lemmas"
+        << QStringList{"be: 3", "go: 2", "I: 1", "big: 1", "can: 1", "happy: 1", "he: 1", "it: 1", "we: 1"}
+        << "Type/token ratio (TTR) = 9 / 12 = 0.75";
+}
+
+void TestFreqDialog::joins_and_verb_categories()
+{
+    TestEnv env;
+    QFETCH(QString, fixture);
+    QFETCH(QString, mode);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, ttr);
+    Rig rig;
+    const QString path = copy_fixture(env, fixture);
+    rig.choose_files({path});
+    (mode == "words" ? rig.form.words_button : mode == "lemmas" ? rig.form.lemmas_button : rig.form.morph_button)
+        ->setChecked(true);
     QVERIFY(rig.go());
     QCOMPARE(rig.console(), listed(path, entries, ttr) + summary(entries));
     QVERIFY(ui::shown_messages().isEmpty());

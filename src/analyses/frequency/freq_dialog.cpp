@@ -114,6 +114,7 @@ void FreqDialog::read_word_list()
         // From here on a failure leaves an empty list; the whole file is read
         // and decoded before any entry is taken.
         word_list = QStringList();
+        m_word_list_file = path;
         QString text;
         try {
             text = textfile::read_opened_text(file, path);
@@ -134,6 +135,7 @@ void FreqDialog::read_word_list()
                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (again != QMessageBox::Yes) {
             word_list.reset();
+            m_word_list_file.clear();
             return;
         }
     }
@@ -143,6 +145,13 @@ void FreqDialog::read_word_list()
 
 bool FreqDialog::validate_me()
 {
+    // The run reads the word list: its results must not replace it.
+    if (words_box->isChecked() && word_list && result_file_is(m_word_list_file)) {
+        warn(QStringLiteral("The results would be written to %1, which is the chosen word list. "
+                            "Please choose another file to save the results to.")
+                 .arg(output_file));
+        return false;
+    }
     if (!validate_input(top_box->text())) {
         ui::message(this, QMessageBox::NoIcon, QStringLiteral("Frequency"),
                     QStringLiteral("Please enter an integer or blank in the 'Top results' field."));

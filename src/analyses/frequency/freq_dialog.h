@@ -73,4 +73,6 @@ private:
     };
     // Set by validate_me for the run about to start.
     std::optional<qint64> m_top;
+    // The file that word_list was loaded from (empty while there is none).
+    QString m_word_list_file;
 };

@@ -5,6 +5,8 @@
 #include "pyregex.h"
 #include "text_file.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace frequency {
@@ -110,14 +112,18 @@ QString after_last_bar(const QString &text)
     return bar < 0 ? text : text.mid(bar + 1);
 }
 
-// Removes every ":", "(", ")", "]", "[", "‹", "›" and ".".
+// Removes every "(", ")", "]", "[", "‹", "›" and ".". The colons go later,
+// token by token (drop_colons), once the category of each %mor item has been
+// read as tagged: "v:cop|be&3S" is a verb. Nothing of the line clean-up reads
+// a colon once the brackets and the special-form markers are gone, so the
+// tokens are those of the line without its colons.
 QString drop_marks(const QString &text)
 {
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case ':': case '(': case ')': case ']': case '[': case 0x2039: case 0x203A: case '.':
+        case '(': case ')': case ']': case '[': case 0x2039: case 0x203A: case '.':
             break;
         default:
             out += c;
@@ -171,11 +177,42 @@ QString strip_lemma_codes(const QString &word)
     return w;
 }
 
-// A verb, auxiliary or copula token of the %mor tier.
-bool is_verb(const QString &word)
+void drop_colons(QString &token)
 {
-    return word.startsWith(QLatin1String("v|")) || word.startsWith(QLatin1String("verb|"))
-        || word.startsWith(QLatin1String("aux|")) || word.startsWith(QLatin1String("cop|"));
+    if (token.contains(QLatin1Char(':')))
+        token.remove(QLatin1Char(':'));
+}
+
+// A verb, auxiliary or copula item of the %mor tier, on its category as
+// tagged (the text before the first "|"): "v", "verb", "aux" or "cop", with
+// or without subcategories after colons ("v:cop|be&3S", "aux:mdl|can").
+// Asked of every item of every counted line.
+inline bool is_verb(QStringView item)
+{
+    if (item.isEmpty())
+        return false;
+    const char16_t first = item[0].unicode();
+    if (first != u'v' && first != u'a' && first != u'c')
+        return false;
+    // The category up to its first colon, or the whole category.
+    qsizetype end = 1;
+    while (end < item.size() && end <= 4 && item[end] != u'|' && item[end] != u':')
+        ++end;
+    if (end >= item.size() || end > 4)
+        return false;
+    if (item[end] == u':' && item.indexOf(u'|', end + 1) < 0)
+        return false;
+    const QStringView base = item.first(end);
+    return base == u"v" || base == u"verb" || base == u"aux" || base == u"cop";
+}
+
+// A "~" or a "$" in the item. Items are short: a plain loop beats a search.
+inline bool has_join(QStringView item)
+{
+    for (const QChar c : item)
+        if (c == u'~' || c == u'$')
+            return true;
+    return false;
 }
 
 bool is_dropped_lemma(const QString &lemma)
@@ -185,17 +222,54 @@ bool is_dropped_lemma(const QString &lemma)
         || l == QLatin1String("?") || l == QLatin1String("!");
 }
 
-// A clitic pair "a~b" is split at its last "~" with text on both sides.
-bool split_clitic(const QString &token, QString *first, QString *second)
+// Two %mor items joined by a "~" (a clitic, "pro|it~aux|be&3S") or a "$"
+// (an elided word and its host, "pro:dem|ce$v:aux|être&PRES&3s") are split
+// at the last join that has text on both sides; the colons, which go later,
+// are no text. `tilde` tells which join it was.
+bool split_clitic(const QString &token, QString *first, QString *second, bool *tilde)
 {
-    for (qsizetype i = token.size() - 2; i >= 1; --i) {
-        if (token[i] == u'~') {
+    qsizetype text_from = 0;
+    while (text_from < token.size() && token[text_from] == u':')
+        ++text_from;
+    bool text_after = false;
+    for (qsizetype i = token.size() - 1; i > text_from; --i) {
+        const QChar c = token[i];
+        if ((c == u'~' || c == u'$') && text_after) {
             *first = token.left(i);
             *second = token.mid(i + 1);
+            *tilde = c == u'~';
             return true;
         }
+        if (c != u':')
+            text_after = true;
     }
     return false;
+}
+
+// For each token of a counted %mor line, whether its category as tagged is
+// a verb's.
+using VerbMarks = QVarLengthArray<bool, 64>;
+
+// Where a French word holds an elision: the "'" that ends its first run of
+// other characters, or -1.
+qsizetype elision_quote(QStringView word)
+{
+    qsizetype start = 0;
+    while (start < word.size() && word[start] == u'\'')
+        ++start;
+    return start < word.size() ? word.indexOf(u'\'', start) : -1;
+}
+
+// The places that a French %mor item takes among the main line's words:
+// two when its word (after the last "|") is one that the main line splits
+// at its elision, the elided word and a rest ("adv|d'accord",
+// "adv|aujourd'hui"), one otherwise. An elided word that a "$" joined to
+// its host ("pro|j'" of "pro|j'$v|avoir") is one of those two already.
+qsizetype main_places(const QString &item)
+{
+    const QStringView word = QStringView(item).sliced(item.lastIndexOf(u'|') + 1);
+    const qsizetype quote = elision_quote(word);
+    return quote >= 0 && quote + 1 < word.size() ? 2 : 1;
 }
 
 // Takes every square-bracketed code off the line with its text: "[= a
@@ -227,9 +301,10 @@ QString drop_bracket_codes(const QString &line)
     return out;
 }
 
-// The tokens of one counted line.
+// The tokens of one counted line, without their colons. For a %mor line,
+// when `verbs` is given, it is filled with the tokens' verb marks.
 QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const CountOptions &o,
-                           const QString &lang)
+                           const QString &lang, VerbMarks *verbs = nullptr)
 {
     const Patterns &p = patterns();
     QString s = drop_bracket_codes(line);
@@ -241,9 +316,13 @@ QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const Co
     if (s.contains(QLatin1Char('_')))
         s = p.time_code.sub(NOTHING, s);
     s = chat::normalize_line(drop_marks(s), lang);
+    if (!o.on_mor()) {
+        // No category to read on a main line.
+        drop_colons(s);
+        return s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
     QStringList tokens = s.split(QLatin1Char(' '));
-    if (!o.on_mor())
-        return tokens;
+    const bool colons = s.contains(QLatin1Char(':'));
 
     static const QHash<QString, QString> to_word = [] {
         QHash<QString, QString> h;
@@ -251,17 +330,41 @@ QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const Co
             h.insert(code, word);
         return h;
     }();
+    // The written words stand for English clitics, which "~" joins.
     const bool english_words = lang == QLatin1String("eng") && !o.use_lemmas;
     QStringList split;
     split.reserve(tokens.size() + 4);
-    for (const QString &t : std::as_const(tokens)) {
+    if (verbs)
+        verbs->clear();
+    const auto add = [&](QString &&item, bool verb) {
+        if (verbs)
+            verbs->append(verb);
+        if (colons)
+            drop_colons(item);
+        split.append(std::move(item));
+    };
+    for (QString &t : tokens) {
         QString first, second;
-        if (!t.contains(QLatin1Char('~')) || !split_clitic(t, &first, &second)) {
-            split.append(t);
+        bool tilde = false;
+        if (!has_join(t) || !split_clitic(t, &first, &second, &tilde)) {
+            const bool verb = verbs && is_verb(t);
+            add(std::move(t), verb);
             continue;
         }
-        split.append(first);
-        split.append(english_words ? to_word.value(second, second) : second);
+        const bool first_verb = verbs && is_verb(first);
+        add(std::move(first), first_verb);
+        if (tilde && english_words) {
+            QString code = second;
+            drop_colons(code);
+            const auto word = to_word.constFind(code);
+            if (word != to_word.constEnd()) {
+                // A word as spoken, no longer an item to test.
+                add(QString(*word), false);
+                continue;
+            }
+        }
+        const bool verb = verbs && is_verb(second);
+        add(std::move(second), verb);
     }
     return split;
 }
@@ -281,11 +384,11 @@ QStringList main_words(const QString &line, const QString &lang)
             continue;
         if (french) {
             // The first run of characters other than "'" that an "'" follows.
-            qsizetype start = 0;
-            while (start < piece.size() && piece[start] == u'\'')
-                ++start;
-            const qsizetype quote = piece.indexOf(QLatin1Char('\''), start);
-            if (start < piece.size() && quote > start) {
+            const qsizetype quote = elision_quote(piece);
+            if (quote >= 0) {
+                qsizetype start = 0;
+                while (piece[start] == u'\'')
+                    ++start;
                 QString elided = piece.mid(start, quote - start);
                 if (std::find(std::begin(SUFFIXED), std::end(SUFFIXED), elided) != std::end(SUFFIXED))
                     elided += QLatin1Char('e');
@@ -321,11 +424,15 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
     const bool english = lang == QLatin1String("eng");
     const bool lemma_rules = o.use_lemmas && english;
     const bool align_verbs = o.on_mor() && !o.use_lemmas;
+    // A French word that the main line splits at its elision takes two
+    // places there, also when its %mor item is one ("adv|d'accord").
+    const bool french_pairing = o.on_mor() && lang == QLatin1String("fra");
     const Patterns &p = patterns();
 
     Counts result;
     bool in_tier = false;
     QStringList main;
+    VerbMarks verbs;
 
     for (const QString &line : lines) {
         const bool main_line = line.startsWith(QLatin1Char('*'));
@@ -338,7 +445,9 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
 
         if (in_tier && tier_re.matches_at_start(line)) {
             qsizetype index = 0;
-            for (const QString &token : counted_tokens(line, tier_re, o, lang)) {
+            const QStringList tokens = counted_tokens(line, tier_re, o, lang, align_verbs ? &verbs : nullptr);
+            for (qsizetype t = 0; t < tokens.size(); ++t) {
+                const QString &token = tokens[t];
                 QString lemma = token;
                 QString word = pystr::strip(token);
                 if (word.isEmpty())
@@ -364,16 +473,17 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
                     continue;
                 if (is_dropped_lemma(lemma))
                     continue;
+                const qsizetype places = french_pairing ? main_places(word) : 1;
                 if (left_out) {
                     // Not counted, but it holds its place on the main line.
-                    ++index;
+                    index += places;
                     continue;
                 }
-                if (align_verbs && is_verb(word) && main.size() > index)
+                if (align_verbs && verbs[t] && main.size() > index)
                     lemma = main[index];
                 result.counts.add(lemma);
                 ++result.word_count;
-                ++index;
+                index += places;
             }
         }
 
