@@ -519,3 +519,30 @@ bool code_point_less(QStringView a, QStringView b)
 }
 
 } // namespace chat
+
+namespace chat {
+
+// ---- Joined lines and %mor items --------------------------------------------
+
+QString unwrapped_line(const QString &line)
+{
+    const qsizetype first = line.indexOf(QLatin1Char('\n'));
+    if (first < 0)
+        return line;
+    QString out;
+    out.reserve(line.size() - 1);
+    out += QStringView(line).first(first);
+    for (qsizetype i = first + 1; i < line.size(); ++i)
+        if (line[i] != QLatin1Char('\n'))
+            out += line[i];
+    return out;
+}
+
+QStringList split_mor_items(const QString &text)
+{
+    QStringList out;
+    pystr::for_each_piece(text, MOR_ITEM_BREAKS, [&out](QStringView piece) { out.append(piece.toString()); });
+    return out;
+}
+
+} // namespace chat

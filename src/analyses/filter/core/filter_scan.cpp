@@ -259,14 +259,19 @@ Counts scan(const QStringList &lines, const Options &o, const QString &lang,
             }
             continue;
         }
-        if (!in_tier)
+        if (!in_tier || n_rows == 0)
             continue;
+        // The patterns see a dependent line joined from several physical
+        // lines as one line, as the Input tab gives it, so that ".*" runs
+        // over the whole tier from a file too; the line is collected as it
+        // came in.
+        const QString tested = chat::unwrapped_line(line);
         for (size_t j = 0; j < n_rows; ++j) {
             const Compiled &c = current[j];
             for (const QString &p : c.problems)
                 debug(p);
             if (c.re && told_by_field(row_field(rows[qsizetype(j)].row), row_texts[qsizetype(j)],
-                                      [&] { return c.re->matches_at_start(line); })) {
+                                      [&] { return c.re->matches_at_start(tested); })) {
                 tier.append(line);
                 hit[j] = true;
             }
