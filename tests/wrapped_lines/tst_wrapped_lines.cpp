@@ -82,6 +82,8 @@ QStringList figures(const QStringList &lines)
         t.main_tier = speaker;
         t.sub_tier = speaker;
         out << who + QStringLiteral("MLT ") + mlt::mlt_text(lines, QStringLiteral("f"), t, lang);
+        t.count_ms = true;
+        out << who + QStringLiteral("MLT seconds ") + mlt::mlt_text(lines, QStringLiteral("f"), t, lang);
 
         for (int search = 0; search < 3; ++search) {
             maxcount::MaxOptions m;
