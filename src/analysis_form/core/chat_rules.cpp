@@ -526,15 +526,20 @@ namespace chat {
 
 QString unwrapped_line(const QString &line)
 {
-    const qsizetype first = line.indexOf(QLatin1Char('\n'));
-    if (first < 0)
+    qsizetype end = line.indexOf(QLatin1Char('\n'));
+    if (end < 0)
         return line;
+    if (end == line.size() - 1)
+        return line.first(end);
     QString out;
     out.reserve(line.size() - 1);
-    out += QStringView(line).first(first);
-    for (qsizetype i = first + 1; i < line.size(); ++i)
-        if (line[i] != QLatin1Char('\n'))
-            out += line[i];
+    qsizetype from = 0;
+    while (end >= 0) {
+        out += QStringView(line).sliced(from, end - from);
+        from = end + 1;
+        end = line.indexOf(QLatin1Char('\n'), from);
+    }
+    out += QStringView(line).sliced(from);
     return out;
 }
 

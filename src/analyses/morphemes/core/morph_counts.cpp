@@ -32,9 +32,13 @@ enum Fra { art_le, art_un, agree, fra_pl, prep_de, prep_a, subj_cl, pron_y, pron
 // line came from).
 QString cut_at_sign(const QString &text)
 {
-    const QString line = chat::unwrapped_line(text);
-    const qsizetype at = line.indexOf(QLatin1Char('@'));
-    return at < 0 ? line : line.first(at);
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
+    if (at >= 0)
+        return chat::unwrapped_line(text.first(at));
+    // The clean-up reads a line end at the very end of the text as it reads
+    // none; only one inside the text needs to go.
+    const qsizetype lf = text.indexOf(QLatin1Char('\n'));
+    return lf < 0 || lf == text.size() - 1 ? text : chat::unwrapped_line(text);
 }
 
 // A token that no test looks at: empty, a nonword, punctuation, an
