@@ -26,19 +26,14 @@ enum Fra { art_le, art_un, agree, fra_pl, prep_de, prep_a, subj_cl, pron_y, pron
 // for. The tokens come from a cleaned line, which holds no line feed, so a
 // ".*" between two texts is any text in between and "$" is the token's end.
 
-// Drops the first "@" of a joined line and everything after it (the pattern
-// "@.*" over the line as the Input tab gives it: a continuation line joined
-// to it holds no line end of its own to stop the cut, whichever source the
-// line came from).
+// Drops the first "@" of a joined line and everything after it: the pattern
+// "@.*" over the line as the Input tab gives it, with no line end inside it
+// to stop the cut, so a continuation line after the "@" goes too whichever
+// source the line came from.
 QString cut_at_sign(const QString &text)
 {
     const qsizetype at = text.indexOf(QLatin1Char('@'));
-    if (at >= 0)
-        return chat::unwrapped_line(text.first(at));
-    // The clean-up reads a line end at the very end of the text as it reads
-    // none; only one inside the text needs to go.
-    const qsizetype lf = text.indexOf(QLatin1Char('\n'));
-    return lf < 0 || lf == text.size() - 1 ? text : chat::unwrapped_line(text);
+    return at < 0 ? text : text.first(at);
 }
 
 // A token that no test looks at: empty, a nonword, punctuation, an
