@@ -114,6 +114,18 @@ auto told_by_field(const QString &field, const QString &typed, Match match)
     }
 }
 
+// A dependent line as the sub-tier patterns see it: without its line ends
+// (chat::unwrapped_line). A line whose one line end is its last character
+// is seen through a view of its text, without a copy: the result must not
+// outlive `line`.
+QString tested_text(const QString &line)
+{
+    const qsizetype lf = line.indexOf(QLatin1Char('\n'));
+    if (lf >= 0 && lf == line.size() - 1)
+        return QString::fromRawData(line.constData(), lf);
+    return chat::unwrapped_line(line);
+}
+
 const QString SPEAKER_ROW = QStringLiteral("speaker row");
 
 QString row_field(int row)
@@ -265,7 +277,7 @@ Counts scan(const QStringList &lines, const Options &o, const QString &lang,
         // lines as one line, as the Input tab gives it, so that ".*" runs
         // over the whole tier from a file too; the line is collected as it
         // came in.
-        const QString tested = chat::unwrapped_line(line);
+        const QString tested = tested_text(line);
         for (size_t j = 0; j < n_rows; ++j) {
             const Compiled &c = current[j];
             for (const QString &p : c.problems)
