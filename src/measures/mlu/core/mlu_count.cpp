@@ -52,7 +52,7 @@ qint64 count_line(const QString &line, const PyRegex &tier_re, const QString &la
 {
     const QString text = tier_re.sub(QString(), chat::normalize_line(line, lang, false));
     if (!mor)
-        return measures::count_pieces(text, piece_weight);
+        return measures::count_pieces(text, [](QStringView piece) { return piece_weight(piece); });
     qint64 count = 0;
     pystr::for_each_piece(text, chat::MOR_ITEM_BREAKS, [&count](QStringView raw) {
         const QStringView piece = pystr::strip(raw);
