@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 QString fixture(const QString &name)
