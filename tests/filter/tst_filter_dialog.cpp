@@ -42,6 +42,7 @@ private slots:
     void form_layout();
     void help_topic();
     void file_list_to_console();
+    void wrapped_tier_from_file_and_input_tab();
     void file_list_to_file();
     void counts_only();
     void totals_belong_to_one_run();
@@ -161,6 +162,36 @@ void TestFilterDialog::file_list_to_console()
                           "", "There were 5 matches on 4 Child tiers in 2 files."}));
     QCOMPARE(rig.app.tabs.currentIndex(), 0);
     QVERIFY(ui::shown_messages().isEmpty());
+}
+
+void TestFilterDialog::wrapped_tier_from_file_and_input_tab()
+{
+    TestEnv env;
+    Rig rig;
+    // The child's first %mor tier goes on on a second line: its text there
+    // is found from the file as from the Input tab, and the tier is written
+    // as it came in.
+    const QString path = copy_fixture(env, "filter_wrapped.cha");
+    rig.choose_files({path});
+    rig.form.findChild<QRadioButton *>("input_files_button")->setChecked(true);
+    rig.form.findChild<QComboBox *>("sub_tier1_combo")->setCurrentIndex(2);
+    rig.form.findChild<QLineEdit *>("sub1_search_box")->setText("maman");
+    QVERIFY(rig.go());
+    const QStringList file_run = rig.console();
+    rig.app.console->clear();
+    rig.app.input->setPlainText(QString::fromUtf8(read_all(path)));
+    rig.form.findChild<QRadioButton *>("input_button")->setChecked(true);
+    QVERIFY(rig.go());
+    const QString main1 = QStringLiteral("*CHI: c'est l'eau de la maman");
+    const QString mor1 = QString::fromUtf8("%mor:\tpro:dem|ce$v:aux|\u00eatre&PRES&3s det:art|le$n|eau&f prep|de");
+    const QString mor1_rest = QStringLiteral("det:art|la n|maman .");
+    const QString main3 = QStringLiteral("*CHI: la maman");
+    const QString mor3 = QStringLiteral("%mor:\tdet:art|la n|maman .");
+    QCOMPARE(file_run, (QStringList{main1, mor1, " " + mor1_rest, "", main3, mor3, "",
+                                    "filter_wrapped.cha: There were 2 matches on 2 Child tiers.", "", "",
+                                    "There were 2 matches on 2 Child tiers in 1 files."}));
+    QCOMPARE(rig.console(), (QStringList{main1, mor1 + " " + mor1_rest, main3, mor3,
+                                         "Input tab: There were 2 matches on 2 Child tiers.", "", ""}));
 }
 
 void TestFilterDialog::file_list_to_file()

@@ -75,6 +75,8 @@ class TestFilterScan : public QObject {
 private slots:
     void blocks_data();
     void blocks();
+    void wrapped_tiers_data();
+    void wrapped_tiers();
     void count_only();
     void debug_records();
     void speaker_codes();
@@ -160,13 +162,14 @@ void TestFilterScan::blocks_data()
         << QStringList{"*CHI: cookie cookie", "%mor:\tn|cookie n|cookie .\n", "*CHI: no cookie",
                        "%mor:\tqn|no n|cookie .\n"}
         << 3ll << 2ll;
-    // ".*" stops at the line end inside a joined continuation line.
+    // ".*" runs over the line ends inside a joined continuation line; the
+    // line is written as it came in.
     QTest::newRow("continuation line, before its line end")
         << "*CHI:\tdog go .\n%mor:\tn|dog\n\tv|go .\n" << "" << QStringList{"2:dog"} << false
         << QStringList{"*CHI: dog go", "%mor:\tn|dog\n v|go .\n"} << 1ll << 1ll;
     QTest::newRow("continuation line, after its line end")
-        << "*CHI:\tdog go .\n%mor:\tn|dog\n\tv|go .\n" << "" << QStringList{"2:go"} << false << QStringList{} << 0ll
-        << 0ll;
+        << "*CHI:\tdog go .\n%mor:\tn|dog\n\tv|go .\n" << "" << QStringList{"2:go"} << false
+        << QStringList{"*CHI: dog go", "%mor:\tn|dog\n v|go .\n"} << 1ll << 1ll;
 }
 
 void TestFilterScan::blocks()
@@ -184,6 +187,51 @@ void TestFilterScan::blocks()
     QCOMPARE(s.written, written);
     QCOMPARE(s.counts.matches, matches);
     QCOMPARE(s.counts.blocks, blocks);
+}
+
+void TestFilterScan::wrapped_tiers_data()
+{
+    QTest::addColumn<QString>("main_text");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<qint64>("matches");
+    QTest::addColumn<qint64>("blocks");
+
+    // The child's first %mor tier goes on on a second line.
+    QTest::newRow("text after the line end") << "" << QStringList{"2:maman"} << false << 2ll << 2ll;
+    QTest::newRow("text across the line end") << "" << QStringList{"2:prep\\|de det:art\\|la"} << false << 1ll
+                                              << 1ll;
+    QTest::newRow("the tier's end") << "" << QStringList{"2:maman \\.$"} << false << 2ll << 2ll;
+    QTest::newRow("a group of the main line") << "(maman)" << QStringList{"2:n\\|\\1"} << false << 2ll << 2ll;
+    QTest::newRow("main line and tier, all rows")
+        << "de la (maman)" << QStringList{"2:\\1", "2:ce\\$v:aux"} << true << 1ll << 1ll;
+    QTest::newRow("a French elision on the tier")
+        << "" << QStringList{"2:le\\$n\\|eau.*la n\\|maman"} << false << 1ll << 1ll;
+}
+
+void TestFilterScan::wrapped_tiers()
+{
+    QFETCH(QString, main_text);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, all);
+    QFETCH(qint64, matches);
+    QFETCH(qint64, blocks);
+    const Options o = options(main_text, rows, all);
+    const QString text = textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/filter_wrapped.cha"));
+    const Scan from_file = run(chat::file_lines(text), o);
+    const Scan from_tab = run(chat::input_lines(text), o);
+    QCOMPARE(from_file.counts.matches, matches);
+    QCOMPARE(from_file.counts.blocks, blocks);
+    QCOMPARE(from_tab.counts.matches, matches);
+    QCOMPARE(from_tab.counts.blocks, blocks);
+    // The same lines, each written as it came in: from the file with its
+    // line ends.
+    QCOMPARE(from_file.written.size(), from_tab.written.size());
+    for (qsizetype i = 0; i < from_file.written.size(); ++i) {
+        QCOMPARE(chat::unwrapped_line(from_file.written[i]), from_tab.written[i]);
+        if (from_file.written[i].startsWith(u'%'))
+            QVERIFY(from_file.written[i].endsWith(u'\n'));
+    }
 }
 
 void TestFilterScan::count_only()

@@ -133,6 +133,11 @@ void TestLexCount::tokens_data()
     QTest::newRow("a blank tier") << "%mor:\t  " << "none";
     QTest::newRow("a blank before the line end") << "%mor:\tn|dog \n" << "1: nouns 1";
     QTest::newRow("no clean-up") << "%mor:\tn|dog [/] <v|go> ." << "3: nouns 1, other 2";
+    // A clitic joined by "~", or an elided French clitic joined by "$",
+    // stays inside its word: one word, of its first item's class.
+    QTest::newRow("joined items are one word")
+        << "%mor:\tpro:sub|I~aux|will pro:dem|ce$v:aux|\u00eatre&PRES&3s det:art|le$n|eau&f ."
+        << "3: determiners 1, pronouns 2";
 }
 
 void TestLexCount::tokens()

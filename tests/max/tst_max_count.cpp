@@ -152,6 +152,28 @@ void TestMaxCount::utterances_data()
     QTest::newRow("French file read as another language: no verb rule")
         << fra << "spa" << "CHI" << false << true << true << qint64(1) << false << qint64(1)
         << QStringList{"\"j'ai mangé la pomme\" (5 morphemes)"};
+    // "$" joins an elided clitic to its host on %mor: two morphemes, in
+    // line with the main line's split at the apostrophe (c'est: ce and est,
+    // and être is aligned with est, a one-morpheme form; l'eau est tombée:
+    // tomber with tombée). An item whose own word the main line splits at
+    // its apostrophe (adv|d'accord: de and accord) takes both places and
+    // still counts once, so être stays aligned with est.
+    const QString items = QStringLiteral("@max_fra_items.cha");
+    QTest::newRow("French morphemes: elided clitics and apostrophe words")
+        << items << "fra" << "CHI" << false << true << true << qint64(3) << false << qint64(1)
+        << QStringList{"\"c'est là\" (3 morphemes)", "\"d'accord il est là\" (4 morphemes)",
+                       "\"l'eau est tombée\" (5 morphemes)"};
+    QTest::newRow("other languages split morphemes at $ too")
+        << items << "spa" << "CHI" << false << true << true << qint64(3) << false << qint64(1)
+        << QStringList{"\"c'est là\" (3 morphemes)", "\"d'accord il est là\" (4 morphemes)",
+                       "\"l'eau est tombée\" (4 morphemes)"};
+    QTest::newRow("English morphemes split at $ too")
+        << QStringLiteral("*CHI:\tx .\n%mor:\tn|a$n|b-PL .\n") << "eng" << "CHI" << false << true << true
+        << qint64(1) << false << qint64(1) << QStringList{"\"x\" (3 morphemes)"};
+    QTest::newRow("French morphemes: aujourd'hui takes two places")
+        << QStringLiteral("*CHI:\taujourd'hui il est là .\n%mor:\tadv|aujourd'hui pron|il verb|être-Fin adv|là .\n")
+        << "fra" << "CHI" << false << true << true << qint64(1) << false << qint64(1)
+        << QStringList{"\"aujourd'hui il est là\" (4 morphemes)"};
 }
 
 void TestMaxCount::utterances()

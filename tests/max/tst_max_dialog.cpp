@@ -41,6 +41,7 @@ private slots:
     void file_list_data();
     void file_list();
     void french_and_english_to_file();
+    void french_items_from_file_and_input_tab();
     void input_tab_data();
     void input_tab();
     void input_tab_to_file();
@@ -272,6 +273,27 @@ void TestMaxDialog::french_and_english_to_file()
     QCOMPARE(QString::fromUtf8(read_all(out)), want);
     QCOMPARE(rig.console(), (QStringList{"Results written to file " + out}));
     QVERIFY(ui::shown_messages().isEmpty());
+}
+
+void TestMaxDialog::french_items_from_file_and_input_tab()
+{
+    TestEnv env;
+    Rig rig;
+    // "$" splits c'est and l'eau into two morphemes each, lined up with the
+    // main line's split at the apostrophe; adv|d'accord takes the places of
+    // de and accord. The same figures from the file and from the Input tab.
+    const QString path = copy_fixture(env, "max_fra_items.cha");
+    rig.choose_files({path});
+    rig.form.findChild<QRadioButton *>("input_files_button")->setChecked(true);
+    rig.form.findChild<QRadioButton *>("morphemes_button")->setChecked(true);
+    rig.form.findChild<QLineEdit *>("max_box")->setText("3");
+    QVERIFY(rig.go());
+    rig.app.input->setPlainText(QString::fromUtf8(read_all(path)));
+    rig.form.findChild<QRadioButton *>("input_button")->setChecked(true);
+    QVERIFY(rig.go());
+    const QStringList items = {"Top 3 utterances by morpheme count:", "\"c'est là\" (3 morphemes)",
+                               "\"d'accord il est là\" (4 morphemes)", "\"l'eau est tombée\" (5 morphemes)"};
+    QCOMPARE(rig.console(), QStringList{path} + items + QStringList{"Input tab"} + items);
 }
 
 void TestMaxDialog::input_tab_data()

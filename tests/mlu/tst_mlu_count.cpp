@@ -226,6 +226,25 @@ void TestMluCount::counts_data()
     QTest::newRow("continuation line")
         << cha("*CHI:\tI want\n\tthe cookie .\n%mor:\tpro|I v|want\n\tdet|the n|cookie-PL .\n")
         << morph() << eng << "Utterances: 1, Morphemes: 5, MLU: 5.0, Std dev: 0";
+    // "$" joins an elided French clitic to its host on %mor as "~" joins a
+    // clitic: two morphemes (c'est 2, l'eau 2; je veux de l'eau 5). The main
+    // line is not split at it.
+    const QString elided = textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/mlu_fra_items.cha"));
+    const QString fra = QStringLiteral("fra");
+    QTest::newRow("elided clitics, morphemes") << elided << morph() << fra
+        << "Utterances: 2, Morphemes: 9, MLU: 4.5, Std dev: 0.707";
+    QTest::newRow("elided clitics, words") << elided << words() << fra
+        << "Utterances: 2, Words: 6, MLU: 3.0, Std dev: 1.414";
+    mlu::MluOptions mot_elided = morph();
+    mot_elided.main_tier = QStringLiteral("MOT");
+    QTest::newRow("elided clitics, the mother") << elided << mot_elided << fra
+        << "Utterances: 1, Morphemes: 4, MLU: 4.0, Std dev: 0";
+    // Each item of a joined pair is a piece of its own: a suffix code adds
+    // one to its own item only, and a mark at either end of an item leaves
+    // an empty piece, as a tilde does.
+    QTest::newRow("items joined by $")
+        << cha("*CHI:\tx .\n%mor:\tn|dog-PL$pro|le n|a~ ~n|b n|c$ $n|d .\n", "fra") << morph() << fra
+        << "Utterances: 1, Morphemes: 7, MLU: 7.0, Std dev: 0";
 
     // English and French clean-up.
     const QString retrace = QStringLiteral(

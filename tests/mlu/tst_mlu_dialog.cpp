@@ -37,6 +37,7 @@ private slots:
     void punctuation_is_no_word_data();
     void punctuation_is_no_word();
     void french_and_english();
+    void elided_clitics_from_file_and_input_tab();
     void result_file();
     void input_tab_data();
     void input_tab();
@@ -214,6 +215,24 @@ void TestMluDialog::french_and_english()
     QCOMPARE(rig.console(),
              result(fra, "Utterances: 2, Words: 8, MLU: 4.0, Std dev: 1.414")
                  + result(eng, "Utterances: 2, Words: 7, MLU: 3.5, Std dev: 3.536"));
+}
+
+void TestMluDialog::elided_clitics_from_file_and_input_tab()
+{
+    TestEnv env;
+    Rig rig;
+    // "$" joins an elided French clitic to its host on %mor: c'est and l'eau
+    // are two morphemes each, from the file and from the Input tab alike.
+    const QString path = copy_fixture(env, "mlu_fra_items.cha");
+    rig.choose_files({path});
+    rig.form.findChild<QRadioButton *>("input_files_button")->setChecked(true);
+    rig.form.findChild<QRadioButton *>("morphemes_button")->setChecked(true);
+    QVERIFY(rig.go());
+    rig.app.input->setPlainText(QString::fromUtf8(read_all(path)));
+    rig.form.findChild<QRadioButton *>("input_button")->setChecked(true);
+    QVERIFY(rig.go());
+    const QString line = QStringLiteral("Utterances: 2, Morphemes: 9, MLU: 4.5, Std dev: 0.707");
+    QCOMPARE(rig.console(), result(path, line) + result("Input tab", line));
 }
 
 void TestMluDialog::result_file()

@@ -21,8 +21,10 @@ using Rig = FormRig<BrownDialog>;
 const QString ENG = QStringLiteral(
     "File,PRESP,prep:in,prep:on,PL,irr_PAST,poss,un_cop,det:art,PAST,3S,irr_3S,un_aux,con_cop,con_aux");
 const QString FRA = QStringLiteral("File,art:le,art:un,agr,pl,prep:de,prep:a,sub:cl,pron:y,pron:en,futp,neg");
-// The child's counts in the fixtures.
-const QString ENG_CHI = QStringLiteral("1,0,1,1,1,1,1,2,1,0,1,0,0,1");
+// The child's counts in the fixtures. The "@" on the first line of the
+// child's last %mor tier cuts its continuation line off, from the file as
+// from the Input tab.
+const QString ENG_CHI = QStringLiteral("1,0,1,1,1,1,1,1,1,0,0,0,0,1");
 const QString ENG_MOT = QStringLiteral("0,1,0,0,0,0,0,1,0,0,0,0,1,0");
 const QString FRA_CHI = QStringLiteral("4,1,3,1,1,1,1,0,0,1,1");
 // The Console line for a transcript whose tags the counts do not read.
@@ -235,13 +237,11 @@ void TestBrownDialog::input_tab()
     TestEnv env;
     Rig rig;
     rig.app.console->setPlainText("earlier output");
-    // The Input tab's joined tier holds no line feed: the "@" of its first
-    // line cuts the continuation off too.
+    // The Input tab gives the counts of the file.
     rig.use_input_tab(QString::fromUtf8(read_all(QStringLiteral(LEMTARO_TEST_DATA "/brown_eng.cha"))));
     rig.app.tabs.setCurrentIndex(1);
     QVERIFY(rig.go());
-    QCOMPARE(rig.console(),
-             (QStringList{"earlier output", ENG, "Input tab,1,0,1,1,1,1,1,1,1,0,0,0,0,1"}));
+    QCOMPARE(rig.console(), (QStringList{"earlier output", ENG, "Input tab," + ENG_CHI}));
     QCOMPARE(rig.app.tabs.currentIndex(), 0);
 
     // French text in the Input tab, to a file.

@@ -61,7 +61,9 @@ private slots:
     void french_tokens();
     void speaker_blocks_data();
     void speaker_blocks();
+    void at_sign_cut_data();
     void at_sign_cut();
+    void at_sign_cut_in_french();
     void fixtures();
     void rows_data();
     void rows();
@@ -92,6 +94,7 @@ void TestMorphCounts::english_tokens_data()
     QTest::newRow("articles a and the, not an") << "det:art|the det:art|a det:art|an det:art|thee"
                                                 << "det:art 2";
     QTest::newRow("article at the token's end only") << "det:art|the~n|x" << "-";
+    QTest::newRow("an English token is not split at $ either") << "pro:sub|he$cop|be&3S" << "un_cop 1";
     QTest::newRow("third person") << "v|run-3S v|have&3S aux|do&3S" << "3S 1, irr_3S 2";
     QTest::newRow("nothing") << "pro|I v|want n|cookie" << "-";
     QTest::newRow("skipped tokens") << "xxx 0det:art|the &-uh yyy www" << "-";
@@ -142,6 +145,14 @@ void TestMorphCounts::french_tokens_data()
     QTest::newRow("negation needs a verb next") << "adv|pas noun|chat" << "-";
     QTest::newRow("negation as the last piece") << "verb|manger-Fin adv|pas" << "-";
     QTest::newRow("a tilde at the start") << "~det|le-Masc noun|chat-Masc" << "art:le 1, agr 1";
+    // "$" joins an elided clitic to its host as "~" joins a clitic.
+    QTest::newRow("elided clitics split at $")
+        << "pron|ce$verb|\u00eatre-Fin det|le-Def-Fem-Sing$noun|eau-Fem-Sing" << "art:le 1, agr 1";
+    QTest::newRow("a subject clitic joined by $")
+        << "pron|je-Prs-Nom$verb|aller-Fin verb|manger-Inf" << "sub:cl 1, futp 1";
+    QTest::newRow("a $ at the start") << "$det|le-Masc noun|chat-Masc" << "art:le 1, agr 1";
+    QTest::newRow("$ and ~ in one token") << "pron|je-Prs-Nom~verb|aller-Fin$adv|pas$verb|manger-Inf"
+                                          << "sub:cl 1, futp 1, neg 1";
     QTest::newRow("nothing") << "intj|oui" << "-";
 }
 
@@ -186,24 +197,48 @@ void TestMorphCounts::speaker_blocks()
     QCOMPARE(eng(lines, speaker), expected);
 }
 
+void TestMorphCounts::at_sign_cut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    // The joined tier is one line, from a file as from the Input tab: its
+    // first "@" cuts it to its end, continuation lines included.
+    QTest::newRow("an @ on the first line cuts the continuation lines")
+        << "*CHI:\tx .\n%mor:\tn|a-PL @x n|b-PL\n\tn|c-PL @y n|d-PL\n\tn|e-PL .\n" << "PL 1";
+    QTest::newRow("an @ on a continuation line")
+        << "*CHI:\tx .\n%mor:\tn|a-PL n|b-PL\n\tn|c-PL @y n|d-PL\n\tn|e-PL .\n" << "PL 3";
+    QTest::newRow("a joined tier without @") << "*CHI:\tx .\n%mor:\tn|a-PL\n\tn|b-PL\n\tn|c-PL .\n" << "PL 3";
+    QTest::newRow("an @ at the end of a physical line")
+        << "*CHI:\tx .\n%mor:\tn|a-PL@\n\tn|b-PL .\n" << "PL 1";
+}
+
 void TestMorphCounts::at_sign_cut()
 {
-    // From a file, each physical line of a joined tier is cut at its own
-    // first "@"; in the Input tab, the joined line holds no line feed and the
-    // cut runs to its end.
-    const QString text = QStringLiteral("*CHI:\tx .\n%mor:\tn|a-PL @x n|b-PL\n\tn|c-PL @y n|d-PL\n\tn|e-PL .\n");
-    QCOMPARE(eng(chat::file_lines(text)), QStringLiteral("PL 3"));
-    QCOMPARE(eng(chat::input_lines(text)), QStringLiteral("PL 1"));
-    // French: the same cut before the split.
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(eng(chat::file_lines(text)), expected);
+    QCOMPARE(eng(chat::input_lines(text)), expected);
+    QString crlf = text;
+    crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    QCOMPARE(eng(chat::file_lines(crlf)), expected);
+}
+
+void TestMorphCounts::at_sign_cut_in_french()
+{
+    // The same cut before the split.
     QCOMPARE(fra(chat::file_lines(QStringLiteral("*CHI:\tx .\n%mor:\tdet|le-Masc@s noun|chat-Masc .\n"))),
+             QStringLiteral("art:le 1"));
+    QCOMPARE(fra(chat::file_lines(QStringLiteral("*CHI:\tx .\n%mor:\tdet|le-Masc@s\n\tdet|un-Masc .\n"))),
              QStringLiteral("art:le 1"));
 }
 
 void TestMorphCounts::fixtures()
 {
     const QStringList e = fixture_lines(QStringLiteral("brown_eng.cha"));
-    QCOMPARE(eng(e), QStringLiteral("PRESP 1, prep:on 1, PL 1, irr_PAST 1, poss 1, un_cop 1, det:art 2, "
-                                    "PAST 1, irr_3S 1, con_aux 1"));
+    // The "@" on the first line of the child's last tier cuts its
+    // continuation line off (det:art|the and v|have&3S).
+    QCOMPARE(eng(e), QStringLiteral("PRESP 1, prep:on 1, PL 1, irr_PAST 1, poss 1, un_cop 1, det:art 1, "
+                                    "PAST 1, con_aux 1"));
     QCOMPARE(eng(e, QStringLiteral("MOT")), QStringLiteral("prep:in 1, det:art 1, con_cop 1"));
     const QStringList f = fixture_lines(QStringLiteral("brown_fra.cha"));
     QCOMPARE(fra(f), QStringLiteral("art:le 4, art:un 1, agr 3, pl 1, prep:de 1, prep:a 1, sub:cl 1, futp 1, neg 1"));

@@ -519,3 +519,35 @@ bool code_point_less(QStringView a, QStringView b)
 }
 
 } // namespace chat
+
+namespace chat {
+
+// ---- Joined lines and %mor items --------------------------------------------
+
+QString unwrapped_line(const QString &line)
+{
+    qsizetype end = line.indexOf(QLatin1Char('\n'));
+    if (end < 0)
+        return line;
+    if (end == line.size() - 1)
+        return line.first(end);
+    QString out;
+    out.reserve(line.size() - 1);
+    qsizetype from = 0;
+    while (end >= 0) {
+        out += QStringView(line).sliced(from, end - from);
+        from = end + 1;
+        end = line.indexOf(QLatin1Char('\n'), from);
+    }
+    out += QStringView(line).sliced(from);
+    return out;
+}
+
+QStringList split_mor_items(const QString &text)
+{
+    QStringList out;
+    pystr::for_each_piece(text, MOR_ITEM_BREAKS, [&out](QStringView piece) { out.append(piece.toString()); });
+    return out;
+}
+
+} // namespace chat

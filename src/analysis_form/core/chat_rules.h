@@ -173,4 +173,24 @@ qsizetype code_points(QStringView text);
 // are written.
 bool code_point_less(QStringView a, QStringView b);
 
+// ---- Joined lines and %mor items --------------------------------------------
+
+// A joined line as the Input tab gives it: the line with every line feed in
+// it left out. A line read from a file keeps the end of each of its physical
+// lines (one before the blank that stands for each continuation's TAB, and
+// one at its end); a line of the Input tab holds none. A pattern tested on
+// the result finds the same whichever source the line came from. A line
+// without a line feed comes back as it is.
+QString unwrapped_line(const QString &line);
+
+// The characters at which the counts that take a clitic for an item of its
+// own split a %mor text: the blank, "~" (a clitic and its host,
+// pro|it~v|be&3S) and "$" (an elided French clitic and its host,
+// pro:dem|ce$v:aux|être&PRES&3s for "c'est").
+inline constexpr QStringView MOR_ITEM_BREAKS = u" ~$";
+
+// A %mor text split at MOR_ITEM_BREAKS, empty pieces kept: "" gives one
+// empty piece, "a~" gives "a" and "".
+QStringList split_mor_items(const QString &text);
+
 } // namespace chat

@@ -114,6 +114,18 @@ auto told_by_field(const QString &field, const QString &typed, Match match)
     }
 }
 
+// A dependent line as the sub-tier patterns see it: without its line ends
+// (chat::unwrapped_line). A line whose one line end is its last character
+// is seen through a view of its text, without a copy: the result must not
+// outlive `line`.
+QString tested_text(const QString &line)
+{
+    const qsizetype lf = line.indexOf(QLatin1Char('\n'));
+    if (lf >= 0 && lf == line.size() - 1)
+        return QString::fromRawData(line.constData(), lf);
+    return chat::unwrapped_line(line);
+}
+
 const QString SPEAKER_ROW = QStringLiteral("speaker row");
 
 QString row_field(int row)
@@ -259,14 +271,19 @@ Counts scan(const QStringList &lines, const Options &o, const QString &lang,
             }
             continue;
         }
-        if (!in_tier)
+        if (!in_tier || n_rows == 0)
             continue;
+        // The patterns see a dependent line joined from several physical
+        // lines as one line, as the Input tab gives it, so that ".*" runs
+        // over the whole tier from a file too; the line is collected as it
+        // came in.
+        const QString tested = tested_text(line);
         for (size_t j = 0; j < n_rows; ++j) {
             const Compiled &c = current[j];
             for (const QString &p : c.problems)
                 debug(p);
             if (c.re && told_by_field(row_field(rows[qsizetype(j)].row), row_texts[qsizetype(j)],
-                                      [&] { return c.re->matches_at_start(line); })) {
+                                      [&] { return c.re->matches_at_start(tested); })) {
                 tier.append(line);
                 hit[j] = true;
             }

@@ -66,10 +66,13 @@ struct Counts {
 // already written for that block passed over (none with count_only). A
 // block still open at the end of the lines is closed there. The main lines
 // are written cleaned (the line clean-up with `lang`), the dependent lines
-// as they came in. A sub-tier pattern that cannot be used on a line (an
-// invalid pattern once the groups are filled in, a group that took no part)
-// is told to `debug` with the error's text and the line is not collected
-// for it. Throws RegexError when the speaker row's text does not compile.
+// as they came in; the sub-tier patterns test a dependent line with every
+// line feed in it left out, as the Input tab gives it, so that a tier
+// continued on further lines reads the same from a file. A sub-tier pattern
+// that cannot be used on a line (an invalid pattern once the groups are
+// filled in, a group that took no part) is told to `debug` with the error's
+// text and the line is not collected for it. Throws RegexError when the
+// speaker row's text does not compile.
 Counts scan(const QStringList &lines, const Options &o, const QString &lang,
             const std::function<void(const QString &)> &write,
             const std::function<void(const QString &)> &debug);

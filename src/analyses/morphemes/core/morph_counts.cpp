@@ -26,26 +26,14 @@ enum Fra { art_le, art_un, agree, fra_pl, prep_de, prep_a, subj_cl, pron_y, pron
 // for. The tokens come from a cleaned line, which holds no line feed, so a
 // ".*" between two texts is any text in between and "$" is the token's end.
 
-// Drops, on each physical line of the text, the first "@" and the rest of
-// that line (the pattern "@.*": the cut stops before a line feed).
-QString cut_at_signs(const QString &text)
+// Drops the first "@" of a joined line and everything after it: the pattern
+// "@.*" over the line as the Input tab gives it, with no line end inside it
+// to stop the cut, so a continuation line after the "@" goes too whichever
+// source the line came from.
+QString cut_at_sign(const QString &text)
 {
-    qsizetype at = text.indexOf(QLatin1Char('@'));
-    if (at < 0)
-        return text;
-    QString out;
-    out.reserve(text.size());
-    qsizetype from = 0;
-    while (at >= 0) {
-        out += QStringView(text).mid(from, at - from);
-        const qsizetype end = text.indexOf(QLatin1Char('\n'), at);
-        if (end < 0)
-            return out;
-        from = end;
-        at = text.indexOf(QLatin1Char('@'), end);
-    }
-    out += QStringView(text).mid(from);
-    return out;
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
+    return at < 0 ? text : text.first(at);
 }
 
 // A token that no test looks at: empty, a nonword, punctuation, an
@@ -69,7 +57,7 @@ void walk(const QStringList &lines, const QString &main_tier, const QString &lan
             in_tier = true;
         if (in_tier) {
             if (const PyMatch m = tier_re.match(line)) {
-                const QString cleaned = chat::normalize_line(cut_at_signs(line.mid(m.end())), lang);
+                const QString cleaned = chat::normalize_line(cut_at_sign(line.mid(m.end())), lang);
                 count(cleaned);
                 // The cleaned text stands for the line in the speaker test.
                 if (cleaned.startsWith(QLatin1Char('*')) && !speaker_re.matches_at_start(cleaned))
@@ -82,22 +70,14 @@ void walk(const QStringList &lines, const QString &main_tier, const QString &lan
     }
 }
 
-// The pieces of a text split at every blank (and at every tilde with
-// `tildes`), empty ones kept: "" gives one empty piece.
-QStringList split_pieces(const QString &text, bool tildes)
+// The pieces of a text split at every blank (and, with `items`, at both
+// marks that join two %mor items, "~" and "$"), empty ones kept: "" gives
+// one empty piece.
+QStringList split_pieces(const QString &text, bool items)
 {
-    QStringList out;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = text[i];
-        if (ch == QLatin1Char(' ') || (tildes && ch == QLatin1Char('~'))) {
-            out << text.mid(start, i - start);
-            start = i + 1;
-        }
-    }
-    out << text.mid(start);
-    return out;
+    if (items)
+        return chat::split_mor_items(text);
+    return text.split(QLatin1Char(' '));
 }
 
 void count_eng_token(const QString &t, EngCounts &c)
@@ -197,11 +177,11 @@ void see_counts(const std::array<qint64, N> &counts, TagsSeen *seen)
 }
 
 template <std::size_t N>
-QStringList categories_of(const std::array<Column, N> &columns, bool tildes)
+QStringList categories_of(const std::array<Column, N> &columns, bool items)
 {
     QStringList out;
     for (const Column &c : columns) {
-        for (const QString &item : split_pieces(c.example, tildes)) {
+        for (const QString &item : split_pieces(c.example, items)) {
             const QString category = item.left(item.indexOf(QLatin1Char('|')));
             if (!out.contains(category))
                 out << category;

@@ -36,14 +36,18 @@ struct TagsSeen {
 // speaker's utterances. `lines` are the transcript's lines in order with
 // continuation lines joined (a line may end with "\n"); `main_tier` is the
 // speaker code, itself a regular expression ("CHI", "..."); `lang` is the
-// transcript's language code, for the line clean-up. The tokens are the
-// cleaned tier split at blanks, so a clitic stays inside its token. With
-// `seen`, also tells what it saw of the tags' style.
+// transcript's language code, for the line clean-up. The tier is read as
+// one line whatever its source, up to its first "@" (a continuation line
+// after that is cut too). The tokens are the cleaned tier split at blanks,
+// so a clitic stays inside its token. With `seen`, also tells what it saw of
+// the tags' style.
 EngCounts morphs_eng(const QStringList &lines, const QString &main_tier, const QString &lang,
                      TagsSeen *seen = nullptr);
 
 // The same for the French features; the cleaned tier is split at blanks and
-// tildes, and the neighbour tests look at the pieces of that split.
+// at the marks that join two items, "~" and "$" (pro:dem|ce$v:aux|être for
+// c'est gives two tokens), and the neighbour tests look at the pieces of that
+// split.
 FraCounts morphs_fra(const QStringList &lines, const QString &main_tier, const QString &lang,
                      TagsSeen *seen = nullptr);
 

@@ -110,6 +110,36 @@ QStringList french_surface_pieces(const QString &main_line)
     return out;
 }
 
+// The number of surface pieces that the word of a %mor item stands for in
+// the French pairing: the main line splits a word at its apostrophes (and,
+// within such a word, at its underscores) as french_surface_pieces does, so
+// an item whose word holds an apostrophe (adv|d'accord, adv|aujourd'hui)
+// takes one place per piece and the items after it stay aligned. The word
+// is the text after the item's first "|", up to its first suffix or fusion
+// mark ("-", "&"). Every other item takes one.
+qsizetype surface_places(QStringView piece)
+{
+    const qsizetype bar = piece.indexOf(u'|');
+    if (bar < 0)
+        return 1;
+    QStringView word = piece.sliced(bar + 1);
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const QChar c = word[i];
+        if (c == u'-' || c == u'&') {
+            word.truncate(i);
+            break;
+        }
+    }
+    if (!word.contains(u'\''))
+        return 1;
+    qsizetype places = 0;
+    pystr::for_each_piece(word, u"'_", [&places](QStringView part) {
+        if (!chat::is_non_word(part) && !part.startsWith(u'.') && !chat::is_punctuation(part))
+            ++places;
+    });
+    return places > 0 ? places : 1;
+}
+
 bool is_communicator(QStringView piece)
 {
     return chat::CO_MORS.contains(piece) || chat::CO_WORDS.contains(piece);
@@ -125,8 +155,9 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
     const PyRegex tier_pat(chat::make_tier_pat(main_tier, bywords ? main_tier : QStringLiteral("mor")));
     const bool french = !bywords && lang == u"fra";
     // Pieces of a counted line: words of the main line, or morphemes of the
-    // %mor line (English splits off suffixes at hyphens too).
-    const QStringView mor_separators = lang == u"eng" ? QStringView(u" ~-") : QStringView(u" ~");
+    // %mor line, split at blanks and at the marks that join two items, "~"
+    // and "$" (English splits off suffixes at hyphens too).
+    const QStringView mor_separators = lang == u"eng" ? QStringView(u" ~$-") : chat::MOR_ITEM_BREAKS;
 
     TopN tops(top, dups);
     bool in_tier = false;
@@ -174,10 +205,13 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
                 if (piece.isEmpty() || chat::is_non_word(piece) || chat::is_punctuation(piece)
                     || is_communicator(piece) || (ignore_words && chat::is_unint_word(piece)))
                     return;
-                ++token_count;
+                // An item takes the places of the surface pieces of its word:
+                // one, or more for a word that the main line splits at its
+                // apostrophes (adv|d'accord for d'accord).
+                token_count += french ? surface_places(piece) : 1;
                 // A French verb that is no infinitive counts two morphemes,
-                // unless the surface word in the same place is a one-morpheme
-                // form.
+                // unless the surface word in its (last) place is a
+                // one-morpheme form.
                 const bool two = french && piece.startsWith(u"verb") && !piece.contains(u"Inf")
                                  && pseudo_morphs.size() >= token_count
                                  && !one_morpheme_set().contains(pseudo_morphs.at(token_count - 1));

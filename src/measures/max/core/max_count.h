@@ -16,8 +16,12 @@ using Tops = std::map<int, QStringList>;
 
 // The longest utterances of the speaker `main_tier` (a regular expression for
 // the speaker code, used after "\*") among `lines` (as a run hands them to a
-// form). `lang` is the transcript's language code: "eng" splits %mor pieces at
-// hyphens too, "fra" switches on the French verb rule of the morpheme measure.
+// form). `lang` is the transcript's language code: %mor lines split into
+// morphemes at blanks, "~" and "$", and "eng" splits them at hyphens too;
+// "fra" switches on the French verb rule of the morpheme measure, which pairs
+// the counted %mor items with the main line's surface pieces by place (an
+// item whose word holds an apostrophe takes one place per surface piece of
+// that word).
 //   bywords      measure in main-line words (else in %mor morphemes)
 //   ignore_utts  drop an utterance whose main line holds xxx, yyy or www
 //   ignore_words do not count the tokens xxx, yyy and www

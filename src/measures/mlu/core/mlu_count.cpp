@@ -37,16 +37,29 @@ bool is_left_out(QStringView piece)
         || chat::is_unint_word(piece);
 }
 
-// The count of one counted line: clean it, take its label off, split it at
-// blanks and tildes, and count the pieces that are words.
-qint64 count_line(const QString &line, const PyRegex &tier_re, const QString &lang)
+qint64 piece_weight(QStringView piece)
+{
+    if (is_left_out(piece))
+        return 0;
+    return has_suffix_code(piece) ? 2 : 1;
+}
+
+// The count of one counted line: clean it, take its label off, split it
+// into pieces and count those that are words. A main line splits at blanks
+// and tildes; a %mor line at blanks and at both marks that join two items,
+// "~" and "$".
+qint64 count_line(const QString &line, const PyRegex &tier_re, const QString &lang, bool mor)
 {
     const QString text = tier_re.sub(QString(), chat::normalize_line(line, lang, false));
-    return measures::count_pieces(text, [](QStringView piece) -> qint64 {
-        if (is_left_out(piece))
-            return 0;
-        return has_suffix_code(piece) ? 2 : 1;
+    if (!mor)
+        return measures::count_pieces(text, [](QStringView piece) { return piece_weight(piece); });
+    qint64 count = 0;
+    pystr::for_each_piece(text, chat::MOR_ITEM_BREAKS, [&count](QStringView raw) {
+        const QStringView piece = pystr::strip(raw);
+        if (!piece.isEmpty())
+            count += piece_weight(piece);
     });
+    return count;
 }
 
 // The five longest counts, in reading order: a longer count takes the place
@@ -75,6 +88,7 @@ MluCounts calc_mlu(const QStringList &lines, const MluOptions &opts, const QStri
 {
     const PyRegex speaker_re(QStringLiteral("\\*") + opts.main_tier);
     const PyRegex tier_re(chat::make_tier_pat(opts.main_tier, opts.sub_tier));
+    const bool mor = opts.sub_tier != opts.main_tier;
 
     MluCounts result;
     QList<qint64> tops;
@@ -102,7 +116,7 @@ MluCounts calc_mlu(const QStringList &lines, const MluOptions &opts, const QStri
 
         if (!in_tier || !tier_re.matches_at_start(line))
             continue;
-        const qint64 count = count_line(line, tier_re, lang);
+        const qint64 count = count_line(line, tier_re, lang, mor);
         if (count <= 0)
             continue;
         if (opts.top5) {
