@@ -136,10 +136,29 @@ void TestFreqCount::counts_data()
     QTest::newRow("uncertain and stressed, rest of the line counted")
         << "*CHI:\tthat [?] one [!] there [!!] too ." << Mode::words << "CHI" << eng
         << "that=1 one=1 there=1 too=1";
-    QTest::newRow("retraced words stay") << "*CHI:\twant [/] want it [//] that ." << Mode::words << "CHI"
-                                         << eng << "want=2 it=1 that=1";
-    QTest::newRow("retraced group, other languages") << "*CHI:\t<je veux> [//] je veux ça ." << Mode::words
-                                                     << "CHI" << "fra" << "je=2 veux=2 ça=1";
+    // A retraced word or group goes with its codes, in every language, as
+    // in the other counts; every other group keeps its words.
+    QTest::newRow("retraced words go") << "*CHI:\twant [/] want it [//] that ." << Mode::words << "CHI"
+                                       << eng << "want=1 that=1";
+    QTest::newRow("retraced group") << "*CHI:\t<je veux> [//] je veux ça ." << Mode::words
+                                    << "CHI" << "fra" << "je=1 veux=1 ça=1";
+    QTest::newRow("multiple retracing and reformulation")
+        << "*CHI:\tI [///] you want <a ball> [/-] the ball ." << Mode::words << "CHI" << eng
+        << "you=1 want=1 the=1 ball=1";
+    QTest::newRow("english groups keep their words")
+        << "*CHI:\t<more cookie> [>] <the dog> [?] <go> [x 3] <no> [=! cries] ." << Mode::words << "CHI"
+        << eng << "more=1 cookie=1 the=1 dog=1 go=1 no=1";
+    QTest::newRow("codes between a word and its retracing")
+        << "*CHI:\tdog [* p:w] [/] dog <the dog> [* s:r] [/] the dog ." << Mode::words << "CHI" << eng
+        << "dog=2 the=1";
+    QTest::newRow("overlap code between a word and its retracing")
+        << "*MOT:\tthen [<] [//] and now ." << Mode::words << "MOT" << eng << "and=1 now=1";
+    QTest::newRow("replacement retraced with its word")
+        << "*CHI:\tgonna [: going to] [/] going to go ." << Mode::words << "CHI" << eng
+        << "going=1 to=1 go=1";
+    QTest::newRow("overlap code opens no group")
+        << "*CHI:\ttu [<] veux <qu'on les> [//] qu'on les prenne ." << Mode::words << "CHI" << "fra"
+        << "tu=1 veux=1 qu'on=1 les=1 prenne=1";
     QTest::newRow("replacement beside other codes") << "*CHI:\tI goed [: went] [*] away ." << Mode::words
                                                     << "CHI" << eng << "I=1 goed=1 went=1 away=1";
     QTest::newRow("bracket without its end") << "*CHI:\tball [x 3 ." << Mode::words << "CHI" << eng

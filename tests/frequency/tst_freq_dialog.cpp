@@ -861,12 +861,12 @@ void TestFreqDialog::codes_and_verb_pairing_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("ttr");
     // Bracketed codes are no words and cut nothing off; the replacement
-    // counts beside the word it corrects, the retraced word still counts.
+    // counts beside the word it corrects, the retraced word goes.
     QTest::newRow("words") << "words" << ""
-                           << QStringList{"cookies: 2", "I: 1",    "away: 1",  "goed: 1", "he: 1",
-                                          "juice: 1",   "more: 1", "no: 1",    "now: 1",  "one: 1",
-                                          "that: 1",    "there: 1", "want: 1", "went: 1"}
-                           << "Type/token ratio (TTR) = 14 / 15 = 0.9333333333333333";
+                           << QStringList{"I: 1",     "away: 1", "cookies: 1", "goed: 1", "he: 1",
+                                          "juice: 1", "more: 1", "no: 1",      "now: 1",  "one: 1",
+                                          "that: 1",  "there: 1", "want: 1",   "went: 1"}
+                           << "Type/token ratio (TTR) = 14 / 14 = 1.0";
     // The tokens that the pattern leaves out keep their places, so each
     // verb is listed as spoken.
     QTest::newRow("morphemes, the verbs") << "morphemes" << "^v\\|" << QStringList{"goed: 1", "want: 1"} << "";

@@ -227,11 +227,12 @@ void TestMluCount::counts_data()
         << cha("*CHI:\tI want\n\tthe cookie .\n%mor:\tpro|I v|want\n\tdet|the n|cookie-PL .\n")
         << morph() << eng << "Utterances: 1, Morphemes: 5, MLU: 5.0, Std dev: 0";
 
-    // English and French clean-up.
+    // English and French clean-up: the same rules for groups and
+    // retracings.
     const QString retrace = QStringLiteral(
         "*CHI:\t<the dog> [?] runs .\n*CHI:\tI want [/] I want a cookie .\n");
     QTest::newRow("english") << cha(retrace) << words() << eng
-        << "Utterances: 2, Words: 7, MLU: 3.5, Std dev: 3.536";
+        << "Utterances: 2, Words: 8, MLU: 4.0, Std dev: 1.414";
     QTest::newRow("french") << cha(retrace, "fra") << words() << QStringLiteral("fra")
         << "Utterances: 2, Words: 8, MLU: 4.0, Std dev: 1.414";
     // CHAT punctuation is no word on the main line nor on %mor: 6 and 4

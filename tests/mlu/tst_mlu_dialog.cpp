@@ -203,8 +203,8 @@ void TestMluDialog::french_and_english()
 {
     TestEnv env;
     Rig rig;
-    // The language code of each transcript decides how retracings and
-    // uncertain groups are cleaned.
+    // Retracings and uncertain groups are cleaned alike whatever the
+    // language code of the transcript.
     const QString fra = copy_fixture(env, "mlu_fra.cha");
     const QString eng = env.file("mlu_fra_as_eng.cha");
     write_all(eng, read_all(fra).replace("@Languages:\tfra", "@Languages:\teng"));
@@ -213,7 +213,7 @@ void TestMluDialog::french_and_english()
     QVERIFY(rig.go());
     QCOMPARE(rig.console(),
              result(fra, "Utterances: 2, Words: 8, MLU: 4.0, Std dev: 1.414")
-                 + result(eng, "Utterances: 2, Words: 7, MLU: 3.5, Std dev: 3.536"));
+                 + result(eng, "Utterances: 2, Words: 8, MLU: 4.0, Std dev: 1.414"));
 }
 
 void TestMluDialog::result_file()
