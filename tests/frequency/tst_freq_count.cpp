@@ -2,6 +2,7 @@
 #include "freq_count.h"
 #include "pyregex.h"
 #include "test_env.h"
+#include "text_file.h"
 
 #include <QtTest>
 
@@ -159,6 +160,21 @@ void TestFreqCount::counts_data()
     QTest::newRow("overlap code opens no group")
         << "*CHI:\ttu [<] veux <qu'on les> [//] qu'on les prenne ." << Mode::words << "CHI" << "fra"
         << "tu=1 veux=1 qu'on=1 les=1 prenne=1";
+    // The same on whole transcripts; in Morphemes mode the verbs pair with
+    // the words that have %mor items ("need", not the "I" of a line whose
+    // "want [///]" is retraced).
+    const QString retracing_eng = textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/retracing_eng.cha"));
+    QTest::newRow("retracing transcript, words")
+        << retracing_eng << Mode::words << "CHI" << eng
+        << "more=2 cookie=2 the=2 dog=3 runs=1 going=1 to=1 go=1 and=1 now=1 I=2 need=1 it=1 give=1 me=1";
+    QTest::newRow("retracing transcript, morphemes")
+        << retracing_eng << Mode::morphemes << "CHI" << eng
+        << "more=2 cookie=2 the=2 dog=3 runs=1 go=2 to=1 and=1 now=1 I=2 need=1 it=1 give=1 me=1";
+    QTest::newRow("retracing transcript, words of the mother")
+        << retracing_eng << Mode::words << "MOT" << eng << "you=1 want=1 more=1 cookie=1";
+    QTest::newRow("retracing transcript, french words")
+        << textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/retracing_fra.cha")) << Mode::words << "CHI"
+        << "fra" << "tu=1 veux=1 qu'on=1 les=1 prenne=1 le=1 chat=1 dort=1 oui=1";
     QTest::newRow("replacement beside other codes") << "*CHI:\tI goed [: went] [*] away ." << Mode::words
                                                     << "CHI" << eng << "I=1 goed=1 went=1 away=1";
     QTest::newRow("bracket without its end") << "*CHI:\tball [x 3 ." << Mode::words << "CHI" << eng

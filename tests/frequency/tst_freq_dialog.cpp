@@ -118,6 +118,7 @@ private slots:
     void help_page_example();
     void codes_and_verb_pairing_data();
     void codes_and_verb_pairing();
+    void groups_and_retracings();
 };
 
 void TestFreqDialog::form_layout()
@@ -870,6 +871,24 @@ void TestFreqDialog::codes_and_verb_pairing_data()
     // The tokens that the pattern leaves out keep their places, so each
     // verb is listed as spoken.
     QTest::newRow("morphemes, the verbs") << "morphemes" << "^v\\|" << QStringList{"goed: 1", "want: 1"} << "";
+}
+
+// Words mode: a retraced word or group goes with its codes, every other
+// group keeps its words, in English too.
+void TestFreqDialog::groups_and_retracings()
+{
+    TestEnv env;
+    Rig rig;
+    const QString path = copy_fixture(env, "retracing_eng.cha");
+    rig.choose_files({path});
+    rig.form.words_button->setChecked(true);
+    rig.form.count_box->setChecked(false);
+    QVERIFY(rig.go());
+    const QStringList entries{"dog: 3",   "I: 2",     "cookie: 2", "more: 2", "the: 2",
+                              "and: 1",   "give: 1",  "go: 1",     "going: 1", "it: 1",
+                              "me: 1",    "need: 1",  "now: 1",    "runs: 1",  "to: 1"};
+    QCOMPARE(rig.console(),
+             listed(path, entries, "Type/token ratio (TTR) = 15 / 21 = 0.7142857142857143") + summary(entries));
 }
 
 void TestFreqDialog::codes_and_verb_pairing()
