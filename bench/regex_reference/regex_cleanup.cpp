@@ -20,10 +20,9 @@ struct Chain {
     PyRegex postcode_use{QStringLiteral(R"([^\s]+\s+\[:([^\]]*)\])")};
     PyRegex postcode_drop{QStringLiteral(R"(\[:[^\]]*\])")};
     // A code stays; a word or a group retraced goes with the codes up to its
-    // retracing code; the "<" of any other group goes.
+    // retracing code; any other angle bracket goes.
     PyRegex groups{QStringLiteral(
-        R"((\[[^\]]*\])|(?:<(?:[^<>\[]|\[[^\]]*\])*>|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]|<(?=(?:[^<>\[]|\[[^\]]*\])*>))")};
-    PyRegex angles{QStringLiteral(R"([<>])")};
+        R"((\[[^\]]*\])|(?:<(?:[^<>\[]|\[[^\]]*\])*>|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]|[<>])")};
     PyRegex nonword{QStringLiteral(R"(&[~=][^\s]*)")};
     PyRegex brackets{QStringLiteral(R"(\[[^\]]*\])")};
     PyRegex terminator{QStringLiteral(R"(\s+[\.\?!]\s*$)")};
@@ -118,10 +117,8 @@ namespace {
 PyText resolve_groups(PyText s, unsigned m)
 {
     const Chain &c = chain();
-    if ((m & (LBRACKET | SLASH)) == (LBRACKET | SLASH) || (m & (LANGLE | RANGLE)) == (LANGLE | RANGLE))
+    if ((m & (LBRACKET | SLASH)) == (LBRACKET | SLASH) || (m & (LANGLE | RANGLE)) != 0)
         s = c.groups.sub(GROUP1, s);
-    if (m & (LANGLE | RANGLE))
-        s = c.angles.sub(NONE, s);
     return s;
 }
 

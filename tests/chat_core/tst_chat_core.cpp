@@ -38,12 +38,10 @@ QString reference_clean(const QString &line, bool use_postcodes, Engine engine =
         const char16_t *repl;
     };
     // A code stays; a word or group retraced, with the codes up to its
-    // retracing code, goes; the "<" of any other group goes; then every
-    // angle bracket left.
+    // retracing code, goes; any other angle bracket goes.
     static const Step groups[] = {
-        {uR"((\[[^\]]*\])|(?:<(?:[^<>\[]|\[[^\]]*\])*>|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]|<(?=(?:[^<>\[]|\[[^\]]*\])*>))",
-         uR"(\1)"},
-        {uR"([<>])", u""}};
+        {uR"((\[[^\]]*\])|(?:<(?:[^<>\[]|\[[^\]]*\])*>|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]|[<>])",
+         uR"(\1)"}};
     static const Step postcode_use[] = {{uR"([^\s]+\s+\[:([^\]]*)\])", uR"(\1)"}};
     static const Step postcode_drop[] = {{uR"(\[:[^\]]*\])", u""}};
     static const Step rest[] = {{uR"(&[~=][^\s]*)", u""},         {uR"(\[[^\]]*\])", u""},
@@ -529,7 +527,7 @@ private slots:
                                 << (with_postcodes ? u(with_postcodes) : QString());
         };
         add("repeated word", u"*CHI:\tmore [/] more cookie .\n", u"*CHI:\t more cookie .\n", u"*CHI: more cookie");
-        add("overlap group", u"*CHI:\t<more cookie> [>] .\n", u"*CHI:\tmore cookie [] .\n", u"*CHI: more cookie");
+        add("overlap group", u"*CHI:\t<more cookie> [>] .\n", u"*CHI:\tmore cookie [>] .\n", u"*CHI: more cookie");
         add("uncertain group", u"*CHI:\t<Cathy house today> [?] .\n", u"*CHI:\tCathy house today [?] .\n",
             u"*CHI: Cathy house today");
         add("repeated group", u"*CHI:\t<I want> [/] I want a cookie .\n", u"*CHI:\t I want a cookie .\n",
@@ -557,11 +555,11 @@ private slots:
         add("replacement in an uncertain group", u"*CHI:\t<gonna [: going to] go> [?] .\n",
             u"*CHI:\tgonna [: going to] go [?] .\n", u"*CHI: gonna go", u"*CHI: going to go");
         add("overlap code opens no group", u"*CHI:\ttu [<] veux <qu'on les> [//] qu'on les prenne .\n",
-            u"*CHI:\ttu [] veux  qu'on les prenne .\n", u"*CHI: tu veux qu'on les prenne");
-        add("numbered overlap code", u"*CHI:\t<oui> [<1] non [/] non .\n", u"*CHI:\toui [1]  non .\n",
+            u"*CHI:\ttu [<] veux  qu'on les prenne .\n", u"*CHI: tu veux qu'on les prenne");
+        add("numbered overlap code", u"*CHI:\t<oui> [<1] non [/] non .\n", u"*CHI:\toui [<1]  non .\n",
             u"*CHI: oui non");
         add("retracing inside a group that stays", u"*CHI:\t<I [/] I want> [>] it .\n",
-            u"*CHI:\t I want [] it .\n", u"*CHI: I want it");
+            u"*CHI:\t I want [>] it .\n", u"*CHI: I want it");
         add("retracing code without white space before it", u"*CHI:\tdog[/] cat .\n", u"*CHI:\tdog[/] cat .\n",
             u"*CHI: dog cat");
         add("unclear retracing is no retracing", u"*CHI:\tdog [/?] dog .\n", u"*CHI:\tdog [/?] dog .\n",

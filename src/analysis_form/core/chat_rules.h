@@ -38,10 +38,11 @@ QString normalize_line(const QString &line, const QString &lang, bool use_postco
 // "<the dog> [* s:r] [/]", "then [<] [//]"; a word with its replacement,
 // "gonna [: going to] [/]", goes as one word). Every other group keeps its
 // words and loses its angle brackets ("<the dog> [?]", "<more cookie> [>]",
-// "<go> [x 3]"), and every angle bracket left goes. A bracketed code is one
-// unit: the "<" of "[<]" or "[<1]" opens no group. Codes other than the
-// retracings taken with their words stay where they are. A line without "<",
-// ">" or a retracing code, such as a %mor line, comes back unchanged.
+// "<go> [x 3]"), and every other angle bracket outside a code goes. A
+// bracketed code is one unit: the "<" of "[<]" or "[<1]" opens no group.
+// Codes other than the retracings taken with their words stay as they are.
+// A line without "<", ">" or a retracing code, such as a %mor line, comes
+// back unchanged.
 QString resolve_retracings(const QString &line);
 
 // ---- Lines of a text ------------------------------------------------------

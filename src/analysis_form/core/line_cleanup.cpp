@@ -171,18 +171,18 @@ void drop_spans(Line &l, Ch open, Ch second, Ch close)
 // (reformulation), after white space, with any number of other codes in
 // between, each after white space ("dog [* p:w] [/]", "<the dog> [* s:r]
 // [/]", "then [<] [//]", "gonna [: going to] [/]"). The word or group goes
-// with those codes. Every other group loses its "<" (its ">" goes with the
-// angle brackets that are left, below) and keeps its words, so the words of
-// an uncertain group "<...> [?]", an overlap "<...> [>]" or a repetition
-// "<...> [x 3]" stay, and a retracing inside a group that stays is resolved
-// like any other.
+// with those codes. Every other group loses its angle brackets and keeps its
+// words, so the words of an uncertain group "<...> [?]", an overlap "<...>
+// [>]" or a repetition "<...> [x 3]" stay, and a retracing inside a group
+// that stays is resolved like any other. Every other "<" and ">" outside a
+// code goes too; a code keeps its text.
 //
 // The pass stands for one substitution with Python's meanings, by "\1":
 //   (\[[^\]]*\])
 //   |(?:<(?:[^<>\[]|\[[^\]]*\])*>|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]
-//   |<(?=(?:[^<>\[]|\[[^\]]*\])*>)
-// (a code stays as it is, a retraced word or group goes, the "<" of any
-// other group goes).
+//   |[<>]
+// (a code stays as it is, a retraced word or group goes, any other angle
+// bracket goes).
 //
 // It runs first in the chain, on the line as written: there a word and its
 // replacement still stand together, so "gonna [: going to] [/]" goes as one
@@ -204,50 +204,64 @@ class Groups {
 public:
     explicit Groups(Line &l) : m_l(l)
     {
-        m_last_close = l.n - 1;
-        while (m_last_close >= 0 && l.s[m_last_close] != u']')
-            --m_last_close;
+        const Ch *s = l.s;
+        for (qsizetype i = l.n - 1; i >= 0 && (m_last_close < 0 || m_last_mark < 0); --i) {
+            const Ch c = s[i];
+            if (c == u']' && m_last_close < 0)
+                m_last_close = i;
+            else if (m_last_mark < 0 && (c == u'<' || c == u'>' || (c == u'[' && i + 1 < l.n && s[i + 1] == u'/')))
+                m_last_mark = i;
+        }
     }
 
     void run()
     {
+        if (m_last_mark < 0)
+            return;
         Pass p(m_l);
         const Ch *s = m_l.s;
         const qsizetype n = m_l.n;
         qsizetype i = 0;
-        while (i < n) {
+        // Past the last angle bracket and the last code that may be a
+        // retracing, nothing more goes.
+        while (i <= m_last_mark) {
             const Ch c = s[i];
             if (c == u'[') {
                 const qsizetype e = code_end(i);
                 i = e > 0 ? e : i + 1; // a code stays as it is
             } else if (c == u'<') {
                 const qsizetype close = group_close(i);
-                if (close < 0) {
-                    ++i;
-                    continue;
-                }
-                const qsizetype e = retraced_until(close + 1);
+                const qsizetype e = close < 0 ? -1 : retraced_until(close + 1);
                 if (e > 0) {
                     p.drop(i, e);
                     i = e;
                 } else {
-                    p.drop(i, i + 1); // the group stays; the pass reads on inside it
+                    // The group stays (or there is none): the "<" goes and
+                    // the pass reads on inside.
+                    p.drop(i, i + 1);
                     ++i;
                 }
-            } else if (c == u'>' || ws(c)) {
+            } else if (c == u'>') {
+                p.drop(i, i + 1);
+                ++i;
+            } else if (ws(c)) {
                 ++i;
             } else {
                 qsizetype j = i + 1;
                 while (j < n && !ends_word(s[j]))
                     ++j;
-                const qsizetype e = retraced_until(j);
+                qsizetype t = j;
+                while (t < n && ws(s[t]))
+                    ++t;
+                const qsizetype e = t > j && t < n && s[t] == u'[' ? retraced_until(j) : -1;
                 if (e > 0) {
                     p.drop(i, e);
                     i = e;
                 } else {
                     // A word that starts later in the same run has the same
-                    // text after it.
-                    i = j;
+                    // text after it; the white space after the word is read
+                    // once.
+                    i = t;
                 }
             }
         }
@@ -255,7 +269,18 @@ public:
     }
 
 private:
-    static bool ends_word(Ch c) { return ws(c) || c == u'[' || c == u'<' || c == u'>'; }
+    // White space, "[", "<" or ">".
+    static bool ends_word(Ch c)
+    {
+        static constexpr std::array<bool, 128> ascii = [] {
+            std::array<bool, 128> t{};
+            for (int k = 0; k < 128; ++k)
+                t[size_t(k)] = (k >= 0x9 && k <= 0xd) || (k >= 0x1c && k <= 0x20) || k == '[' || k == '<'
+                    || k == '>';
+            return t;
+        }();
+        return c < 0x80 ? ascii[c] : ws(c);
+    }
 
     // The end of the code that opens at `open`, or -1 when no "]" follows.
     qsizetype code_end(qsizetype open) const
@@ -311,7 +336,9 @@ private:
     }
 
     Line &m_l;
-    qsizetype m_last_close; // the last "]" of the line, or -1
+    qsizetype m_last_close = -1; // the last "]" of the line, or -1
+    // The last "<", ">" or "[/" of the line, or -1.
+    qsizetype m_last_mark = -1;
 };
 
 // Every character for which `drop` holds: "[<>]",
@@ -533,22 +560,13 @@ unsigned marks_of(const Line &l)
     return m;
 }
 
-// "[<>]": the angle brackets that are left (the ">" of the groups that
-// stayed, those of codes and any stray one).
-void drop_angles(Line &l)
-{
-    drop_chars(l, [](Ch c) { return c == u'<' || c == u'>'; });
-}
-
-// The groups and retracings, then the angle brackets that are left, for
-// lines with the marks `m`.
+// The groups and retracings, for lines with the marks `m`.
 void resolve_groups(Line &l, unsigned m)
 {
-    // A retracing code needs "[" and "/"; a group needs "<" and ">".
-    if ((m & (LBRACKET | SLASH)) == (LBRACKET | SLASH) || (m & (LANGLE | RANGLE)) == (LANGLE | RANGLE))
+    // A retracing code needs "[" and "/"; anything else that the pass drops
+    // is a "<" or a ">".
+    if ((m & (LBRACKET | SLASH)) == (LBRACKET | SLASH) || (m & (LANGLE | RANGLE)) != 0)
         Groups(l).run();
-    if (m & (LANGLE | RANGLE))
-        drop_angles(l);
 }
 
 // Every step only removes text or keeps part of its match in the match's
