@@ -214,13 +214,18 @@ public:
         }
     }
 
+    // Reads the line from left to right as the substitution does, stopping
+    // only at "[", "<" and ">": a word matters only when a code follows it,
+    // so the word before a code is looked for from the code back.
     void run()
     {
         if (m_last_mark < 0)
             return;
         Pass p(m_l);
         const Ch *s = m_l.s;
-        const qsizetype n = m_l.n;
+        // Nothing before `bound` can start a word: it is the end of the last
+        // code, angle bracket or piece dropped.
+        qsizetype bound = 0;
         qsizetype i = 0;
         // Past the last angle bracket and the last code that may be a
         // retracing, nothing more goes.
@@ -228,41 +233,38 @@ public:
             const Ch c = s[i];
             if (c == u'[') {
                 const qsizetype e = code_end(i);
-                i = e > 0 ? e : i + 1; // a code stays as it is
+                if (e < 0) {
+                    bound = ++i; // no "]" follows: no code, and none later
+                    continue;
+                }
+                qsizetype word = -1;
+                const qsizetype word_end = word_before(i, bound, &word);
+                const qsizetype r = word_end > 0 ? retraced_until(word_end) : -1;
+                if (r > 0) {
+                    p.drop(word, r);
+                    bound = i = r;
+                } else {
+                    bound = i = e; // a code stays as it is
+                }
             } else if (c == u'<') {
                 const qsizetype close = group_close(i);
                 const qsizetype e = close < 0 ? -1 : retraced_until(close + 1);
                 if (e > 0) {
                     p.drop(i, e);
-                    i = e;
+                    bound = i = e;
                 } else {
                     // The group stays (or there is none): the "<" goes and
                     // the pass reads on inside.
                     p.drop(i, i + 1);
-                    ++i;
+                    bound = ++i;
                 }
             } else if (c == u'>') {
                 p.drop(i, i + 1);
-                ++i;
-            } else if (ws(c)) {
-                ++i;
+                bound = ++i;
             } else {
-                qsizetype j = i + 1;
-                while (j < n && !ends_word(s[j]))
-                    ++j;
-                qsizetype t = j;
-                while (t < n && ws(s[t]))
-                    ++t;
-                const qsizetype e = t > j && t < n && s[t] == u'[' ? retraced_until(j) : -1;
-                if (e > 0) {
-                    p.drop(i, e);
-                    i = e;
-                } else {
-                    // A word that starts later in the same run has the same
-                    // text after it; the white space after the word is read
-                    // once.
-                    i = t;
-                }
+                ++i;
+                while (i <= m_last_mark && !stops(s[i]))
+                    ++i;
             }
         }
         p.finish();
@@ -280,6 +282,29 @@ private:
             return t;
         }();
         return c < 0x80 ? ascii[c] : ws(c);
+    }
+
+    // "[", "<" or ">".
+    static bool stops(Ch c) { return c == u'[' || c == u'<' || c == u'>'; }
+
+    // The word that white space separates from the code at `code`: its end,
+    // with its start in `*start`, or -1 when white space and a word read
+    // from `bound` on do not stand there.
+    qsizetype word_before(qsizetype code, qsizetype bound, qsizetype *start) const
+    {
+        const Ch *s = m_l.s;
+        qsizetype t = code;
+        while (t > bound && ws(s[t - 1]))
+            --t;
+        if (t == code || t == bound)
+            return -1;
+        // s[t - 1] is read and is neither white space nor "[", "<" or ">",
+        // which end what is read before them.
+        qsizetype w = t - 1;
+        while (w > bound && !ends_word(s[w - 1]))
+            --w;
+        *start = w;
+        return t;
     }
 
     // The end of the code that opens at `open`, or -1 when no "]" follows.
