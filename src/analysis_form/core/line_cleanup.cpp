@@ -202,16 +202,13 @@ inline bool is_retracing(const Ch *code, qsizetype len)
 
 class Groups {
 public:
-    explicit Groups(Line &l) : m_l(l)
+    explicit Groups(Line &l) : m_l(l), m_no_close_from(l.n)
     {
         const Ch *s = l.s;
-        for (qsizetype i = l.n - 1; i >= 0 && (m_last_close < 0 || m_last_mark < 0); --i) {
-            const Ch c = s[i];
-            if (c == u']' && m_last_close < 0)
-                m_last_close = i;
-            else if (m_last_mark < 0 && (c == u'<' || c == u'>' || (c == u'[' && i + 1 < l.n && s[i + 1] == u'/')))
-                m_last_mark = i;
-        }
+        qsizetype i = l.n - 1;
+        while (i >= 0 && !(s[i] == u'<' || s[i] == u'>' || (s[i] == u'[' && i + 1 < l.n && s[i + 1] == u'/')))
+            --i;
+        m_last_mark = i;
     }
 
     // Reads the line from left to right as the substitution does, stopping
@@ -308,15 +305,20 @@ private:
     }
 
     // The end of the code that opens at `open`, or -1 when no "]" follows.
-    qsizetype code_end(qsizetype open) const
+    qsizetype code_end(qsizetype open)
     {
-        if (open >= m_last_close)
+        if (open >= m_no_close_from)
             return -1;
-        return m_l.find(u']', open + 1) + 1;
+        const qsizetype close = m_l.find(u']', open + 1);
+        if (close == m_l.n) {
+            m_no_close_from = open; // nor after any later "["
+            return -1;
+        }
+        return close + 1;
     }
 
     // The ">" of the group that opens at `open`, or -1 when it opens none.
-    qsizetype group_close(qsizetype open) const
+    qsizetype group_close(qsizetype open)
     {
         const Ch *s = m_l.s;
         qsizetype i = open + 1;
@@ -340,7 +342,7 @@ private:
 
     // From the end of a word or group: the end of the first retracing code
     // of the codes that follow it, or -1 when none is reached.
-    qsizetype retraced_until(qsizetype from) const
+    qsizetype retraced_until(qsizetype from)
     {
         const Ch *s = m_l.s;
         const qsizetype n = m_l.n;
@@ -361,7 +363,8 @@ private:
     }
 
     Line &m_l;
-    qsizetype m_last_close = -1; // the last "]" of the line, or -1
+    // No "]" stands after this position.
+    qsizetype m_no_close_from;
     // The last "<", ">" or "[/" of the line, or -1.
     qsizetype m_last_mark = -1;
 };
