@@ -19,12 +19,10 @@ namespace {
 struct Chain {
     PyRegex postcode_use{QStringLiteral(R"([^\s]+\s+\[:([^\]]*)\])")};
     PyRegex postcode_drop{QStringLiteral(R"(\[:[^\]]*\])")};
-    PyRegex eng_angle{QStringLiteral(R"(\<[^\>]*\>)")};
-    PyRegex angle_uncertain{QStringLiteral(R"(\<([^\>]+)\>\s+\[\?\])")};
-    PyRegex angle_retrace{QStringLiteral(R"(\<([^\>]+)\>\s+\[\/\/\])")};
-    PyRegex angle_repeat{QStringLiteral(R"(\<([^\>]+)\>\s+\[\/\])")};
-    PyRegex word_retrace{QStringLiteral(R"([^\s]+\s+\[\/\/?\])")};
-    PyRegex angles{QStringLiteral(R"([<>])")};
+    // A code stays; a word or a group retraced goes with the codes up to its
+    // retracing code; any other angle bracket goes.
+    PyRegex groups{QStringLiteral(
+        R"((\[[^\]]*\])|(?:<(?:[^<>\[]|\[[^\]]*\])*>|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]|[<>])")};
     PyRegex nonword{QStringLiteral(R"(&[~=][^\s]*)")};
     PyRegex brackets{QStringLiteral(R"(\[[^\]]*\])")};
     PyRegex terminator{QStringLiteral(R"(\s+[\.\?!]\s*$)")};
@@ -115,8 +113,16 @@ unsigned marks_of(const QString &text)
 // The line is checked for lone surrogates once, not at every step.
 namespace {
 
-// `spoken`: the angle-bracket steps of other languages whatever the language.
-QString clean_line(const QString &line, const QString &lang, bool use_postcodes, bool spoken)
+// The groups and retracings, first in the chain.
+PyText resolve_groups(PyText s, unsigned m)
+{
+    const Chain &c = chain();
+    if ((m & (LBRACKET | SLASH)) == (LBRACKET | SLASH) || (m & (LANGLE | RANGLE)) != 0)
+        s = c.groups.sub(GROUP1, s);
+    return s;
+}
+
+QString clean_line(const QString &line, bool use_postcodes)
 {
     const Chain &c = chain();
     const unsigned m = marks_of(line);
@@ -124,23 +130,9 @@ QString clean_line(const QString &line, const QString &lang, bool use_postcodes,
     auto any = [m](unsigned bits) { return (m & bits) != 0; };
     if (m == 0)
         return collapse_space(line);
-    PyText s(line);
+    PyText s = resolve_groups(PyText(line), m);
     if (all(LBRACKET | COLON))
         s = use_postcodes ? c.postcode_use.sub(GROUP1, s) : c.postcode_drop.sub(NONE, s);
-    if (!spoken && lang == QLatin1String("eng")) {
-        if (all(LANGLE | RANGLE))
-            s = c.eng_angle.sub(NONE, s);
-    } else {
-        if (all(LANGLE | RANGLE | LBRACKET)) {
-            s = c.angle_uncertain.sub(GROUP1, s);
-            s = c.angle_retrace.sub(NONE, s);
-            s = c.angle_repeat.sub(NONE, s);
-        }
-        if (all(LBRACKET | SLASH))
-            s = c.word_retrace.sub(NONE, s);
-        if (any(LANGLE | RANGLE))
-            s = c.angles.sub(NONE, s);
-    }
     if (any(AMP))
         s = c.nonword.sub(NONE, s);
     if (any(LBRACKET))
@@ -170,14 +162,14 @@ QString clean_line(const QString &line, const QString &lang, bool use_postcodes,
 
 } // namespace
 
-QString normalize_line(const QString &line, const QString &lang, bool use_postcodes)
+QString normalize_line(const QString &line, const QString & /*lang*/, bool use_postcodes)
 {
-    return clean_line(line, lang, use_postcodes, false);
+    return clean_line(line, use_postcodes);
 }
 
-QString normalize_spoken_line(const QString &line, const QString &lang, bool use_postcodes)
+QString resolve_retracings(const QString &line)
 {
-    return clean_line(line, lang, use_postcodes, true);
+    return resolve_groups(PyText(line), marks_of(line)).str();
 }
 
 } // namespace chat

@@ -269,10 +269,8 @@ private slots:
         expected << QStringLiteral("print_summary");
         QCOMPARE(form.call_names(), expected);
         QCOMPARE(s.controller.lang(), after);
-        // The clean-up follows the run's code: only "eng" drops the word
-        // before a retracing.
-        QCOMPARE(normalized, seen.last() == QLatin1String("eng") ? QStringLiteral("*CHI: I want I want a cookie")
-                                                                : QStringLiteral("*CHI: I I want a cookie"));
+        // Whatever the code, the clean-up drops the word before a retracing.
+        QCOMPARE(normalized, QStringLiteral("*CHI: I I want a cookie"));
 
         // The next run's header sees the code that this run left.
         form.go_button->click();

@@ -28,22 +28,22 @@ QString u(const char16_t *s)
 enum class Engine { PyRegex, QRegularExpression };
 
 // The clean-up written out step by step, every pattern applied to every line,
-// through PyRegex or through QRegularExpression.
-QString reference_clean(const QString &line, const QString &lang, bool use_postcodes,
-                        Engine engine = Engine::PyRegex, bool spoken = false)
+// through PyRegex or through QRegularExpression; `groups_only`: its first
+// steps alone, the groups and retracings.
+QString reference_clean(const QString &line, bool use_postcodes, Engine engine = Engine::PyRegex,
+                        bool groups_only = false)
 {
     struct Step {
         const char16_t *pattern;
         const char16_t *repl;
     };
+    // A code stays; a word or group retraced, with the codes up to its
+    // retracing code, goes; any other angle bracket goes.
+    static const Step groups[] = {
+        {uR"((\[[^\]]*\])|(?:<(?:[^<>\[]|\[[^\]]*\])*>|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]|[<>])",
+         uR"(\1)"}};
     static const Step postcode_use[] = {{uR"([^\s]+\s+\[:([^\]]*)\])", uR"(\1)"}};
     static const Step postcode_drop[] = {{uR"(\[:[^\]]*\])", u""}};
-    static const Step eng[] = {{uR"(\<[^\>]*\>)", u""}};
-    static const Step other[] = {{uR"(\<([^\>]+)\>\s+\[\?\])", uR"(\1)"},
-                                 {uR"(\<([^\>]+)\>\s+\[\/\/\])", u""},
-                                 {uR"(\<([^\>]+)\>\s+\[\/\])", u""},
-                                 {uR"([^\s]+\s+\[\/\/?\])", u""},
-                                 {uR"([<>])", u""}};
     static const Step rest[] = {{uR"(&[~=][^\s]*)", u""},         {uR"(\[[^\]]*\])", u""},
                                 {uR"(\s+[\.\?!]\s*$)", u""},      {uR"(\s+\+\.\.\.\s*$)", u""},
                                 {uR"(\s+[\.\?!]\s*.*\s*$)", u""}, {uR"(\+[^ ]*)", u""},
@@ -58,21 +58,23 @@ QString reference_clean(const QString &line, const QString &lang, bool use_postc
                 s = re.sub(QString::fromUtf16(steps[i].repl), s);
             } else {
                 // The same translated pattern through QRegularExpression,
-                // whose replacement syntax agrees on "\1".
+                // whose replacement syntax agrees on "\1" (a group that took
+                // no part gives nothing in both).
                 const QRegularExpression qre(re.translated_pattern(),
                                              QRegularExpression::UseUnicodePropertiesOption);
                 s.replace(qre, QString::fromUtf16(steps[i].repl));
             }
         }
     };
+    if (groups_only) {
+        apply(groups, std::size(groups));
+        return s;
+    }
+    apply(groups, std::size(groups));
     if (use_postcodes)
         apply(postcode_use, std::size(postcode_use));
     else
         apply(postcode_drop, std::size(postcode_drop));
-    if (lang == "eng" && !spoken)
-        apply(eng, std::size(eng));
-    else
-        apply(other, std::size(other));
     apply(rest, std::size(rest));
     return pystr::split(s).join(' ');
 }
@@ -91,11 +93,11 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<bool>("use_postcodes");
         QTest::addColumn<QString>("expected");
-        row("retraced word eng", u"*CHI:\x09" u"I want [/] I want a cookie .\x0a", u"eng", false, u"*CHI: I want I want a cookie");
+        row("retraced word eng", u"*CHI:\x09" u"I want [/] I want a cookie .\x0a", u"eng", false, u"*CHI: I I want a cookie");
         row("retraced word other", u"*CHI:\x09" u"I want [/] I want a cookie .\x0a", u"fra", false, u"*CHI: I I want a cookie");
         row("retraced group eng", u"*CHI:\x09" u"<I want> [/] I want a cookie .\x0a", u"eng", false, u"*CHI: I want a cookie");
         row("retraced group other", u"*CHI:\x09" u"<I want> [/] I want a cookie .\x0a", u"fra", false, u"*CHI: I want a cookie");
-        row("uncertain group eng", u"*CHI:\x09" u"<the dog> [?] runs .\x0a", u"eng", false, u"*CHI: runs");
+        row("uncertain group eng", u"*CHI:\x09" u"<the dog> [?] runs .\x0a", u"eng", false, u"*CHI: the dog runs");
         row("uncertain group other", u"*CHI:\x09" u"<the dog> [?] runs .\x0a", u"fra", false, u"*CHI: the dog runs");
         row("code Eng is not English", u"*CHI:\x09" u"<the dog> [?] runs .\x0a", u"Eng", false, u"*CHI: the dog runs");
         row("code ENG is not English", u"*CHI:\x09" u"I want [/] I want a cookie .\x0a", u"ENG", false, u"*CHI: I I want a cookie");
@@ -114,9 +116,9 @@ private slots:
         row("morphology line", u"%mor:\x09" u"pro|I v|want n|cookie-PL .\x0a", u"eng", false, u"%mor: pro|I v|want n|cookie-PL");
         row("retrace group other", u"*CHI:\x09" u"<I want> [//] I need a cookie .\x0a", u"fra", false, u"*CHI: I need a cookie");
         row("retrace word other", u"*CHI:\x09" u"dog [//] cat .\x0a", u"fra", false, u"*CHI: cat");
-        row("retrace word eng", u"*CHI:\x09" u"dog [//] cat .\x0a", u"eng", false, u"*CHI: dog cat");
+        row("retrace word eng", u"*CHI:\x09" u"dog [//] cat .\x0a", u"eng", false, u"*CHI: cat");
         row("leftover angle brackets other", u"*CHI:\x09" u"<a b> c [*] .\x0a", u"fra", false, u"*CHI: a b c");
-        row("angle groups eng", u"*CHI:\x09" u"<a b> c <d> [*] .\x0a", u"eng", false, u"*CHI: c");
+        row("angle groups eng", u"*CHI:\x09" u"<a b> c <d> [*] .\x0a", u"eng", false, u"*CHI: a b c d");
         row("nonwords and events", u"*CHI:\x09" u"&~gaga &=laughs more &-uh .\x0a", u"eng", false, u"*CHI: more &-uh");
         row("bracketed codes", u"*CHI:\x09" u"dog [*] [= the pet] [+ bch] [^ c] runs .\x0a", u"eng", false, u"*CHI: dog runs");
         row("terminator with white space after", u"*CHI:\x09" u"more ?  \x0a", u"eng", false, u"*CHI: more");
@@ -165,7 +167,8 @@ private slots:
         const QStringList pieces = {"[", ":", "]", "<", ">", "/", "//", "&", "=", "~", ".", "?", "!", "+",
                                     "(", ")", "@", "\x15", u(u"\u2039"), u(u"\u203A"), u(u"\u2191"), u(u"\u201C"),
                                     u(u"\u201D"), " ", " ", "\t", "\n", "a", "bc", u(u"\u3000"), u(u"\u00a0"), "xxx", "[: x]",
-                                    "[/]", "[//]", "[?]", "(.)", "+...", "*CHI:\t"};
+                                    "[/]", "[//]", "[?]", "(.)", "+...", "*CHI:\t", "[<]", "[>]", "[///]",
+                                    "[/-]", "[* p:w]", "[x 3]", "<a>", "[<1]"};
         quint32 seed = 12345;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
@@ -180,17 +183,17 @@ private slots:
             const QString lang = i % 3 == 0 ? "eng" : "fra";
             const bool postcodes = i % 4 == 1;
             const QString got = chat::normalize_line(line, lang, postcodes);
-            const QString want = reference_clean(line, lang, postcodes);
-            const QString want_qre = reference_clean(line, lang, postcodes, Engine::QRegularExpression);
+            const QString want = reference_clean(line, postcodes);
+            const QString want_qre = reference_clean(line, postcodes, Engine::QRegularExpression);
             if ((got != want || got != want_qre) && ++mismatches < 5)
                 qWarning() << line << lang << postcodes << got << want << want_qre;
         }
         QCOMPARE(mismatches, 0);
     }
 
-    // The same for the clean-up of a main line paired with its %mor tier, and
-    // for lines that also hold surrogates (paired and lone), carriage returns
-    // and the pieces of special forms and codes.
+    // The same for lines that also hold surrogates (paired and lone),
+    // carriage returns and the pieces of special forms and codes; and the
+    // groups and retracings alone against the chain's first steps.
     void spoken_line_random()
     {
         TestEnv env;
@@ -198,7 +201,8 @@ private slots:
                                     ")", "@", "\x15", u(u"\u2039"), u(u"\u2191"), u(u"\u201C"), " ", " ", "\t", "\n", "\r",
                                     "a", "bc", u(u"\u3000"), u(u"\U0001F600"), QString(QChar(0xD800)),
                                     QString(QChar(0xDC00)), ":@", "@b", "x@", " . ", "<a b>", "[/]", "[//]",
-                                    "[?]", "[*]", "[: x]", "&=x", "&~", "(.)", "+..."};
+                                    "[?]", "[*]", "[: x]", "&=x", "&~", "(.)", "+...", " [<] ", " [/-] ",
+                                    " [///]", "[: a b] ", "<x [/] y>", "[/?]"};
         quint32 seed = 777;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
@@ -212,12 +216,12 @@ private slots:
                 line += pieces[int(next() % pieces.size())];
             const QString lang = i % 2 == 0 ? "eng" : "fra";
             const bool postcodes = i % 3 == 1;
-            const bool spoken = i % 4 < 2;
-            const QString got = spoken ? chat::normalize_spoken_line(line, lang, postcodes)
-                                       : chat::normalize_line(line, lang, postcodes);
-            const QString want = reference_clean(line, lang, postcodes, Engine::PyRegex, spoken);
+            const bool groups_only = i % 4 < 2;
+            const QString got = groups_only ? chat::resolve_retracings(line)
+                                            : chat::normalize_line(line, lang, postcodes);
+            const QString want = reference_clean(line, postcodes, Engine::PyRegex, groups_only);
             if (got != want && ++mismatches < 5)
-                qWarning() << line << lang << postcodes << spoken << got << want;
+                qWarning() << line << lang << postcodes << groups_only << got << want;
         }
         QCOMPARE(mismatches, 0);
     }
@@ -230,7 +234,7 @@ private slots:
             u(u"@Languages:\teng\r\n*CHI:\tI want [/]\r\n\tI want <a> [?] cookie .\r\n%mor:\tpro|I\r\n"));
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[1], u(u"*CHI:\tI want [/]\n I want <a> [?] cookie .\n"));
-        QCOMPARE(chat::normalize_line(lines[1], "eng"), u(u"*CHI: I want I want cookie"));
+        QCOMPARE(chat::normalize_line(lines[1], "eng"), u(u"*CHI: I I want a cookie"));
         QCOMPARE(chat::normalize_line(lines[1], "fra"), u(u"*CHI: I I want a cookie"));
     }
 
@@ -255,7 +259,7 @@ private slots:
         for (auto &t : threads)
             t.join();
         QCOMPARE(bad.load(), 0);
-        QCOMPARE(want_eng, u(u"*CHI: gonna baby no"));
+        QCOMPARE(want_eng, u(u"*CHI: I want gonna baby no"));
         QCOMPARE(want_fra, u(u"*CHI: I want going to baby no"));
     }
 
@@ -507,35 +511,81 @@ private slots:
         QCOMPARE(chat::is_punctuation(token), punctuation);
     }
 
-    // A main line cleaned for pairing with its %mor items: English too takes
-    // the angle-bracket steps of other languages; normalize_line keeps the
-    // English rule.
-    void spoken_line_data()
+    // The words as said, in every language: a retraced word or group goes
+    // with its codes, every other group keeps its words. `resolved`: the line
+    // after resolve_retracings; `cleaned`: normalize_line; `with_postcodes`:
+    // normalize_line using the replacements (null: the same as `cleaned`).
+    void groups_and_retracings_data()
     {
         QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("lang");
-        QTest::addColumn<QString>("spoken");
-        QTest::addColumn<QString>("counted");
-        QTest::newRow("uncertain group eng") << "*CHI:\t<Cathy house today> [?] .\n" << "eng"
-                                             << "*CHI: Cathy house today" << "*CHI:";
-        QTest::newRow("retraced group eng") << "*CHI:\t<I want> [/] I want a cookie .\n" << "eng"
-                                            << "*CHI: I want a cookie" << "*CHI: I want a cookie";
-        QTest::newRow("retraced word eng") << "*CHI:\tI [//] you go .\n" << "eng" << "*CHI: you go"
-                                           << "*CHI: I you go";
-        QTest::newRow("error group eng") << "*CHI:\t<he goed> [*] home .\n" << "eng" << "*CHI: he goed home"
-                                         << "*CHI: home";
-        QTest::newRow("uncertain group fra") << "*CHI:\t<le chat> [?] dort .\n" << "fra"
-                                             << "*CHI: le chat dort" << "*CHI: le chat dort";
+        QTest::addColumn<QString>("resolved");
+        QTest::addColumn<QString>("cleaned");
+        QTest::addColumn<QString>("with_postcodes");
+        auto add = [](const char *name, const char16_t *line, const char16_t *resolved, const char16_t *cleaned,
+                      const char16_t *with_postcodes = nullptr) {
+            QTest::newRow(name) << u(line) << u(resolved) << u(cleaned)
+                                << (with_postcodes ? u(with_postcodes) : QString());
+        };
+        add("repeated word", u"*CHI:\tmore [/] more cookie .\n", u"*CHI:\t more cookie .\n", u"*CHI: more cookie");
+        add("overlap group", u"*CHI:\t<more cookie> [>] .\n", u"*CHI:\tmore cookie [>] .\n", u"*CHI: more cookie");
+        add("uncertain group", u"*CHI:\t<Cathy house today> [?] .\n", u"*CHI:\tCathy house today [?] .\n",
+            u"*CHI: Cathy house today");
+        add("repeated group", u"*CHI:\t<I want> [/] I want a cookie .\n", u"*CHI:\t I want a cookie .\n",
+            u"*CHI: I want a cookie");
+        add("retraced word", u"*CHI:\tI [//] you go .\n", u"*CHI:\t you go .\n", u"*CHI: you go");
+        add("multiple retracing", u"*CHI:\tI want [///] I need it .\n", u"*CHI:\tI  I need it .\n",
+            u"*CHI: I I need it");
+        add("reformulated group", u"*CHI:\t<I want> [/-] give me .\n", u"*CHI:\t give me .\n", u"*CHI: give me");
+        add("error group", u"*CHI:\t<he goed> [*] home .\n", u"*CHI:\the goed [*] home .\n", u"*CHI: he goed home");
+        add("repetition group", u"*CHI:\t<go away> [x 3] .\n", u"*CHI:\tgo away [x 3] .\n", u"*CHI: go away");
+        add("stressed group", u"*CHI:\t<no> [!] <stop> [=! cries] .\n", u"*CHI:\tno [!] stop [=! cries] .\n",
+            u"*CHI: no stop");
+        add("code between word and repetition", u"*CHI:\tdog [* p:w] [/] dog .\n", u"*CHI:\t dog .\n",
+            u"*CHI: dog");
+        add("code between group and repetition", u"*CHI:\t<the dog> [* s:r] [/] the dog .\n",
+            u"*CHI:\t the dog .\n", u"*CHI: the dog");
+        add("overlap code between word and retracing", u"*MOT:\tthen [<] [//] and now .\n",
+            u"*MOT:\t and now .\n", u"*MOT: and now");
+        add("overlap group retraced", u"*CHI:\t<a cookie> [>] [/] a cookie .\n", u"*CHI:\t a cookie .\n",
+            u"*CHI: a cookie");
+        add("replacement retraced as one word", u"*CHI:\tgonna [: going to] [/] going to go .\n",
+            u"*CHI:\t going to go .\n", u"*CHI: going to go", u"*CHI: going to go");
+        add("replacement kept", u"*CHI:\tgonna [: going to] go .\n", u"*CHI:\tgonna [: going to] go .\n",
+            u"*CHI: gonna go", u"*CHI: going to go");
+        add("replacement in an uncertain group", u"*CHI:\t<gonna [: going to] go> [?] .\n",
+            u"*CHI:\tgonna [: going to] go [?] .\n", u"*CHI: gonna go", u"*CHI: going to go");
+        add("overlap code opens no group", u"*CHI:\ttu [<] veux <qu'on les> [//] qu'on les prenne .\n",
+            u"*CHI:\ttu [<] veux  qu'on les prenne .\n", u"*CHI: tu veux qu'on les prenne");
+        add("numbered overlap code", u"*CHI:\t<oui> [<1] non [/] non .\n", u"*CHI:\toui [<1]  non .\n",
+            u"*CHI: oui non");
+        add("retracing inside a group that stays", u"*CHI:\t<I [/] I want> [>] it .\n",
+            u"*CHI:\t I want [>] it .\n", u"*CHI: I want it");
+        add("retracing code without white space before it", u"*CHI:\tdog[/] cat .\n", u"*CHI:\tdog[/] cat .\n",
+            u"*CHI: dog cat");
+        add("unclear retracing is no retracing", u"*CHI:\tdog [/?] dog .\n", u"*CHI:\tdog [/?] dog .\n",
+            u"*CHI: dog dog");
+        add("word after a code", u"*CHI:\t[- spa] hola [/] hola .\n", u"*CHI:\t[- spa]  hola .\n",
+            u"*CHI: hola");
+        add("word glued to a code", u"*CHI:\tno [!]dog [/] dog .\n", u"*CHI:\tno [!] dog .\n", u"*CHI: no dog");
+        add("group without its end", u"*CHI:\t<a b [/] c .\n", u"*CHI:\ta  c .\n", u"*CHI: a c");
+        add("morphology line", u"%mor:\tqn|more n|cookie .\n", u"%mor:\tqn|more n|cookie .\n",
+            u"%mor: qn|more n|cookie");
+        add("continuation line", u"*CHI:\tI want [/]\n I want <a> [?] cookie .\n",
+            u"*CHI:\tI \n I want a [?] cookie .\n", u"*CHI: I I want a cookie");
     }
-    void spoken_line()
+    void groups_and_retracings()
     {
         TestEnv env;
         QFETCH(QString, line);
-        QFETCH(QString, lang);
-        QFETCH(QString, spoken);
-        QFETCH(QString, counted);
-        QCOMPARE(chat::normalize_spoken_line(line, lang), spoken);
-        QCOMPARE(chat::normalize_line(line, lang), counted);
+        QFETCH(QString, resolved);
+        QFETCH(QString, cleaned);
+        QFETCH(QString, with_postcodes);
+        QCOMPARE(chat::resolve_retracings(line), resolved);
+        for (const char *lang : {"eng", "fra", "Eng", ""}) {
+            QCOMPARE(chat::normalize_line(line, QString::fromLatin1(lang)), cleaned);
+            QCOMPARE(chat::normalize_line(line, QString::fromLatin1(lang), true),
+                     with_postcodes.isNull() ? cleaned : with_postcodes);
+        }
     }
 
     void unintelligible_test_data()

@@ -104,6 +104,11 @@ void TestModelMatch::listing_data()
     QTest::newRow("the cleaning of both tiers")
         << QStringLiteral("*CHI:\t<I want> [/] I want [: wanna] cookie@f .\n%pho:\taɪ wɑnt kʊki .\n") << "CHI"
         << 0 << 1 << "" << "" << QStringList{"F", "I", "\t1 aɪ", "cookie", "\t1 kʊki", "want", "\t1 wɑnt"};
+    // An English main tier keeps the words of an overlap group and drops a
+    // retraced word, so it pairs word for word with its %pho.
+    QTest::newRow("groups and retracings of the main tier")
+        << QStringLiteral("*CHI:\t<more cookie> [>] more [/] more juice .\n%pho:\tmɔ kʊki mɔ dʒus .\n") << "CHI"
+        << 0 << 1 << "" << "" << QStringList{"F", "cookie", "\t1 kʊki", "juice", "\t1 dʒus", "more", "\t2 mɔ"};
 }
 
 void TestModelMatch::listing()

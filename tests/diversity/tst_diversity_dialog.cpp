@@ -190,16 +190,16 @@ void TestDiversityDialog::modes_data()
     QTest::newRow("pairing, lemmas") << "div_pairing.cha" << "lemmas_button" << 0
                                      << QStringList{"ran home ", "what does ", "yes dog ", "dog ", "big cat ",
                                                     "big hat "};
-    // An English uncertain group has %mor items; punctuation has none that
-    // count, on either line.
+    // An English uncertain group has %mor items and its words count in
+    // Words mode too; punctuation has none that count, on either line.
     QTest::newRow("english pairing, stems") << "pairing_eng.cha" << "stems_button" << 0
         << QStringList{"Cathy house today ", "well I run yes ", "yes we go home "};
     QTest::newRow("english pairing, lemmas") << "pairing_eng.cha" << "lemmas_button" << 0
         << QStringList{"Cathy house today ", "well I ran yes ", "yes we went home "};
     QTest::newRow("english pairing, words") << "pairing_eng.cha" << "words_button" << 0
-        << QStringList{"well I I ran yes ", "yes we went home "};
+        << QStringList{"Cathy house today ", "well I ran yes ", "yes we went home "};
     QTest::newRow("pairing, words") << "div_pairing.cha" << "words_button" << 0
-                                    << QStringList{"ran home ", "what what does ", "yes mm hm dog ", "dog ",
+                                    << QStringList{"ran home ", "what does ", "yes mm hm dog ", "dog ",
                                                    "bathtub ", "big cat "};
 }
 

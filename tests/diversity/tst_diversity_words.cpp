@@ -119,10 +119,10 @@ void TestDiversityWords::tokens_data()
     QTest::newRow("pairing: english groups that keep their words")
         << "*CHI:\t<I want> [/] <the ball> [*] went .\n%mor:\tdet|the n|ball v|go&PAST ." << Use::lemmas << chi
         << QStringList{"the ball went "};
-    QTest::newRow("words: an english uncertain group is not counted")
-        << "*CHI:\t<Cathy house> [?] today ." << Use::words << chi << QStringList{"today "};
-    QTest::newRow("words: a retraced word stays a word") << "*CHI:\twhat [/] what does ." << Use::words << chi
-                                                        << QStringList{"what what does "};
+    QTest::newRow("words: an english uncertain group keeps its words")
+        << "*CHI:\t<Cathy house> [?] today ." << Use::words << chi << QStringList{"Cathy house today "};
+    QTest::newRow("words: a retraced word goes, as in the pairing") << "*CHI:\twhat [/] what does ." << Use::words
+                                                                   << chi << QStringList{"what does "};
 }
 
 void TestDiversityWords::tokens()

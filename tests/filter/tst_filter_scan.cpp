@@ -110,6 +110,11 @@ void TestFilterScan::blocks_data()
     // A header between the main line and its tiers ends nothing.
     QTest::newRow("morpheme row") << BLOCKS << "" << QStringList{"2:cookie"} << false
                                   << QStringList{U1, U1_MOR, U3, U3_MOR} << 2ll << 2ll;
+    // The main lines as cleaned: an overlap group keeps its words, a retraced
+    // word goes.
+    QTest::newRow("groups and retracings of the main line")
+        << "@retracing_eng.cha" << "cookie" << QStringList{} << false
+        << QStringList{"*CHI: more cookie", "*CHI: more cookie"} << 2ll << 2ll;
     QTest::newRow("any of two rows") << BLOCKS << "" << QStringList{"2:cookie", "1:k"} << false
                                      << QStringList{U1, U1_MOR, U1_PHO, U3, U3_MOR} << 2ll << 2ll;
     QTest::newRow("all of two rows") << BLOCKS << "" << QStringList{"2:cookie", "1:k"} << true

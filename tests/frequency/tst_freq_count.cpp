@@ -2,6 +2,7 @@
 #include "freq_count.h"
 #include "pyregex.h"
 #include "test_env.h"
+#include "text_file.h"
 
 #include <QtTest>
 
@@ -136,10 +137,44 @@ void TestFreqCount::counts_data()
     QTest::newRow("uncertain and stressed, rest of the line counted")
         << "*CHI:\tthat [?] one [!] there [!!] too ." << Mode::words << "CHI" << eng
         << "that=1 one=1 there=1 too=1";
-    QTest::newRow("retraced words stay") << "*CHI:\twant [/] want it [//] that ." << Mode::words << "CHI"
-                                         << eng << "want=2 it=1 that=1";
-    QTest::newRow("retraced group, other languages") << "*CHI:\t<je veux> [//] je veux ça ." << Mode::words
-                                                     << "CHI" << "fra" << "je=2 veux=2 ça=1";
+    // A retraced word or group goes with its codes, in every language, as
+    // in the other counts; every other group keeps its words.
+    QTest::newRow("retraced words go") << "*CHI:\twant [/] want it [//] that ." << Mode::words << "CHI"
+                                       << eng << "want=1 that=1";
+    QTest::newRow("retraced group") << "*CHI:\t<je veux> [//] je veux ça ." << Mode::words
+                                    << "CHI" << "fra" << "je=1 veux=1 ça=1";
+    QTest::newRow("multiple retracing and reformulation")
+        << "*CHI:\tI [///] you want <a ball> [/-] the ball ." << Mode::words << "CHI" << eng
+        << "you=1 want=1 the=1 ball=1";
+    QTest::newRow("english groups keep their words")
+        << "*CHI:\t<more cookie> [>] <the dog> [?] <go> [x 3] <no> [=! cries] ." << Mode::words << "CHI"
+        << eng << "more=1 cookie=1 the=1 dog=1 go=1 no=1";
+    QTest::newRow("codes between a word and its retracing")
+        << "*CHI:\tdog [* p:w] [/] dog <the dog> [* s:r] [/] the dog ." << Mode::words << "CHI" << eng
+        << "dog=2 the=1";
+    QTest::newRow("overlap code between a word and its retracing")
+        << "*MOT:\tthen [<] [//] and now ." << Mode::words << "MOT" << eng << "and=1 now=1";
+    QTest::newRow("replacement retraced with its word")
+        << "*CHI:\tgonna [: going to] [/] going to go ." << Mode::words << "CHI" << eng
+        << "going=1 to=1 go=1";
+    QTest::newRow("overlap code opens no group")
+        << "*CHI:\ttu [<] veux <qu'on les> [//] qu'on les prenne ." << Mode::words << "CHI" << "fra"
+        << "tu=1 veux=1 qu'on=1 les=1 prenne=1";
+    // The same on whole transcripts; in Morphemes mode the verbs pair with
+    // the words that have %mor items ("need", not the "I" of a line whose
+    // "want [///]" is retraced).
+    const QString retracing_eng = textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/retracing_eng.cha"));
+    QTest::newRow("retracing transcript, words")
+        << retracing_eng << Mode::words << "CHI" << eng
+        << "more=2 cookie=2 the=2 dog=3 runs=1 going=1 to=1 go=1 and=1 now=1 I=2 need=1 it=1 give=1 me=1";
+    QTest::newRow("retracing transcript, morphemes")
+        << retracing_eng << Mode::morphemes << "CHI" << eng
+        << "more=2 cookie=2 the=2 dog=3 runs=1 go=2 to=1 and=1 now=1 I=2 need=1 it=1 give=1 me=1";
+    QTest::newRow("retracing transcript, words of the mother")
+        << retracing_eng << Mode::words << "MOT" << eng << "you=1 want=1 more=1 cookie=1";
+    QTest::newRow("retracing transcript, french words")
+        << textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/retracing_fra.cha")) << Mode::words << "CHI"
+        << "fra" << "tu=1 veux=1 qu'on=1 les=1 prenne=1 le=1 chat=1 dort=1 oui=1";
     QTest::newRow("replacement beside other codes") << "*CHI:\tI goed [: went] [*] away ." << Mode::words
                                                     << "CHI" << eng << "I=1 goed=1 went=1 away=1";
     QTest::newRow("bracket without its end") << "*CHI:\tball [x 3 ." << Mode::words << "CHI" << eng

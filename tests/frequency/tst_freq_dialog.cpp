@@ -122,6 +122,7 @@ private slots:
     void word_list_as_result_file();
     void joins_and_verb_categories_data();
     void joins_and_verb_categories();
+    void groups_and_retracings();
 };
 
 void TestFreqDialog::form_layout()
@@ -865,15 +866,33 @@ void TestFreqDialog::codes_and_verb_pairing_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("ttr");
     // Bracketed codes are no words and cut nothing off; the replacement
-    // counts beside the word it corrects, the retraced word still counts.
+    // counts beside the word it corrects, the retraced word goes.
     QTest::newRow("words") << "words" << ""
-                           << QStringList{"cookies: 2", "I: 1",    "away: 1",  "goed: 1", "he: 1",
-                                          "juice: 1",   "more: 1", "no: 1",    "now: 1",  "one: 1",
-                                          "that: 1",    "there: 1", "want: 1", "went: 1"}
-                           << "Type/token ratio (TTR) = 14 / 15 = 0.9333333333333333";
+                           << QStringList{"I: 1",     "away: 1", "cookies: 1", "goed: 1", "he: 1",
+                                          "juice: 1", "more: 1", "no: 1",      "now: 1",  "one: 1",
+                                          "that: 1",  "there: 1", "want: 1",   "went: 1"}
+                           << "Type/token ratio (TTR) = 14 / 14 = 1.0";
     // The tokens that the pattern leaves out keep their places, so each
     // verb is listed as spoken.
     QTest::newRow("morphemes, the verbs") << "morphemes" << "^v\\|" << QStringList{"goed: 1", "want: 1"} << "";
+}
+
+// Words mode: a retraced word or group goes with its codes, every other
+// group keeps its words, in English too.
+void TestFreqDialog::groups_and_retracings()
+{
+    TestEnv env;
+    Rig rig;
+    const QString path = copy_fixture(env, "retracing_eng.cha");
+    rig.choose_files({path});
+    rig.form.words_button->setChecked(true);
+    rig.form.count_box->setChecked(false);
+    QVERIFY(rig.go());
+    const QStringList entries{"dog: 3",   "I: 2",     "cookie: 2", "more: 2", "the: 2",
+                              "and: 1",   "give: 1",  "go: 1",     "going: 1", "it: 1",
+                              "me: 1",    "need: 1",  "now: 1",    "runs: 1",  "to: 1"};
+    QCOMPARE(rig.console(),
+             listed(path, entries, "Type/token ratio (TTR) = 15 / 21 = 0.7142857142857143") + summary(entries));
 }
 
 void TestFreqDialog::codes_and_verb_pairing()

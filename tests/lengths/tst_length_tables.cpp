@@ -156,6 +156,18 @@ void TestLengthTables::tables_data()
     QTest::newRow("an utterance of punctuation only has length 1")
         << "utt" << file_lines(QStringLiteral("*CHI:\t, (...) \u201E .\n*CHI:\ta b .\n")) << false << ""
         << QStringList{"lengths:     1     2  Mean", "*CHI         1     1   1.5"};
+    // Groups and retracings: a retraced word or group goes, every other
+    // group keeps its words.
+    QTest::newRow("retracing, utterances (english)")
+        << "utt" << chat::file_lines(textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/retracing_eng.cha")))
+        << false << ""
+        << QStringList{"lengths:     1     2     3     4  Mean", "*CHI         1     5     2     1  2.33",
+                       "*MOT         0     0     0     1   4.0"};
+    QTest::newRow("retracing, utterances (french)")
+        << "utt" << chat::file_lines(textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/retracing_fra.cha")))
+        << false << ""
+        << QStringList{"lengths:     1     2     3     4     5  Mean", "*MOT         0     0     0     1     0   4.0",
+                       "*CHI         1     0     1     0     1   3.0"};
     QTest::newRow("means round half to even")
         << "utt" << file_lines(QStringLiteral("*CHI:\ta .\n").repeated(7) + "*CHI:\ta b .\n") << false << ""
         << QStringList{"lengths:     1     2  Mean", "*CHI         7     1  1.12"};

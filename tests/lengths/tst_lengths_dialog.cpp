@@ -94,6 +94,8 @@ private slots:
     void file_list_data();
     void file_list();
     void three_transcripts();
+    void groups_and_retracings_data();
+    void groups_and_retracings();
     void result_file();
     void speaker_who_does_not_speak();
     void maximum_field_data();
@@ -250,6 +252,38 @@ void TestLengthsDialog::file_list()
     expected.replace(expected.indexOf("@"), path);
     QCOMPARE(rig.console(), as_paragraphs(expected));
     QVERIFY(ui::shown_messages().isEmpty());
+}
+
+// The utterance table counts the words as said: a retraced word or group
+// goes, every other group keeps its words.
+void TestLengthsDialog::groups_and_retracings_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("utts");
+    QTest::newRow("english") << "retracing_eng.cha"
+                             << QStringList{"lengths:     1     2     3     4  Mean",
+                                            "*CHI         1     5     2     1  2.33",
+                                            "*MOT         0     0     0     1   4.0"};
+    QTest::newRow("french") << "retracing_fra.cha"
+                            << QStringList{"lengths:     1     2     3     4     5  Mean",
+                                           "*MOT         0     0     0     1     0   4.0",
+                                           "*CHI         1     0     1     0     1   3.0"};
+}
+
+void TestLengthsDialog::groups_and_retracings()
+{
+    TestEnv env;
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, utts);
+    Rig rig;
+    const QString path = copy_fixture(env, fixture);
+    rig.choose_files({path});
+    QVERIFY(rig.go());
+    const QStringList console = rig.console();
+    const qsizetype from = console.indexOf("Utterances by length in words");
+    const qsizetype to = console.indexOf("Turns by length in utterances");
+    QVERIFY(from >= 0 && to > from);
+    QCOMPARE(console.mid(from + 1, to - from - 1), utts);
 }
 
 void TestLengthsDialog::three_transcripts()

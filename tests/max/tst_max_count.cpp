@@ -119,6 +119,18 @@ void TestMaxCount::utterances_data()
     QTest::newRow("all speakers; a longer item replaces every text of the shortest length")
         << eng << "eng" << "..." << true << true << true << qint64(2) << false << qint64(1)
         << QStringList{"\"doggie\" (1 words)", "\"look at the doggie over there\" (6 words)"};
+    // Groups and retracings: the text kept is the utterance as said.
+    QTest::newRow("retracing, English words")
+        << QStringLiteral("@retracing_eng.cha") << "eng" << "CHI" << true << true << true << qint64(1) << false
+        << qint64(1) << QStringList{"\"I I need it\" (4 words)"};
+    QTest::newRow("retracing, English morphemes: an uncertain group keeps its words")
+        << QStringLiteral("@retracing_eng.cha") << "eng" << "CHI" << false << true << true << qint64(1) << false
+        << qint64(1) << QStringList{"\"the dog runs\" (4 morphemes)"};
+    QTest::newRow("retracing, French words: an overlap code opens no group")
+        << QStringLiteral("@retracing_fra.cha") << "fra" << "CHI" << true << true << true << qint64(3) << false
+        << qint64(1)
+        << QStringList{"\"oui\" (1 words)", "\"le chat dort\" (3 words)",
+                       "\"tu veux qu'on les prenne\" (5 words)"};
     QTest::newRow("French words: the French rule is off")
         << fra << "fra" << "CHI" << true << true << true << qint64(1) << false << qint64(1)
         << QStringList{"\"j'ai mangé la pomme\" (4 words)"};

@@ -42,6 +42,8 @@ private slots:
     void file_list();
     void french_and_english_to_file();
     void french_items_from_file_and_input_tab();
+    void groups_and_retracings_data();
+    void groups_and_retracings();
     void input_tab_data();
     void input_tab();
     void input_tab_to_file();
@@ -246,6 +248,43 @@ void TestMaxDialog::file_list()
     QCOMPARE(rig.console(), QStringList{path} + expected);
     QVERIFY(ui::shown_messages().isEmpty());
     QCOMPARE(rig.app.tabs.currentIndex(), 0);
+}
+
+// The longest utterances as said: a retraced word or group goes, every other
+// group keeps its words, an overlap code opens no group.
+void TestMaxDialog::groups_and_retracings_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("morphemes");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("english, words") << "retracing_eng.cha" << false << "1"
+                                    << QStringList{"Top 1 utterances by word count:", "\"I I need it\" (4 words)"};
+    QTest::newRow("english, morphemes")
+        << "retracing_eng.cha" << true << "1"
+        << QStringList{"Top 1 utterances by morpheme count:", "\"the dog runs\" (4 morphemes)"};
+    QTest::newRow("french, words")
+        << "retracing_fra.cha" << false << "3"
+        << QStringList{"Top 3 utterances by word count:", "\"oui\" (1 words)", "\"le chat dort\" (3 words)",
+                       "\"tu veux qu'on les prenne\" (5 words)"};
+}
+
+void TestMaxDialog::groups_and_retracings()
+{
+    TestEnv env;
+    QFETCH(QString, fixture);
+    QFETCH(bool, morphemes);
+    QFETCH(QString, top);
+    QFETCH(QStringList, expected);
+
+    Rig rig;
+    const QString path = copy_fixture(env, fixture);
+    rig.choose_files({path});
+    rig.form.utts_button->setChecked(true);
+    (morphemes ? rig.form.morphemes_button : rig.form.words_button)->setChecked(true);
+    rig.form.max_box->setText(top);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), QStringList{path} + expected);
 }
 
 void TestMaxDialog::french_and_english_to_file()

@@ -236,11 +236,12 @@ void TestMltCount::counts_data()
         << cha(timed(Q_INT64_C(9007199254741001), 0) + MOT) << seconds() << eng
         << "Turns: 1, Seconds: -9007199254741.002, MLT: -9007199254741.002, Std dev: 0";
 
-    // English and French clean-up.
+    // English and French clean-up: the same rules for groups and
+    // retracings.
     const QString retrace = QStringLiteral(
         "*CHI:\t<the dog> [?] runs .\n*MOT:\tyes .\n*CHI:\tI want [/] I want a cookie .\n");
     QTest::newRow("english") << cha(retrace) << opts() << eng
-        << "Turns: 2, Words: 7, MLT: 3.5, Std dev: 3.536";
+        << "Turns: 2, Words: 8, MLT: 4.0, Std dev: 1.414";
     QTest::newRow("french") << cha(retrace, "fra") << opts() << QStringLiteral("fra")
         << "Turns: 2, Words: 8, MLT: 4.0, Std dev: 1.414";
 }

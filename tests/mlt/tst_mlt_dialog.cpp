@@ -186,7 +186,7 @@ void TestMltDialog::french_and_english()
     QVERIFY(rig.go());
     QCOMPARE(rig.console(),
              result(fra, "Turns: 2, Words: 8, MLT: 4.0, Std dev: 1.414")
-                 + result(eng, "Turns: 2, Words: 7, MLT: 3.5, Std dev: 3.536"));
+                 + result(eng, "Turns: 2, Words: 8, MLT: 4.0, Std dev: 1.414"));
 }
 
 void TestMltDialog::result_file()

@@ -90,6 +90,7 @@ private slots:
     void counts_data();
     void counts();
     void defaults();
+    void words_never_outnumber_morphemes();
 };
 
 void TestMluCount::counts_data()
@@ -246,11 +247,12 @@ void TestMluCount::counts_data()
         << cha("*CHI:\tx .\n%mor:\tn|dog-PL$pro|le n|a~ ~n|b n|c$ $n|d .\n", "fra") << morph() << fra
         << "Utterances: 1, Morphemes: 7, MLU: 7.0, Std dev: 0";
 
-    // English and French clean-up.
+    // English and French clean-up: the same rules for groups and
+    // retracings.
     const QString retrace = QStringLiteral(
         "*CHI:\t<the dog> [?] runs .\n*CHI:\tI want [/] I want a cookie .\n");
     QTest::newRow("english") << cha(retrace) << words() << eng
-        << "Utterances: 2, Words: 7, MLU: 3.5, Std dev: 3.536";
+        << "Utterances: 2, Words: 8, MLU: 4.0, Std dev: 1.414";
     QTest::newRow("french") << cha(retrace, "fra") << words() << QStringLiteral("fra")
         << "Utterances: 2, Words: 8, MLU: 4.0, Std dev: 1.414";
     // CHAT punctuation is no word on the main line nor on %mor: 6 and 4
@@ -264,6 +266,21 @@ void TestMluCount::counts_data()
         << "Utterances: 2, Morphemes: 10, MLU: 5.0, Std dev: 1.414";
     QTest::newRow("punctuation, child's %mor") << punct << morph() << eng
         << "Utterances: 1, Morphemes: 2, MLU: 2.0, Std dev: 0";
+    // Groups and retracings, alike in every language: a retraced word or
+    // group goes, with the codes between it and its retracing code; every
+    // other group keeps its words; an overlap code opens no group.
+    const QString retracing_eng =
+        textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/retracing_eng.cha"));
+    const QString retracing_fra =
+        textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/retracing_fra.cha"));
+    QTest::newRow("retracing, english words") << retracing_eng << words() << eng
+        << "Utterances: 9, Words: 21, MLU: 2.333, Std dev: 0.866";
+    QTest::newRow("retracing, english morphemes") << retracing_eng << morph() << eng
+        << "Utterances: 9, Morphemes: 23, MLU: 2.556, Std dev: 1.13";
+    QTest::newRow("retracing, english words of the mother") << retracing_eng << words("MOT") << eng
+        << "Utterances: 1, Words: 4, MLU: 4.0, Std dev: 0";
+    QTest::newRow("retracing, french words") << retracing_fra << words() << QStringLiteral("fra")
+        << "Utterances: 3, Words: 9, MLU: 3.0, Std dev: 2.0";
     QTest::newRow("codes in brackets")
         << cha("*CHI:\tgonna [: going to] go (.) baby@b &=laughs (be)cause \x15" "123_456\x15 .\n")
         << words() << eng << "Utterances: 1, Words: 4, MLU: 4.0, Std dev: 0";
@@ -303,6 +320,28 @@ void TestMluCount::defaults()
     QCOMPARE(c.num_utts, qint64(3));
     QCOMPARE(c.num_morphs, qint64(9));
     QCOMPARE(c.counts, (QList<qint64>{2, 3, 4}));
+}
+
+// In a transcript whose every word that the clean-up keeps has its %mor item,
+// an utterance has no more words than morphemes, and the MLU in words is
+// never larger than the MLU in morphemes.
+void TestMluCount::words_never_outnumber_morphemes()
+{
+    TestEnv env;
+    const QStringList lines =
+        chat::file_lines(textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/retracing_eng.cha")));
+    const QString eng = QStringLiteral("eng");
+    for (const QString &who : {QStringLiteral("CHI"), QStringLiteral("MOT")}) {
+        mlu::MluOptions in_morphemes = morph();
+        in_morphemes.main_tier = who;
+        const mlu::MluCounts w = mlu::calc_mlu(lines, words(who), eng);
+        const mlu::MluCounts m = mlu::calc_mlu(lines, in_morphemes, eng);
+        QCOMPARE(w.num_utts, m.num_utts);
+        QVERIFY(w.num_utts > 0);
+        for (qsizetype i = 0; i < w.counts.size(); ++i)
+            QVERIFY2(w.counts[i] <= m.counts[i], qPrintable(QStringLiteral("%1, utterance %2").arg(who).arg(i + 1)));
+        QVERIFY(double(w.num_morphs) / double(w.num_utts) <= double(m.num_morphs) / double(m.num_utts));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMluCount)

@@ -38,6 +38,8 @@ private slots:
     void punctuation_is_no_word();
     void french_and_english();
     void elided_clitics_from_file_and_input_tab();
+    void groups_and_retracings_data();
+    void groups_and_retracings();
     void result_file();
     void input_tab_data();
     void input_tab();
@@ -204,8 +206,8 @@ void TestMluDialog::french_and_english()
 {
     TestEnv env;
     Rig rig;
-    // The language code of each transcript decides how retracings and
-    // uncertain groups are cleaned.
+    // Retracings and uncertain groups are cleaned alike whatever the
+    // language code of the transcript.
     const QString fra = copy_fixture(env, "mlu_fra.cha");
     const QString eng = env.file("mlu_fra_as_eng.cha");
     write_all(eng, read_all(fra).replace("@Languages:\tfra", "@Languages:\teng"));
@@ -214,7 +216,37 @@ void TestMluDialog::french_and_english()
     QVERIFY(rig.go());
     QCOMPARE(rig.console(),
              result(fra, "Utterances: 2, Words: 8, MLU: 4.0, Std dev: 1.414")
-                 + result(eng, "Utterances: 2, Words: 7, MLU: 3.5, Std dev: 3.536"));
+                 + result(eng, "Utterances: 2, Words: 8, MLU: 4.0, Std dev: 1.414"));
+}
+
+// A retraced word or group goes, with the codes between it and its retracing
+// code; every other group keeps its words, in English as in French.
+void TestMluDialog::groups_and_retracings_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("words");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("english, words") << "retracing_eng.cha" << true
+                                    << "Utterances: 9, Words: 21, MLU: 2.333, Std dev: 0.866";
+    QTest::newRow("english, morphemes") << "retracing_eng.cha" << false
+                                        << "Utterances: 9, Morphemes: 23, MLU: 2.556, Std dev: 1.13";
+    QTest::newRow("french, words") << "retracing_fra.cha" << true
+                                   << "Utterances: 3, Words: 9, MLU: 3.0, Std dev: 2.0";
+}
+
+void TestMluDialog::groups_and_retracings()
+{
+    TestEnv env;
+    QFETCH(QString, fixture);
+    QFETCH(bool, words);
+    QFETCH(QString, expected);
+
+    Rig rig;
+    const QString path = copy_fixture(env, fixture);
+    rig.choose_files({path});
+    (words ? rig.form.words_button : rig.form.morphemes_button)->setChecked(true);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), result(path, expected));
 }
 
 void TestMluDialog::elided_clitics_from_file_and_input_tab()

@@ -17,27 +17,33 @@ namespace chat {
 
 // ---- Clean-up of one tier line -------------------------------------------
 
-// Reduces one tier line to its words: drops replacement, retracing and
+// Reduces one tier line to its words: resolves the angle-bracket groups and
+// the retracings (resolve_retracings below), drops replacement and
 // repetition codes, nonwords and events, bracketed codes, the terminator,
 // media bullets, pauses, parentheses and special-form markers, then trims the
 // white space and collapses every run of it into one blank. The tier prefix
-// stays ("*CHI: ..."); the result has no line feed. `lang` is the language
-// code of the transcript: exactly "eng" selects the English rule for
-// angle-bracket groups. With `use_postcodes`, a word followed by a
-// replacement "[: ...]" gives way to the replacement's words. The marks
+// stays ("*CHI: ..."); the result has no line feed. With `use_postcodes`, a
+// word followed by a replacement "[: ...]" gives way to the replacement's
+// words; otherwise the replacement goes and the word stays. The marks
 // "\u2039", "\u203A", "\u2191" and the quotation marks "\u201C", "\u201D"
-// go from the words they touch.
+// go from the words they touch. `lang` is the language code of the
+// transcript; every language is cleaned by the same rules, so the words
+// that the main tier keeps are those that its %mor tier has items for.
 QString normalize_line(const QString &line, const QString &lang, bool use_postcodes = false);
 
-// normalize_line for a main line whose words are to be paired with the items
-// of its %mor tier: %mor has an item for every word that is not retraced, so
-// an English line too is cleaned with the angle-bracket steps of the other
-// languages. An uncertain group keeps its words ("<Cathy house> [?]"), a
-// retraced group and a single retraced word go with their marker
-// ("<I want> [/]", "I [//]"), and other groups lose their brackets and keep
-// their words. Counting on the main line itself keeps the English rule of
-// normalize_line, which removes every angle-bracket group with its words.
-QString normalize_spoken_line(const QString &line, const QString &lang, bool use_postcodes = false);
+// The first step of normalize_line, for counts that remove the bracketed
+// codes their own way: the words as said. A word or an angle-bracket group
+// "<...>" followed by a retracing code, "[/]", "[//]", "[///]" or "[/-]",
+// goes with it, also when other codes stand in between ("dog [* p:w] [/]",
+// "<the dog> [* s:r] [/]", "then [<] [//]"; a word with its replacement,
+// "gonna [: going to] [/]", goes as one word). Every other group keeps its
+// words and loses its angle brackets ("<the dog> [?]", "<more cookie> [>]",
+// "<go> [x 3]"), and every other angle bracket outside a code goes. A
+// bracketed code is one unit: the "<" of "[<]" or "[<1]" opens no group.
+// Codes other than the retracings taken with their words stay as they are.
+// A line without "<", ">" or a retracing code, such as a %mor line, comes
+// back unchanged.
+QString resolve_retracings(const QString &line);
 
 // ---- Lines of a text ------------------------------------------------------
 

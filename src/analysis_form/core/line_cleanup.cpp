@@ -1,4 +1,4 @@
-// The clean-up of one tier line (normalize_line and normalize_spoken_line).
+// The clean-up of one tier line (normalize_line and resolve_retracings).
 #include "chat_rules.h"
 
 #include "pyregex.h"
@@ -157,75 +157,217 @@ void drop_spans(Line &l, Ch open, Ch second, Ch close)
     p.finish();
 }
 
-// "\<([^\>]+)\>\s+" followed by `code`, by the group ("\1") or by nothing.
-void angle_group(Line &l, std::u16string_view code, bool keep_group)
+// The words as said: the angle-bracket groups and the retracings.
+//
+// A bracketed code "[...]" runs from a "[" to the next "]" and is one unit
+// whatever it holds, so the "<" of an overlap code "[<]" or "[<1]" opens no
+// group and the text after a code's "]" is never part of the code. A group
+// runs from a "<" outside a code to the next ">" outside a code, with no
+// other "<" before it; it may hold codes ("<a [: b] c>", "<x [/] y>"). A
+// word is a run of characters other than white space, "[", "<" and ">".
+//
+// A word or a group is retraced when a retracing code follows it: "[/]"
+// (repetition), "[//]" (retracing), "[///]" (multiple retracing) or "[/-]"
+// (reformulation), after white space, with any number of other codes in
+// between, each after white space ("dog [* p:w] [/]", "<the dog> [* s:r]
+// [/]", "then [<] [//]", "gonna [: going to] [/]"). The word or group goes
+// with those codes. Every other group loses its angle brackets and keeps its
+// words, so the words of an uncertain group "<...> [?]", an overlap "<...>
+// [>]" or a repetition "<...> [x 3]" stay, and a retracing inside a group
+// that stays is resolved like any other. Every other "<" and ">" outside a
+// code goes too; a code keeps its text.
+//
+// The pass stands for one substitution with Python's meanings, by "\1":
+//   (\[[^\]]*\])
+//   |(?:<(?:[^<>\[]|\[[^\]]*\])*>|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]
+//   |[<>]
+// (a code stays as it is, a retraced word or group goes, any other angle
+// bracket goes).
+//
+// It runs first in the chain, on the line as written: there a word and its
+// replacement still stand together, so "gonna [: going to] [/]" goes as one
+// word whether the replacement is used or dropped afterwards.
+
+// The retracing codes, as the text between "[" and "]".
+inline bool is_retracing(const Ch *code, qsizetype len)
 {
-    Pass p(l);
-    const Ch *s = l.s;
-    const qsizetype n = l.n;
-    const qsizetype len = qsizetype(code.size());
-    qsizetype i = 0;
-    for (;;) {
-        i = l.find(u'<', i);
-        if (i == n)
-            break;
-        const qsizetype j = l.find(u'>', i + 1);
-        if (j == n)
-            break;
-        qsizetype t = j + 1;
-        while (t < n && ws(s[t]))
-            ++t;
-        if (j > i + 1 && t > j + 1 && n - t >= len && std::u16string_view(s + t, size_t(len)) == code) {
-            const qsizetype e = t + len;
-            if (keep_group) {
-                p.drop(i, i + 1);
-                p.drop(j, e);
-            } else {
-                p.drop(i, e);
-            }
-            i = e;
-            continue;
-        }
-        // Every "<" up to this ">" closes here too, and fails the same way.
-        i = j + 1;
-    }
-    p.finish();
+    if (len < 1 || len > 3 || code[0] != u'/')
+        return false;
+    if (len == 1)
+        return true;
+    if (len == 2)
+        return code[1] == u'/' || code[1] == u'-';
+    return code[1] == u'/' && code[2] == u'/';
 }
 
-// "[^\s]+\s+\[\/\/?\]": a word taken back by "[/]" or "[//]", with its marker.
-void drop_retraced_words(Line &l)
-{
-    Pass p(l);
-    const Ch *s = l.s;
-    const qsizetype n = l.n;
-    qsizetype i = 0;
-    for (;;) {
-        while (i < n && ws(s[i]))
-            ++i;
-        qsizetype j = i;
-        while (j < n && !ws(s[j]))
-            ++j;
-        if (j == n)
-            break;
-        qsizetype t = j;
-        while (t < n && ws(s[t]))
-            ++t;
-        qsizetype e = -1;
-        if (t + 2 < n && s[t] == u'[' && s[t + 1] == u'/') {
-            if (s[t + 2] == u']')
-                e = t + 3;
-            else if (s[t + 2] == u'/' && t + 3 < n && s[t + 3] == u']')
-                e = t + 4;
-        }
-        if (e > 0) {
-            p.drop(i, e);
-            i = e;
-            continue;
-        }
-        i = t;
+class Groups {
+public:
+    explicit Groups(Line &l) : m_l(l), m_no_close_from(l.n)
+    {
+        const Ch *s = l.s;
+        qsizetype i = l.n - 1;
+        while (i >= 0 && !(s[i] == u'<' || s[i] == u'>' || (s[i] == u'[' && i + 1 < l.n && s[i + 1] == u'/')))
+            --i;
+        m_last_mark = i;
     }
-    p.finish();
-}
+
+    // Reads the line from left to right as the substitution does, stopping
+    // only at "[", "<" and ">": a word matters only when a code follows it,
+    // so the word before a code is looked for from the code back.
+    void run()
+    {
+        if (m_last_mark < 0)
+            return;
+        Pass p(m_l);
+        const Ch *s = m_l.s;
+        // Nothing before `bound` can start a word: it is the end of the last
+        // code, angle bracket or piece dropped.
+        qsizetype bound = 0;
+        qsizetype i = 0;
+        // Past the last angle bracket and the last code that may be a
+        // retracing, nothing more goes.
+        while (i <= m_last_mark) {
+            const Ch c = s[i];
+            if (c == u'[') {
+                const qsizetype e = code_end(i);
+                if (e < 0) {
+                    bound = ++i; // no "]" follows: no code, and none later
+                    continue;
+                }
+                qsizetype word = -1;
+                const qsizetype word_end = word_before(i, bound, &word);
+                const qsizetype r = word_end > 0 ? retraced_until(word_end) : -1;
+                if (r > 0) {
+                    p.drop(word, r);
+                    bound = i = r;
+                } else {
+                    bound = i = e; // a code stays as it is
+                }
+            } else if (c == u'<') {
+                const qsizetype close = group_close(i);
+                const qsizetype e = close < 0 ? -1 : retraced_until(close + 1);
+                if (e > 0) {
+                    p.drop(i, e);
+                    bound = i = e;
+                } else {
+                    // The group stays (or there is none): the "<" goes and
+                    // the pass reads on inside.
+                    p.drop(i, i + 1);
+                    bound = ++i;
+                }
+            } else if (c == u'>') {
+                p.drop(i, i + 1);
+                bound = ++i;
+            } else {
+                ++i;
+                while (i <= m_last_mark && !stops(s[i]))
+                    ++i;
+            }
+        }
+        p.finish();
+    }
+
+private:
+    // White space, "[", "<" or ">".
+    static bool ends_word(Ch c)
+    {
+        static constexpr std::array<bool, 128> ascii = [] {
+            std::array<bool, 128> t{};
+            for (int k = 0; k < 128; ++k)
+                t[size_t(k)] = (k >= 0x9 && k <= 0xd) || (k >= 0x1c && k <= 0x20) || k == '[' || k == '<'
+                    || k == '>';
+            return t;
+        }();
+        return c < 0x80 ? ascii[c] : ws(c);
+    }
+
+    // "[", "<" or ">".
+    static bool stops(Ch c) { return c == u'[' || c == u'<' || c == u'>'; }
+
+    // The word that white space separates from the code at `code`: its end,
+    // with its start in `*start`, or -1 when white space and a word read
+    // from `bound` on do not stand there.
+    qsizetype word_before(qsizetype code, qsizetype bound, qsizetype *start) const
+    {
+        const Ch *s = m_l.s;
+        qsizetype t = code;
+        while (t > bound && ws(s[t - 1]))
+            --t;
+        if (t == code || t == bound)
+            return -1;
+        // s[t - 1] is read and is neither white space nor "[", "<" or ">",
+        // which end what is read before them.
+        qsizetype w = t - 1;
+        while (w > bound && !ends_word(s[w - 1]))
+            --w;
+        *start = w;
+        return t;
+    }
+
+    // The end of the code that opens at `open`, or -1 when no "]" follows.
+    qsizetype code_end(qsizetype open)
+    {
+        if (open >= m_no_close_from)
+            return -1;
+        const qsizetype close = m_l.find(u']', open + 1);
+        if (close == m_l.n) {
+            m_no_close_from = open; // nor after any later "["
+            return -1;
+        }
+        return close + 1;
+    }
+
+    // The ">" of the group that opens at `open`, or -1 when it opens none.
+    qsizetype group_close(qsizetype open)
+    {
+        const Ch *s = m_l.s;
+        qsizetype i = open + 1;
+        while (i < m_l.n) {
+            const Ch c = s[i];
+            if (c == u'>')
+                return i;
+            if (c == u'<')
+                return -1;
+            if (c == u'[') {
+                const qsizetype e = code_end(i);
+                if (e < 0)
+                    return -1;
+                i = e;
+            } else {
+                ++i;
+            }
+        }
+        return -1;
+    }
+
+    // From the end of a word or group: the end of the first retracing code
+    // of the codes that follow it, or -1 when none is reached.
+    qsizetype retraced_until(qsizetype from)
+    {
+        const Ch *s = m_l.s;
+        const qsizetype n = m_l.n;
+        qsizetype i = from;
+        for (;;) {
+            qsizetype t = i;
+            while (t < n && ws(s[t]))
+                ++t;
+            if (t == i || t == n || s[t] != u'[')
+                return -1;
+            const qsizetype e = code_end(t);
+            if (e < 0)
+                return -1;
+            if (is_retracing(s + t + 1, e - t - 2))
+                return e;
+            i = e;
+        }
+    }
+
+    Line &m_l;
+    // No "]" stands after this position.
+    qsizetype m_no_close_from;
+    // The last "<", ">" or "[/" of the line, or -1.
+    qsizetype m_last_mark = -1;
+};
 
 // Every character for which `drop` holds: "[<>]",
 // "[\u2039\u203A\u2191\u201C\u201D]", "\)|\(", "\=|\/".
@@ -446,11 +588,19 @@ unsigned marks_of(const Line &l)
     return m;
 }
 
+// The groups and retracings, for lines with the marks `m`.
+void resolve_groups(Line &l, unsigned m)
+{
+    // A retracing code needs "[" and "/"; anything else that the pass drops
+    // is a "<" or a ">".
+    if ((m & (LBRACKET | SLASH)) == (LBRACKET | SLASH) || (m & (LANGLE | RANGLE)) != 0)
+        Groups(l).run();
+}
+
 // Every step only removes text or keeps part of its match in the match's
 // place, so a character that the line lacks never appears later: a step that
 // needs a character the line lacks cannot match and is skipped.
-// `spoken`: the angle-bracket steps of other languages whatever the language.
-QString clean_line(const QString &line, const QString &lang, bool use_postcodes_, bool spoken)
+QString clean_line(const QString &line, bool use_postcodes_)
 {
     QString out = line;
     Line l{reinterpret_cast<Ch *>(out.data()), out.size()};
@@ -458,25 +608,12 @@ QString clean_line(const QString &line, const QString &lang, bool use_postcodes_
     auto all = [m](unsigned bits) { return (m & bits) == bits; };
     auto any = [m](unsigned bits) { return (m & bits) != 0; };
     if (m != 0) {
+        resolve_groups(l, m);
         if (all(LBRACKET | COLON)) {
             if (use_postcodes_)
                 use_postcodes(l);
             else
                 drop_spans(l, u'[', u':', u']');
-        }
-        if (!spoken && lang == QLatin1String("eng")) {
-            if (all(LANGLE | RANGLE))
-                drop_spans(l, u'<', 0, u'>');
-        } else {
-            if (all(LANGLE | RANGLE | LBRACKET)) {
-                angle_group(l, u"[?]", true);
-                angle_group(l, u"[//]", false);
-                angle_group(l, u"[/]", false);
-            }
-            if (all(LBRACKET | SLASH))
-                drop_retraced_words(l);
-            if (any(LANGLE | RANGLE))
-                drop_chars(l, [](Ch c) { return c == u'<' || c == u'>'; });
         }
         if (any(AMP))
             drop_nonwords(l);
@@ -510,14 +647,26 @@ QString clean_line(const QString &line, const QString &lang, bool use_postcodes_
 
 } // namespace
 
-QString normalize_line(const QString &line, const QString &lang, bool use_postcodes)
+// No step depends on the language any more: every language takes the same
+// rules for groups and retracings.
+QString normalize_line(const QString &line, const QString & /*lang*/, bool use_postcodes)
 {
-    return clean_line(line, lang, use_postcodes, false);
+    return clean_line(line, use_postcodes);
 }
 
-QString normalize_spoken_line(const QString &line, const QString &lang, bool use_postcodes)
+QString resolve_retracings(const QString &line)
 {
-    return clean_line(line, lang, use_postcodes, true);
+    // Only read here: a line without a group or a retracing code is given
+    // back as it is, without a copy.
+    const Line probe{const_cast<Ch *>(reinterpret_cast<const Ch *>(line.constData())), line.size()};
+    const unsigned m = marks_of(probe);
+    if ((m & (LANGLE | RANGLE)) == 0 && (m & (LBRACKET | SLASH)) != (LBRACKET | SLASH))
+        return line;
+    QString out = line;
+    Line l{reinterpret_cast<Ch *>(out.data()), out.size()};
+    resolve_groups(l, m);
+    out.truncate(l.n);
+    return out;
 }
 
 } // namespace chat

@@ -127,7 +127,7 @@ WordList get_words(const QStringList &lines, const QString &main_tier, Use use, 
             in_tier = true;
             if (!words_mode) {
                 const QString rest = sub_tier_pat.sub(QString(), tier_pat.sub(QString(), line));
-                main_words = pieces_of(chat::normalize_spoken_line(rest, lang, true));
+                main_words = pieces_of(chat::normalize_line(rest, lang, true));
                 main_words.removeIf([](const QString &w) { return chat::is_unint_word(w); });
             }
         }

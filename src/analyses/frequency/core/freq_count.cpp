@@ -307,7 +307,8 @@ QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const Co
                            const QString &lang, VerbMarks *verbs = nullptr)
 {
     const Patterns &p = patterns();
-    QString s = drop_bracket_codes(line);
+    // Retraced words go first, with their codes, as in every other count.
+    QString s = drop_bracket_codes(chat::resolve_retracings(line));
     if (has_any_of(s, u".?!"))
         s = p.terminator.sub(NOTHING, s);
     s = tier_re.sub(NOTHING, s);
@@ -378,7 +379,7 @@ QStringList main_words(const QString &line, const QString &lang)
                                        QStringLiteral("j"), QStringLiteral("c")};
     const bool french = lang == QLatin1String("fra");
     QStringList out;
-    const QStringList pieces = chat::normalize_spoken_line(line, lang).split(QLatin1Char(' '));
+    const QStringList pieces = chat::normalize_line(line, lang).split(QLatin1Char(' '));
     for (const QString &piece : pieces) {
         if (chat::is_unint_word(piece) || chat::is_non_word(piece) || chat::is_punctuation(piece))
             continue;

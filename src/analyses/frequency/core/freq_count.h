@@ -85,9 +85,8 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
             const QSet<QString> &listed);
 
 // The words of the speaker's main line that the %mor tokens are aligned
-// with: the line cleaned for pairing (chat::normalize_spoken_line, so an
-// English "<...> [?]" keeps its words, which have %mor items) and split at
-// blanks, without the tier label, the unintelligible markers, the non-words
+// with: the line cleaned (chat::normalize_line, which keeps the words that
+// have %mor items, those of "<...> [?]" among them) and split at blanks, without the tier label, the unintelligible markers, the non-words
 // and the punctuation (whose %mor items take no place either); for "fra" an
 // elided word and its rest are two entries ("qu'il" -> "que", "il").
 QStringList main_words(const QString &line, const QString &lang);
