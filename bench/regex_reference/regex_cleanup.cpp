@@ -122,9 +122,12 @@ PyText resolve_groups(PyText s, unsigned m)
     return s;
 }
 
-QString clean_line(const QString &line, bool use_postcodes)
+QString clean_line(const QString &raw, bool use_postcodes)
 {
     const Chain &c = chain();
+    // The line without its line ends, as the Input tab gives it.
+    QString line = raw;
+    line.remove(QLatin1Char('\n'));
     const unsigned m = marks_of(line);
     auto all = [m](unsigned bits) { return (m & bits) == bits; };
     auto any = [m](unsigned bits) { return (m & bits) != 0; };

@@ -70,6 +70,9 @@ QString reference_clean(const QString &line, bool use_postcodes, Engine engine =
         apply(groups, std::size(groups));
         return s;
     }
+    // A joined line is read without its line ends, as the Input tab gives
+    // it (the one that ends a line changes nothing).
+    s.remove(QLatin1Char('\n'));
     apply(groups, std::size(groups));
     if (use_postcodes)
         apply(postcode_use, std::size(postcode_use));
@@ -144,7 +147,8 @@ private slots:
         row("no-break space and ideographic space", u"*CHI:\u00a0hello\u3000\u3000world\u00a0.\x0a", u"eng", false, u"*CHI: hello world");
         row("ideographic space before terminator", u"*CHI:\x09" u"hi\u3000?\u3000\x0a", u"eng", false, u"*CHI: hi");
         row("zero-width space is no white space", u"*CHI:\x09" u"a\u200bb .\x0a", u"eng", false, u"*CHI: a\u200bb");
-        row("joined continuation line", u"*CHI:\x09" u"hello \x15" u"1_2\x15" u"\x0a" u" more words .\x0a", u"eng", false, u"*CHI: hello more words");
+        row("joined continuation line", u"*CHI:\x09" u"hello \x15" u"1_2\x15" u"\x0a" u" more words .\x0a", u"eng", false, u"*CHI: hello");
+        row("an @ that ends the line", u"*CHI:\x09" u"see x@\x0a", u"eng", false, u"*CHI: see x@");
         row("joined continuation with retracing", u"*CHI:\x09" u"I want [/]\x0a" u" I want it .\x0a", u"fra", false, u"*CHI: I I want it");
         row("input tab line", u"*CHI:\x09" u"gonna [: going to] go .", u"eng", true, u"*CHI: going to go");
         row("non-BMP characters", u"*CHI:\x09" u"\U0001f600@b \U00020000 .\x0a", u"eng", false, u"*CHI: \U0001f600 \U00020000");
@@ -236,6 +240,47 @@ private slots:
         QCOMPARE(lines[1], u(u"*CHI:\tI want [/]\n I want <a> [?] cookie .\n"));
         QCOMPARE(chat::normalize_line(lines[1], "eng"), u(u"*CHI: I I want a cookie"));
         QCOMPARE(chat::normalize_line(lines[1], "fra"), u(u"*CHI: I I want a cookie"));
+    }
+
+    // A tier continued on further lines cleans alike from a file and from
+    // the Input tab: the cuts that run to the end of the line (after a
+    // terminator, after a media bullet, a "+" code) reach over its
+    // continuation lines from both.
+    void wrapped_line_from_both_sources_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("terminator, then a continuation")
+            << u(u"*CHI:\tno . more\n\tjuice please .\n") << u(u"*CHI: no");
+        QTest::newRow("media bullet, then a continuation")
+            << u(u"*CHI:\tI want \u0015100_200\u0015\n\tthe cookie .\n") << u(u"*CHI: I want");
+        QTest::newRow("a plain continuation")
+            << u(u"*CHI:\tI want\n\tthe <cookie> [/] cookie .\n") << u(u"*CHI: I want the cookie");
+        QTest::newRow("linker over the line end")
+            << u(u"*CHI:\t+\"/.\n\tmore juice .\n") << u(u"*CHI: more juice");
+        QTest::newRow("two continuations, CR LF")
+            << u(u"*CHI:\tone\r\n\ttwo\r\n\tthree ?\r\n") << u(u"*CHI: one two three");
+    }
+
+    void wrapped_line_from_both_sources()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cleaned);
+        TestEnv env;
+        const QStringList from_file = chat::file_lines(text);
+        QString plain = text;
+        plain.replace(u(u"\r\n"), u(u"\n"));
+        if (plain.endsWith(QLatin1Char('\n')))
+            plain.chop(1);
+        const QStringList from_tab = chat::input_lines(plain);
+        QCOMPARE(from_file.size(), 1);
+        QCOMPARE(from_tab.size(), 1);
+        QVERIFY(from_file[0].count(QLatin1Char('\n')) > 1);
+        for (const char *lang : {"eng", "fra"}) {
+            QCOMPARE(chat::normalize_line(from_file[0], lang), cleaned);
+            QCOMPARE(chat::normalize_line(from_tab[0], lang), cleaned);
+            QCOMPARE(chat::normalize_line(from_file[0], lang, true), cleaned);
+        }
     }
 
     // Several runs may clean lines at the same time.

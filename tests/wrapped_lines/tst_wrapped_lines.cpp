@@ -178,7 +178,7 @@ void TestWrappedLines::same_figures_from_both_sources_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("crlf");
-    for (const char *name : {"wrapped_fra.cha", "wrapped_eng.cha", "filter_wrapped.cha"}) {
+    for (const char *name : {"wrapped_fra.cha", "wrapped_eng.cha", "filter_wrapped.cha", "wrapped_marks.cha"}) {
         QTest::newRow(name) << QString::fromLatin1(name) << false;
         QTest::addRow("%s, CR LF", name) << QString::fromLatin1(name) << true;
     }

@@ -561,24 +561,29 @@ enum Mark : unsigned {
     LBRACKET = 1u << 0, COLON = 1u << 1, LANGLE = 1u << 2, RANGLE = 1u << 3, SLASH = 1u << 4,
     AMP = 1u << 5, DOT = 1u << 6, QUESTION = 1u << 7, BANG = 1u << 8, PLUS = 1u << 9,
     MARKS = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
-    AT = 1u << 15,
+    AT = 1u << 15, LINE_END = 1u << 16,
 };
 
 // The mark of each ASCII character (0 for most).
-constexpr std::array<uint16_t, 128> ascii_marks()
+constexpr std::array<uint32_t, 128> ascii_marks()
 {
-    std::array<uint16_t, 128> t{};
+    std::array<uint32_t, 128> t{};
     t['['] = LBRACKET; t[':'] = COLON; t['<'] = LANGLE; t['>'] = RANGLE; t['/'] = SLASH;
     t['&'] = AMP; t['.'] = DOT; t['?'] = QUESTION; t['!'] = BANG; t['+'] = PLUS;
     t[0x15] = BULLET; t['('] = LPAREN; t[')'] = RPAREN; t['='] = EQUALS; t['@'] = AT;
+    t['\n'] = LINE_END;
     return t;
 }
 
+// The marks of the line. The line feed that ends a line read from a file is
+// left out, so LINE_END stands for a line end inside the line: that of a
+// tier continued on further lines.
 unsigned marks_of(const Line &l)
 {
-    static constexpr std::array<uint16_t, 128> table = ascii_marks();
+    static constexpr std::array<uint32_t, 128> table = ascii_marks();
     unsigned m = 0;
-    for (qsizetype i = 0; i < l.n; ++i) {
+    const qsizetype n = l.n > 0 && l.s[l.n - 1] == u'\n' ? l.n - 1 : l.n;
+    for (qsizetype i = 0; i < n; ++i) {
         const Ch c = l.s[i];
         if (c < 0x80)
             m |= table[c];
@@ -605,6 +610,15 @@ QString clean_line(const QString &line, bool use_postcodes_)
     QString out = line;
     Line l{reinterpret_cast<Ch *>(out.data()), out.size()};
     const unsigned m = marks_of(l);
+    // A line is read as the Input tab gives it, without line ends: that of
+    // a line read from a file (after which a trailing "x@" would otherwise
+    // lose its "@"), and those inside a tier continued on further lines, so
+    // that the cut after a terminator and the one after a media bullet reach
+    // over its continuation lines from a file too.
+    if (l.n > 0 && l.s[l.n - 1] == u'\n')
+        --l.n;
+    if (m & LINE_END)
+        drop_chars(l, [](Ch c) { return c == u'\n'; });
     auto all = [m](unsigned bits) { return (m & bits) == bits; };
     auto any = [m](unsigned bits) { return (m & bits) != 0; };
     if (m != 0) {

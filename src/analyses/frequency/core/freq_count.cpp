@@ -307,8 +307,14 @@ QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const Co
                            const QString &lang, VerbMarks *verbs = nullptr)
 {
     const Patterns &p = patterns();
-    // Retraced words go first, with their codes, as in every other count.
-    QString s = drop_bracket_codes(chat::resolve_retracings(line));
+    // A tier continued on further lines is read without the line ends
+    // inside it, as the Input tab gives it, so that the cut at its
+    // terminator reaches over its continuation lines from a file too (the
+    // line end that ends it changes nothing). Retraced words go first, with
+    // their codes, as in every other count.
+    const qsizetype lf = line.indexOf(QLatin1Char('\n'));
+    const bool wrapped = lf >= 0 && lf < line.size() - 1;
+    QString s = drop_bracket_codes(chat::resolve_retracings(wrapped ? chat::unwrapped_line(line) : line));
     if (has_any_of(s, u".?!"))
         s = p.terminator.sub(NOTHING, s);
     s = tier_re.sub(NOTHING, s);
