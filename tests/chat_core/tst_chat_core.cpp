@@ -370,6 +370,27 @@ private slots:
         QCOMPARE(chat::input_lines("a\r\nb"), (QStringList{"a\r", "b"}));
     }
 
+    void mor_glosses_data()
+    {
+        QTest::addColumn<QString>("tier");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << "%mor:\tco|oui n|chat ." << "%mor:\tco|oui n|chat .";
+        QTest::newRow("gloss") << "%mor:\tco|oui=yes ." << "%mor:\tco|oui .";
+        QTest::newRow("after features") << u(u"%mor:\tn|t\u00e9l\u00e9&f=television det|le")
+                                        << u(u"%mor:\tn|t\u00e9l\u00e9&f det|le");
+        QTest::newRow("before a clitic") << "%mor:\tv|go=aller~pro|it" << "%mor:\tv|go~pro|it";
+        QTest::newRow("after a clitic") << "%mor:\tpro|j'$v|avoir=have" << "%mor:\tpro|j'$v|avoir";
+        QTest::newRow("at a line end") << "%mor:\tco|oui=yes\n" << "%mor:\tco|oui\n";
+        QTest::newRow("no bar before") << "%mor:\t=x a=b|c" << "%mor:\t=x a=b|c";
+    }
+
+    void mor_glosses()
+    {
+        QFETCH(QString, tier);
+        QFETCH(QString, expected);
+        QCOMPARE(chat::drop_mor_glosses(tier), expected);
+    }
+
     void language_code_data()
     {
         QTest::addColumn<QStringList>("lines");

@@ -550,4 +550,29 @@ QStringList split_mor_items(const QString &text)
     return out;
 }
 
+QString drop_mor_glosses(const QString &text)
+{
+    if (!text.contains(u'='))
+        return text;
+    auto ends_item = [](QChar c) { return pystr::is_space(char32_t(c.unicode())) || c == u'~' || c == u'$'; };
+    QString out;
+    out.reserve(text.size());
+    bool bar = false; // a "|" stands earlier in the current item
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'=' && bar) {
+            while (i + 1 < n && !ends_item(text[i + 1]))
+                ++i;
+            continue;
+        }
+        if (ends_item(c))
+            bar = false;
+        else if (c == u'|')
+            bar = true;
+        out.append(c);
+    }
+    return out;
+}
+
 } // namespace chat

@@ -199,4 +199,11 @@ inline constexpr QStringView MOR_ITEM_BREAKS = u" ~$";
 // empty piece, "a~" gives "a" and "".
 QStringList split_mor_items(const QString &text);
 
+// A %mor text without the English glosses of its items: an "=" after the
+// "|" of an item, and what follows it up to the end of that item (white
+// space, "~" or "$"), goes: "co|oui=yes" is "co|oui", "n|télé&f=television"
+// "n|télé&f". An "=" with no "|" before it in its item stays. A text
+// without a gloss comes back as it is, without a copy.
+QString drop_mor_glosses(const QString &text);
+
 } // namespace chat
