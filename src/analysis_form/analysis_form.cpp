@@ -161,7 +161,7 @@ QMap<int, QString> AnalysisForm::default_tiers()
             {4, QStringLiteral("INV")},
             {5, QStringLiteral("PAR")},
             {6, QStringLiteral("OPE")},
-            {7, QStringLiteral("...")}};
+            {7, chat::ALL_SPEAKERS}};
 }
 
 QStringList AnalysisForm::default_tier_labels()

@@ -123,7 +123,7 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("code");
         QTest::newRow("Caregiver") << false << 3 << "(MOT|FAT|TAR|GRF|GRM|CAR)";
-        QTest::newRow("All") << false << 7 << "...";
+        QTest::newRow("All") << false << 7 << R"([^:\s]+)";
         QTest::newRow("codes replaced after the combo was built") << true << 1 << "PAR";
     }
 

@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(labels, (QStringList{"Child", "Mother", "Father", "Caregiver", "Investigator", "Participant",
                                       "Operator", "All"}));
         QCOMPARE(form.tiers.value(3), QStringLiteral("(MOT|FAT|TAR|GRF|GRM|CAR)"));
-        QCOMPARE(form.tiers.value(7), QStringLiteral("..."));
+        QCOMPARE(form.tiers.value(7), QStringLiteral(R"([^:\s]+)"));
         QCOMPARE(form.tiers.keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
         QVERIFY(form.tier_layout->alignment() & Qt::AlignLeft);
         QCOMPARE(form.WAIT_CURSOR, Qt::WaitCursor);

@@ -727,7 +727,17 @@ private slots:
         QTest::newRow("caregiver")
             << "(MOT|FAT|TAR|GRF|GRM|CAR)" << "(MOT|FAT|TAR|GRF|GRM|CAR)"
             << "\\*(MOT|FAT|TAR|GRF|GRM|CAR):\\s*" << "*GRM:\tcome .\n" << true;
-        QTest::newRow("all speakers") << "..." << "..." << "\\*...:\\s*" << "*INV:\tso .\n" << true;
+        // "All" takes every code, of any length and with any characters
+        // but white space and the colon; a dependent tier is none.
+        const QString all = chat::ALL_SPEAKERS;
+        const QString all_pat = "\\*" + all + ":\\s*";
+        QTest::newRow("all speakers") << all << all << all_pat << "*INV:\tso .\n" << true;
+        QTest::newRow("all: a four-letter code") << all << all << all_pat << "*SIS1:\tso .\n" << true;
+        QTest::newRow("all: a code with a hyphen") << all << all << all_pat << "*MOT-CHI:\tso .\n" << true;
+        QTest::newRow("all: a one-letter code") << all << all << all_pat << "*A:\tso .\n" << true;
+        QTest::newRow("all: no code") << all << all << all_pat << "*:\tso .\n" << false;
+        QTest::newRow("all: a blank in the label") << all << all << all_pat << "*CHI :\tso .\n" << false;
+        QTest::newRow("all: a dependent tier") << all << all << all_pat << "%mor:\tpro|I .\n" << false;
         QTest::newRow("main tier without blank") << "CHI" << "CHI" << "\\*CHI:\\s*" << "*CHI:." << true;
     }
     void tier_pattern()

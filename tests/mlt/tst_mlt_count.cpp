@@ -124,8 +124,15 @@ void TestMltCount::counts_data()
         << "Turns: 2, Words: 4, MLT: 2.0, Std dev: 0.0";
 
     // Speakers.
-    QTest::newRow("all: one turn") << cha(utt(2) + MOT + utt(3)) << opts("...") << eng
+    QTest::newRow("all: one turn") << cha(utt(2) + MOT + utt(3)) << opts(chat::ALL_SPEAKERS) << eng
         << "Turns: 1, Words: 6, MLT: 6.0, Std dev: 0";
+    // "hm:" is "hm" (a word here), "ice+cream" one word, "#" no word; under
+    // "All" the lines of SIS1 and MOT-CHI are words of the one turn too.
+    const QString marks = textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/cleanup_eng.cha"));
+    QTest::newRow("compounds, lengthening, pauses") << marks << opts() << eng
+        << "Turns: 1, Words: 8, MLT: 8.0, Std dev: 0";
+    QTest::newRow("long speaker codes under All") << marks << opts(chat::ALL_SPEAKERS) << eng
+        << "Turns: 1, Words: 12, MLT: 12.0, Std dev: 0";
     QTest::newRow("caregiver: mother and father in one turn")
         << cha(utt(2, "MOT") + utt(3, "FAT") + utt(1) + utt(1, "GRM"))
         << opts("(MOT|FAT|TAR|GRF|GRM|CAR)") << eng

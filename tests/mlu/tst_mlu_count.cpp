@@ -196,7 +196,7 @@ void TestMluCount::counts_data()
 
     // Speakers.
     const QString mixed = cha(utt(2) + utt(3, "MOT") + utt(4, "FAT") + utt(1, "GRM") + utt(5, "INV"));
-    QTest::newRow("all speakers") << mixed << words("...") << eng
+    QTest::newRow("all speakers") << mixed << words(chat::ALL_SPEAKERS) << eng
         << "Utterances: 5, Words: 15, MLU: 3.0, Std dev: 1.581";
     QTest::newRow("caregiver") << mixed << words("(MOT|FAT|TAR|GRF|GRM|CAR)") << eng
         << "Utterances: 3, Words: 8, MLU: 2.667, Std dev: 1.528";
@@ -207,7 +207,7 @@ void TestMluCount::counts_data()
     QTest::newRow("other speaker closes the block") << mor_after_mot << morph() << eng
         << "Utterances: 0, Morphemes: 0, MLU: 0, Std dev: 0";
     mlu::MluOptions all_mor = morph();
-    all_mor.main_tier = QStringLiteral("...");
+    all_mor.main_tier = chat::ALL_SPEAKERS;
     QTest::newRow("all keeps the block open") << mor_after_mot << all_mor << eng
         << "Utterances: 1, Morphemes: 2, MLU: 2.0, Std dev: 0";
     QTest::newRow("speaker code is a prefix")
@@ -281,6 +281,21 @@ void TestMluCount::counts_data()
         << "Utterances: 1, Words: 4, MLU: 4.0, Std dev: 0";
     QTest::newRow("retracing, french words") << retracing_fra << words() << QStringLiteral("fra")
         << "Utterances: 3, Words: 9, MLU: 3.0, Std dev: 2.0";
+    // "hm:" is the communicator "hm", "ice+cream" one word and
+    // "n|+n|ice+n|cube-PL" one item with its suffix, "#" a pause: words and
+    // morphemes count the same utterances. Under "All" the speakers SIS1 and
+    // MOT-CHI count too.
+    const QString marks = textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/cleanup_eng.cha"));
+    mlu::MluOptions all_marks = morph();
+    all_marks.main_tier = chat::ALL_SPEAKERS;
+    QTest::newRow("compounds, lengthening, pauses: words") << marks << words() << eng
+        << "Utterances: 2, Words: 7, MLU: 3.5, Std dev: 0.707";
+    QTest::newRow("compounds, lengthening, pauses: morphemes") << marks << morph() << eng
+        << "Utterances: 2, Morphemes: 8, MLU: 4.0, Std dev: 0.0";
+    QTest::newRow("long speaker codes under All: words") << marks << words(chat::ALL_SPEAKERS) << eng
+        << "Utterances: 4, Words: 10, MLU: 2.5, Std dev: 1.291";
+    QTest::newRow("long speaker codes under All: morphemes") << marks << all_marks << eng
+        << "Utterances: 4, Morphemes: 11, MLU: 2.75, Std dev: 1.5";
     QTest::newRow("codes in brackets")
         << cha("*CHI:\tgonna [: going to] go (.) baby@b &=laughs (be)cause \x15" "123_456\x15 .\n")
         << words() << eng << "Utterances: 1, Words: 4, MLU: 4.0, Std dev: 0";

@@ -38,8 +38,8 @@ private slots:
     void punctuation_is_no_word();
     void french_and_english();
     void elided_clitics_from_file_and_input_tab();
-    void groups_and_retracings_data();
-    void groups_and_retracings();
+    void clean_up_rules_data();
+    void clean_up_rules();
     void result_file();
     void input_tab_data();
     void input_tab();
@@ -221,30 +221,45 @@ void TestMluDialog::french_and_english()
 
 // A retraced word or group goes, with the codes between it and its retracing
 // code; every other group keeps its words, in English as in French.
-void TestMluDialog::groups_and_retracings_data()
+// "hm:" is the communicator "hm", "ice+cream" one word, "n|+n|ice+n|cube-PL"
+// one item with its suffix and "#" a pause, so words and morphemes count
+// the same utterances; under "All" (index 7) the speakers SIS1 and MOT-CHI
+// count too.
+void TestMluDialog::clean_up_rules_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<bool>("words");
+    QTest::addColumn<int>("speaker");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("english, words") << "retracing_eng.cha" << true
+    QTest::newRow("english, words") << "retracing_eng.cha" << true << 0
                                     << "Utterances: 9, Words: 21, MLU: 2.333, Std dev: 0.866";
-    QTest::newRow("english, morphemes") << "retracing_eng.cha" << false
+    QTest::newRow("english, morphemes") << "retracing_eng.cha" << false << 0
                                         << "Utterances: 9, Morphemes: 23, MLU: 2.556, Std dev: 1.13";
-    QTest::newRow("french, words") << "retracing_fra.cha" << true
+    QTest::newRow("french, words") << "retracing_fra.cha" << true << 0
                                    << "Utterances: 3, Words: 9, MLU: 3.0, Std dev: 2.0";
+    QTest::newRow("compounds and lengthening, words") << "cleanup_eng.cha" << true << 0
+                                                      << "Utterances: 2, Words: 7, MLU: 3.5, Std dev: 0.707";
+    QTest::newRow("compounds and lengthening, morphemes") << "cleanup_eng.cha" << false << 0
+                                                          << "Utterances: 2, Morphemes: 8, MLU: 4.0, Std dev: 0.0";
+    QTest::newRow("all speakers, words") << "cleanup_eng.cha" << true << 7
+                                         << "Utterances: 4, Words: 10, MLU: 2.5, Std dev: 1.291";
+    QTest::newRow("all speakers, morphemes") << "cleanup_eng.cha" << false << 7
+                                             << "Utterances: 4, Morphemes: 11, MLU: 2.75, Std dev: 1.5";
 }
 
-void TestMluDialog::groups_and_retracings()
+void TestMluDialog::clean_up_rules()
 {
     TestEnv env;
     QFETCH(QString, fixture);
     QFETCH(bool, words);
+    QFETCH(int, speaker);
     QFETCH(QString, expected);
 
     Rig rig;
     const QString path = copy_fixture(env, fixture);
     rig.choose_files({path});
     (words ? rig.form.words_button : rig.form.morphemes_button)->setChecked(true);
+    rig.form.tier_combo->setCurrentIndex(speaker);
     QVERIFY(rig.go());
     QCOMPARE(rig.console(), result(path, expected));
 }

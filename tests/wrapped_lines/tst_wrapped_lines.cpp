@@ -72,7 +72,7 @@ QStringList figures(const QStringList &lines)
 {
     const QString lang = chat::language_code(lines).value_or(QStringLiteral("eng"));
     QStringList out;
-    for (const QString &speaker : {QStringLiteral("CHI"), QStringLiteral("MOT"), QStringLiteral("...")}) {
+    for (const QString &speaker : {QStringLiteral("CHI"), QStringLiteral("MOT"), chat::ALL_SPEAKERS}) {
         const QString who = speaker + QStringLiteral(" ");
         for (const QString &sub : {QStringLiteral("mor"), speaker}) {
             mlu::MluOptions o;

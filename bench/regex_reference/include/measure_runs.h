@@ -3,6 +3,7 @@
 // The measure runs of the benchmarks, as the forms set them up. Included
 // once for today's layer and once, in reference.cpp, for the reference
 // build (whose names differ); MEASURE_RUNS_NS names the namespace.
+#include "chat_rules.h"
 #include "length_tables.h"
 #include "max_count.h"
 #include "mlt_count.h"
@@ -41,7 +42,7 @@ inline const char *run_name(int run)
 inline QStringList measure(int run, const QStringList &lines, const QString &file, const QString &lang)
 {
     const QString caregiver = QStringLiteral("(MOT|FAT|TAR|GRF|GRM|CAR)");
-    const QString all = QStringLiteral("...");
+    const QString &all = chat::ALL_SPEAKERS;
     switch (run) {
     case MLU_MORPHEMES_CHILD:
         return {mlu::mlu_text(lines, file, mlu::MluOptions(), lang)};

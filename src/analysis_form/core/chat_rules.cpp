@@ -182,6 +182,8 @@ bool has_unint(const QString &raw_line)
     return false;
 }
 
+const QString ALL_SPEAKERS = QStringLiteral(R"([^:\s]+)");
+
 QString make_tier_pat(const QString &main_tier, const QString &sub_tier)
 {
     if (sub_tier != main_tier)

@@ -150,10 +150,16 @@ bool has_unint(const QString &raw_line);
 extern const QStringList CO_MORS;  // "co|hm", "co|oh", "co|uh", "co|ah", "co|rah"
 extern const QStringList CO_WORDS; // "hm", "oh", "uh", "ah", "rah"
 
+// The speaker code of "All", a regular expression like every speaker code:
+// every speaker, whatever its code ("CHI", "SIS1", "MOT-CHI"). After "\*" it
+// takes the whole label of a main line up to its colon, so "\*" + code +
+// ":\s*" selects every main line.
+extern const QString ALL_SPEAKERS; // "[^:\s]+"
+
 // The pattern of the counted tier line, matched at the start of a line as
 // read: "%" + sub_tier + ":\s*" when sub_tier differs from main_tier (as
 // text), else "\*" + main_tier + ":\s*". main_tier is a speaker code, itself
-// a regular expression ("CHI", "(MOT|FAT|TAR|GRF|GRM|CAR)", "...").
+// a regular expression ("CHI", "(MOT|FAT|TAR|GRF|GRM|CAR)", ALL_SPEAKERS).
 QString make_tier_pat(const QString &main_tier, const QString &sub_tier);
 
 // ---- Standard deviation -----------------------------------------------------
