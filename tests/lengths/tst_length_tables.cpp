@@ -98,12 +98,33 @@ void TestLengthTables::tables_data()
     QTest::newRow("a single line is one turn (words)")
         << "turn_words" << single << false << ""
         << QStringList{"lengths:     1     2     3  Mean", "*CHI         0     0     1   3.0"};
-    const QStringList odd_codes = file_lines("*CHI:\ta .\n*CH1:\tb .\n*chi:\tc .\n*CHI:\td e .\n");
-    QTest::newRow("a code with a digit or in lower case is passed over")
-        << "turn_utts" << odd_codes << false << "" << QStringList{"lengths:     1     2  Mean", "*CHI         0     1   2.0"};
-    QTest::newRow("passed-over lines add no words")
+    // Every code is a speaker of its own, with a digit or in lower case too;
+    // a label with a blank before its colon or without a code is no main
+    // line and ends no turn.
+    const QStringList odd_codes =
+        file_lines("*CHI:\ta .\n*CH1:\tb .\n*chi:\tc .\n*CHI:\td e .\n*CHI :\tf .\n*:\tg .\n*CHI:\th .\n");
+    QTest::newRow("every code is a speaker of its own (turns)")
+        << "turn_utts" << odd_codes << false << ""
+        << QStringList{"lengths:     1     2  Mean", "*CHI         1     1   1.5", "*CH1         1     0   1.0",
+                       "*chi         1     0   1.0"};
+    QTest::newRow("every code is a speaker of its own (utterances)")
         << "utt" << odd_codes << false << ""
-        << QStringList{"lengths:     1     2  Mean", "*CHI         1     1   1.5"};
+        << QStringList{"lengths:     1     2  Mean", "*CHI         2     1  1.33", "*CH1         1     0   1.0",
+                       "*chi         1     0   1.0"};
+    // Compounds split at "+" as at "_"; a lengthening colon is no character
+    // and a pause "#" no word; the codes SIS1 and MOT-CHI have their rows.
+    const QStringList marks =
+        chat::file_lines(textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/cleanup_eng.cha")));
+    QTest::newRow("compounds, lengthening, pauses, long codes (words)")
+        << "word" << marks << false << ""
+        << QStringList{"lengths:     1     2     3     4     5     6  Mean",
+                       "*CHI         1     2     3     1     2     1   3.4",
+                       "*SIS1         0     1     1     1     1     0   3.5",
+                       "*MOT-CHI         0     0     0     1     0     0   4.0"};
+    QTest::newRow("compounds, lengthening, pauses, long codes (utterances)")
+        << "utt" << marks << false << ""
+        << QStringList{"lengths:     1     2     3     4     5  Mean", "*CHI         1     0     0     1     1  3.33",
+                       "*SIS1         0     0     0     1     0   4.0", "*MOT-CHI         1     0     0     0     0   1.0"};
     QTest::newRow("only the chosen speaker's row; columns from every speaker")
         << "word" << file_lines("*MOT:\tyou want milk ?\n") << false << "CHI"
         << QStringList{"lengths:     1     2     3     4  Mean"};
@@ -113,6 +134,10 @@ void TestLengthTables::tables_data()
     QTest::newRow("compounds split; tokens with 0 and & count; code points")
         << "word" << file_lines("*CHI:\tice_cream 0is &-uh mangé .\n") << false << ""
         << QStringList{"lengths:     1     2     3     4     5  Mean", "*CHI         0     0     2     1     2   4.0"};
+    QTest::newRow("a compound with \"+\" splits as one with \"_\"")
+        << "utt" << file_lines("*CHI:\tice+cream ice_cream choo+choo_train .\n") << false << ""
+        << QStringList{"lengths:     1     2     3     4     5     6     7  Mean",
+                       "*CHI         0     0     0     0     0     0     1   7.0"};
     // A speaker with no word left has no row and does not widen the table.
     QTest::newRow("a speaker entry without counts")
         << "word" << file_lines("*CHI:\txxx .\n*MOT:\thi .\n") << false << ""

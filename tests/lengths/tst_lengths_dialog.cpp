@@ -94,6 +94,7 @@ private slots:
     void file_list_data();
     void file_list();
     void three_transcripts();
+    void every_speaker_and_compounds();
     void groups_and_retracings_data();
     void groups_and_retracings();
     void result_file();
@@ -252,6 +253,37 @@ void TestLengthsDialog::file_list()
     expected.replace(expected.indexOf("@"), path);
     QCOMPARE(rig.console(), as_paragraphs(expected));
     QVERIFY(ui::shown_messages().isEmpty());
+}
+
+// Under "All" every speaker has its rows, whatever its code (SIS1, MOT-CHI);
+// a compound "ice+cream" is two words, "hm:" is "hm" and a pause "#" no word.
+void TestLengthsDialog::every_speaker_and_compounds()
+{
+    TestEnv env;
+    Rig rig;
+    const QString path = copy_fixture(env, "cleanup_eng.cha");
+    rig.choose_files({path});
+    rig.form.tier_combo->setCurrentIndex(0);
+    QVERIFY(rig.go());
+    const QStringList expected = block(
+        {"lengths:     1     2     3     4     5     6  Mean",
+         "*CHI         1     2     3     1     2     1   3.4",
+         "*SIS1         0     1     1     1     1     0   3.5",
+         "*MOT-CHI         0     0     0     1     0     0   4.0"},
+        {"lengths:     1     2     3     4     5  Mean",
+         "*CHI         1     0     0     1     1  3.33",
+         "*SIS1         0     0     0     1     0   4.0",
+         "*MOT-CHI         1     0     0     0     0   1.0"},
+        {"lengths:     1     2     3  Mean",
+         "*CHI         0     0     1   3.0",
+         "*SIS1         1     0     0   1.0",
+         "*MOT-CHI         1     0     0   1.0"},
+        path,
+        {"lengths:     1     2     3     4     5     6     7     8     9    10  Mean",
+         "*CHI         0     0     0     0     0     0     0     0     0     1  10.0",
+         "*SIS1         0     0     0     1     0     0     0     0     0     0   4.0",
+         "*MOT-CHI         1     0     0     0     0     0     0     0     0     0   1.0"});
+    QCOMPARE(rig.console(), as_paragraphs(expected));
 }
 
 // The utterance table counts the words as said: a retraced word or group

@@ -60,7 +60,8 @@ QString filter_words(const QString &line, bool unint)
 
 QString main_line_speaker(const QString &line)
 {
-    static const PyRegex main_line(QStringLiteral("\\*([A-Z]+):"));
+    // Every speaker, whatever its code: "*SIS1:", "*MOT-CHI:".
+    static const PyRegex main_line(QStringLiteral("\\*(") + chat::ALL_SPEAKERS + QStringLiteral("):"));
     const PyMatch m = main_line.match(line);
     return m ? m.group(1) : QString();
 }
@@ -77,7 +78,7 @@ struct MainLine {
 QString clean_main_line(const QString &line, const QString &speaker, const QString &lang)
 {
     // Every "*" + speaker + ":" followed by one white-space character goes
-    // (the code is capitals only: a plain text search does it).
+    // (the code is taken as written: a plain text search does it).
     const QString label = u'*' + speaker + u':';
     const QStringView text(line);
     QString rest;
@@ -106,7 +107,8 @@ QString clean_main_line(const QString &line, const QString &speaker, const QStri
 }
 
 // Calls `f` with each word of a cleaned main line: the pieces between every
-// blank and underscore, empty pieces included, of the tokens that are not
+// blank, underscore and "+" (the clean-up leaves a "+" only inside a word,
+// where it joins a compound), empty pieces included, of the tokens that are not
 // CHAT punctuation (a line of punctuation alone has one empty word). Gives
 // the number of words.
 template <typename F>
@@ -122,7 +124,7 @@ qsizetype for_each_line_word(const QString &cleaned, bool unint, F f)
         return 1;
     }
     qsizetype count = 0;
-    pystr::for_each_piece(text, u" _", [&](QStringView word) {
+    pystr::for_each_piece(text, u" _+", [&](QStringView word) {
         // Punctuation is a whole token, between blanks or the line's ends.
         if (chat::is_punctuation(word)) {
             const qsizetype at = word.data() - text.data();

@@ -46,13 +46,15 @@ std::optional<qint64> maximum_in_force(std::optional<qint64> maximum);
 // joined by single blanks; unchanged when `unint` is true.
 QString filter_words(const QString &line, bool unint = false);
 
-// The speaker code of a main line ("*" + capitals + ":" at its start), or a
-// null text for any other line.
+// The speaker code of a main line ("*", the code, ":" at its start; any code
+// without white space or a colon: "CHI", "SIS1", "MOT-CHI"), or a null text
+// for any other line.
 QString main_line_speaker(const QString &line);
 
 // The words of a main line of `speaker`: the tier label and the blank after
 // it taken off, the CHAT clean-up (language code `lang`), the markers left
-// out unless `unint`, then split at every blank and underscore. A line with
+// out unless `unint`, then split at every blank, underscore and "+" (the
+// compounds "ice_cream" and "ice+cream" are two words each). A line with
 // nothing left gives one empty piece. A tier label left standing alone
 // ("*CHI:" with nothing after it) and a lone terminator (".", "?" or "!") are
 // no words; a label glued to a word ("*CHI:word") is part of that word.
