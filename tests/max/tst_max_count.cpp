@@ -44,6 +44,7 @@ private slots:
     void french_places();
     void item_joins_data();
     void item_joins();
+    void compounds();
 };
 
 void TestMaxCount::utterances_data()
@@ -404,6 +405,23 @@ void TestMaxCount::item_joins()
     const Tops tops = max_utt(lines, lang, QStringLiteral("CHI"), false);
     QCOMPARE(item_lines(tops, QStringLiteral("morphemes")),
              QStringList{QStringLiteral("\"word\" (%1 morphemes)").arg(morphemes)});
+}
+
+// A compound keeps its "+" and an underscore word its "_": on the main line
+// each is one word, and a compound %mor item is one morpheme before its
+// suffix.
+void TestMaxCount::compounds()
+{
+    TestEnv env;
+    const QStringList lines = fixture_lines(QStringLiteral("max_compounds.cha"));
+    const QString eng = QStringLiteral("eng");
+    QCOMPARE(item_lines(max_utt(lines, eng, QStringLiteral("CHI"), false, true, true, 2, false), "morphemes"),
+             (QStringList{"\"big hot_dog\" (2 morphemes)", "\"ice+cream ice+cubes\" (3 morphemes)"}));
+    QCOMPARE(item_lines(max_utt(lines, eng, QStringLiteral("CHI"), true, true, true, 1, false), "words"),
+             QStringList{"\"ice+cream ice+cubes\" (2 words)"});
+    QCOMPARE(item_lines(max_word(lines, eng, QStringLiteral("CHI"), 3, true, false), "characters"),
+             (QStringList{"\"hot_dog\" (7 characters)", "\"ice+cream\" (9 characters)",
+                          "\"ice+cubes\" (9 characters)"}));
 }
 
 QTEST_GUILESS_MAIN(TestMaxCount)

@@ -481,6 +481,14 @@ void TestMaxDialog::joins_and_compounds_data()
     QTest::newRow("french, longest word")
         << "max_fra_joins.cha" << false << "1"
         << QStringList{"Longest 1 words by character count:", "\"pomme_de_terre\" (14 characters)"};
+    QTest::newRow("compounds, morphemes")
+        << "max_compounds.cha" << true << "2"
+        << QStringList{"Top 2 utterances by morpheme count:", "\"big hot_dog\" (2 morphemes)",
+                       "\"ice+cream ice+cubes\" (3 morphemes)"};
+    QTest::newRow("compounds, longest words")
+        << "max_compounds.cha" << false << "3"
+        << QStringList{"Longest 3 words by character count:", "\"hot_dog\" (7 characters)",
+                       "\"ice+cream\" (9 characters)", "\"ice+cubes\" (9 characters)"};
 }
 
 void TestMaxDialog::joins_and_compounds()
