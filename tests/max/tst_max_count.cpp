@@ -40,6 +40,11 @@ private slots:
     void headings_data();
     void headings();
     void result_block();
+    void french_places_data();
+    void french_places();
+    void item_joins_data();
+    void item_joins();
+    void compounds();
 };
 
 void TestMaxCount::utterances_data()
@@ -334,6 +339,89 @@ void TestMaxCount::result_block()
     // integer_text on its own.
     QCOMPARE(integer_text(QStringLiteral("abc")), QStringLiteral("1"));
     QCOMPARE(integer_text(QStringLiteral("\t-0012\n")), QStringLiteral("-12"));
+}
+
+// The French verb rule pairs the counted %mor items with the main line's
+// pieces (split at apostrophes, blanks and underscores) by place.
+void TestMaxCount::french_places_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("expected");
+
+    // je ai mangé: the elided pronoun takes the place of je, the auxiliary
+    // that of ai, and the participle is paired with mangé.
+    QTest::newRow("an elided word before $ takes one place")
+        << QStringLiteral("*CHI:\tj'ai mangé .\n%mor:\tpron|j'$aux|avoir verb|manger-Part .\n")
+        << QStringList{"\"j'ai mangé\" (4 morphemes)"};
+    // The main line keeps a-t-il whole: the verb is paired with it, the
+    // clitic with nothing, and the participle with mangé.
+    QTest::newRow("a clitic after ~ takes no place")
+        << QStringLiteral("*CHI:\ta-t-il mangé ?\n%mor:\tverb|avoir-PRES~pron|il verb|manger-Part ?\n")
+        << QStringList{"\"a-t-il mangé\" (5 morphemes)"};
+    QTest::newRow("nor does any later one")
+        << QStringLiteral("*CHI:\tdonne-le-moi et mange !\n"
+                          "%mor:\tverb|donner-IMP~pron|le~pron|moi coord|et verb|manger-IMP !\n")
+        << QStringList{"\"donne-le-moi et mange\" (7 morphemes)"};
+    // pomme, de, terre: être is paired with est, a one-morpheme form.
+    QTest::newRow("an underscore word takes one place per piece")
+        << QStringLiteral("*CHI:\tla pomme_de_terre est tombée .\n"
+                          "%mor:\tdet|la noun|pomme_de_terre verb|être-Fin verb|tomber-Part .\n")
+        << QStringList{"\"la pomme_de_terre est tombée\" (5 morphemes)"};
+}
+
+void TestMaxCount::french_places()
+{
+    TestEnv env;
+    QFETCH(QString, source);
+    QFETCH(QStringList, expected);
+
+    const Tops tops = max_utt(input_of(source), QStringLiteral("fra"), QStringLiteral("CHI"), false, true, true, 5,
+                              false, 1);
+    QCOMPARE(item_lines(tops, QStringLiteral("morphemes")), expected);
+}
+
+// A %mor item splits at every "~" and "$" it holds.
+void TestMaxCount::item_joins_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<int>("morphemes");
+
+    QTest::newRow("English, two ~") << "eng" << "pro:wh|what~aux|are~pro|you" << 3;
+    QTest::newRow("French, two ~") << "fra" << "pro:wh|what~aux|are~pro|you" << 3;
+    QTest::newRow("another language, two ~") << "spa" << "pro:wh|what~aux|are~pro|you" << 3;
+    QTest::newRow("~ and $ in one item") << "spa" << "pro|a$pro|b~v|c" << 3;
+    QTest::newRow("English, with a suffix") << "eng" << "pro|a~v|b-PAST$n|c" << 4;
+}
+
+void TestMaxCount::item_joins()
+{
+    TestEnv env;
+    QFETCH(QString, lang);
+    QFETCH(QString, items);
+    QFETCH(int, morphemes);
+
+    const QStringList lines = chat::file_lines(QStringLiteral("*CHI:\tword .\n%mor:\t") + items + QStringLiteral(" .\n"));
+    const Tops tops = max_utt(lines, lang, QStringLiteral("CHI"), false);
+    QCOMPARE(item_lines(tops, QStringLiteral("morphemes")),
+             QStringList{QStringLiteral("\"word\" (%1 morphemes)").arg(morphemes)});
+}
+
+// A compound keeps its "+" and an underscore word its "_": on the main line
+// each is one word, and a compound %mor item is one morpheme before its
+// suffix.
+void TestMaxCount::compounds()
+{
+    TestEnv env;
+    const QStringList lines = fixture_lines(QStringLiteral("max_compounds.cha"));
+    const QString eng = QStringLiteral("eng");
+    QCOMPARE(item_lines(max_utt(lines, eng, QStringLiteral("CHI"), false, true, true, 2, false), "morphemes"),
+             (QStringList{"\"big hot_dog\" (2 morphemes)", "\"ice+cream ice+cubes\" (3 morphemes)"}));
+    QCOMPARE(item_lines(max_utt(lines, eng, QStringLiteral("CHI"), true, true, true, 1, false), "words"),
+             QStringList{"\"ice+cream ice+cubes\" (2 words)"});
+    QCOMPARE(item_lines(max_word(lines, eng, QStringLiteral("CHI"), 3, true, false), "characters"),
+             (QStringList{"\"hot_dog\" (7 characters)", "\"ice+cream\" (9 characters)",
+                          "\"ice+cubes\" (9 characters)"}));
 }
 
 QTEST_GUILESS_MAIN(TestMaxCount)

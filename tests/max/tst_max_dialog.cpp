@@ -50,6 +50,8 @@ private slots:
     void fields_data();
     void fields();
     void options_taken_at_press();
+    void joins_and_compounds_data();
+    void joins_and_compounds();
 };
 
 void TestMaxDialog::form_layout()
@@ -460,6 +462,51 @@ void TestMaxDialog::options_taken_at_press()
     rig.form.output_file_button->setChecked(true);
     QVERIFY(wait_for_runs(rig.form));
     QCOMPARE(rig.console(), (QStringList{path, "Top 1 utterances by word count:", I_WANTED + " (4 words)"}));
+}
+
+// French items joined by "~" and "$" paired with the main line's places, and
+// compound and underscore words kept whole, through the form's run.
+void TestMaxDialog::joins_and_compounds_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("utterances");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("french, morphemes")
+        << "max_fra_joins.cha" << true << "4"
+        << QStringList{"Top 4 utterances by morpheme count:", "\"j'ai mangé\" (4 morphemes)",
+                       "\"a-t-il mangé\" (5 morphemes)", "\"la pomme_de_terre est tombée\" (5 morphemes)",
+                       "\"donne-le-moi et mange\" (7 morphemes)"};
+    QTest::newRow("french, longest word")
+        << "max_fra_joins.cha" << false << "1"
+        << QStringList{"Longest 1 words by character count:", "\"pomme_de_terre\" (14 characters)"};
+    QTest::newRow("compounds, morphemes")
+        << "max_compounds.cha" << true << "2"
+        << QStringList{"Top 2 utterances by morpheme count:", "\"big hot_dog\" (2 morphemes)",
+                       "\"ice+cream ice+cubes\" (3 morphemes)"};
+    QTest::newRow("compounds, longest words")
+        << "max_compounds.cha" << false << "3"
+        << QStringList{"Longest 3 words by character count:", "\"hot_dog\" (7 characters)",
+                       "\"ice+cream\" (9 characters)", "\"ice+cubes\" (9 characters)"};
+}
+
+void TestMaxDialog::joins_and_compounds()
+{
+    TestEnv env;
+    QFETCH(QString, fixture);
+    QFETCH(bool, utterances);
+    QFETCH(QString, top);
+    QFETCH(QStringList, expected);
+
+    Rig rig;
+    const QString path = copy_fixture(env, fixture);
+    rig.choose_files({path});
+    (utterances ? rig.form.utts_button : rig.longest_words())->setChecked(true);
+    rig.form.morphemes_button->setChecked(true);
+    rig.form.max_box->setText(top);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), QStringList{path} + expected);
 }
 
 QTEST_MAIN(TestMaxDialog)

@@ -110,31 +110,36 @@ QStringList french_surface_pieces(const QString &main_line)
     return out;
 }
 
-// The number of surface pieces that the word of a %mor item stands for in
-// the French pairing: the main line splits a word at its apostrophes (and,
-// within such a word, at its underscores) as french_surface_pieces does, so
-// an item whose word holds an apostrophe (adv|d'accord, adv|aujourd'hui)
-// takes one place per piece and the items after it stay aligned. The word
-// is the text after the item's first "|", up to its first suffix or fusion
-// mark ("-", "&"). Every other item takes one.
+// The number of places that a %mor item takes in the French pairing with the
+// main line's surface pieces: as many as the main line's split at
+// apostrophes and underscores (french_surface_pieces) gives the item's word,
+// so that the items after it stay aligned: adv|d'accord takes two (de,
+// accord), n|pomme_de_terre three, and the elided pron|j' of
+// pron|j'$aux|avoir one (j; nothing is left of the word after its
+// apostrophe). The word is the text after the item's first "|", up to its
+// first suffix or fusion mark ("-", "&"). An item without "|", or whose word
+// gives no piece, takes one.
 qsizetype surface_places(QStringView piece)
 {
     const qsizetype bar = piece.indexOf(u'|');
     if (bar < 0)
         return 1;
     QStringView word = piece.sliced(bar + 1);
+    bool splits = false;
     for (qsizetype i = 0; i < word.size(); ++i) {
         const QChar c = word[i];
         if (c == u'-' || c == u'&') {
             word.truncate(i);
             break;
         }
+        splits = splits || c == u'\'' || c == u'_';
     }
-    if (!word.contains(u'\''))
+    // Most words are one piece.
+    if (!splits)
         return 1;
     qsizetype places = 0;
     pystr::for_each_piece(word, u"'_", [&places](QStringView part) {
-        if (!chat::is_non_word(part) && !part.startsWith(u'.') && !chat::is_punctuation(part))
+        if (!part.isEmpty() && !chat::is_non_word(part) && !part.startsWith(u'.') && !chat::is_punctuation(part))
             ++places;
     });
     return places > 0 ? places : 1;
@@ -200,27 +205,34 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
             if (rest.startsWith(u'\t'))
                 rest.remove(0, 1);
             qint64 token_count = 0;
+            const QStringView items = pystr::strip(QStringView(rest));
             auto count = [&](QStringView raw) {
                 const QStringView piece = pystr::strip(raw);
                 if (piece.isEmpty() || chat::is_non_word(piece) || chat::is_punctuation(piece)
                     || is_communicator(piece) || (ignore_words && chat::is_unint_word(piece)))
                     return;
-                // An item takes the places of the surface pieces of its word:
-                // one, or more for a word that the main line splits at its
-                // apostrophes (adv|d'accord for d'accord).
-                token_count += french ? surface_places(piece) : 1;
-                // A French verb that is no infinitive counts two morphemes,
-                // unless the surface word in its (last) place is a
-                // one-morpheme form.
-                const bool two = french && piece.startsWith(u"verb") && !piece.contains(u"Inf")
-                                 && pseudo_morphs.size() >= token_count
-                                 && !one_morpheme_set().contains(pseudo_morphs.at(token_count - 1));
+                bool two = false;
+                if (french) {
+                    // An item takes the places of the surface pieces of its
+                    // word, and a clitic after "~" none: the main line keeps
+                    // it in its host's word (passe-t-il, au), so it is paired
+                    // with no word.
+                    const qsizetype at = raw.data() - items.data();
+                    const qsizetype places = at > 0 && items[at - 1] == u'~' ? 0 : surface_places(piece);
+                    token_count += places;
+                    // A French verb that is no infinitive counts two
+                    // morphemes, unless the surface word in its (last) place
+                    // is a one-morpheme form.
+                    two = places > 0 && piece.startsWith(u"verb") && !piece.contains(u"Inf")
+                          && pseudo_morphs.size() >= token_count
+                          && !one_morpheme_set().contains(pseudo_morphs.at(token_count - 1));
+                }
                 mor_count += two ? 2 : 1;
             };
             if (bywords)
                 pystr::for_each_word(rest, count);
             else
-                pystr::for_each_piece(pystr::strip(QStringView(rest)), mor_separators, count);
+                pystr::for_each_piece(items, mor_separators, count);
             if (mor_count >= minim && tops.wants(int(mor_count)))
                 tops.offer(int(mor_count), cleaned_main());
         }

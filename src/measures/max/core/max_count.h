@@ -20,8 +20,8 @@ using Tops = std::map<int, QStringList>;
 // morphemes at blanks, "~" and "$", and "eng" splits them at hyphens too;
 // "fra" switches on the French verb rule of the morpheme measure, which pairs
 // the counted %mor items with the main line's surface pieces by place (an
-// item whose word holds an apostrophe takes one place per surface piece of
-// that word).
+// item takes one place per surface piece of its word, split at apostrophes
+// and underscores as the main line is; a clitic after "~" takes none).
 //   bywords      measure in main-line words (else in %mor morphemes)
 //   ignore_utts  drop an utterance whose main line holds xxx, yyy or www
 //   ignore_words do not count the tokens xxx, yyy and www
