@@ -121,6 +121,39 @@ void TestDiversityWords::tokens_data()
         << QStringList{"the ball went "};
     QTest::newRow("words: an english uncertain group keeps its words")
         << "*CHI:\t<Cathy house> [?] today ." << Use::words << chi << QStringList{"Cathy house today "};
+
+    // Every part that "~" or "$" joins to an item is a word of its own and
+    // takes no place in the pairing.
+    const QString clitics = QStringLiteral("*CHI:\tthat's isn't I'll go .\n"
+                                           "%mor:\tpro:dem|that~v:cop|be&3S pro|it~aux|be&3S~neg|not "
+                                           "pro|I~mod|will v|go .");
+    QTest::newRow("clitics: each a token (stems)") << clitics << Use::stems << chi
+                                                   << QStringList{"that be it be not I will go "};
+    QTest::newRow("clitics: each a token (lemmas)") << clitics << Use::lemmas << chi
+                                                    << QStringList{"that be it be not I will go "};
+    const QString unknown = QStringLiteral("*CHI:\twhatcha want ?\n"
+                                           "%mor:\tpro:wh|what~aux|are~pro|you v|want ?\n"
+                                           "*CHI:\twhat'd mommy's hat do ?\n"
+                                           "%mor:\tpro:wh|what~v|do&PAST n|mommy~poss|s n|hat v|do ?");
+    QTest::newRow("clitics: other tags give their stems, the possessive nothing (stems)")
+        << unknown << Use::stems << chi << QStringList{"what are you want ", "what do mommy hat do "};
+    QTest::newRow("clitics: an irregular clitic keeps its stem (lemmas)")
+        << unknown << Use::lemmas << chi << QStringList{"what are you want ", "what do mommy hat do "};
+    QTest::newRow("clitics: a \"$\" joins as \"~\" does")
+        << "*CHI:\tit's .\n%mor:\tpro|it$v:cop|be&3S ." << Use::stems << chi << QStringList{"it be "};
+
+    QTest::newRow("compounds: a word with an underscore is one word")
+        << "*CHI:\thow_about that ?\n%mor:\tpro:int|how_about pro:dem|that ?" << Use::stems << chi
+        << QStringList{"how_about that "};
+
+    // A gloss is no part of its item.
+    const QString glosses = QStringLiteral("*CHI:\toui t\u00e9l\u00e9 ici .\n"
+                                           "%mor:\tco|oui=yes n|t\u00e9l\u00e9=television adv|ici=here .");
+    QTest::newRow("glosses go (stems)") << glosses << Use::stems << chi
+                                        << QStringList{QString::fromUtf16(u"oui t\u00e9l\u00e9 ici ")};
+    QTest::newRow("glosses go (lemmas)") << glosses << Use::lemmas << chi
+                                         << QStringList{QString::fromUtf16(u"oui t\u00e9l\u00e9 ici ")};
+
     QTest::newRow("words: a retraced word goes, as in the pairing") << "*CHI:\twhat [/] what does ." << Use::words
                                                                    << chi << QStringList{"what does "};
 }
