@@ -19,8 +19,9 @@ using bench::Rng;
 
 const char *const WORDS[] = {"I", "want", "a", "cookie", "the", "dog", "runs", "no", "more", "mommy",
                              "gonna", "go", "baby", "ball", "look", "that", "is", "big", "yeah", "you",
-                             "put", "it", "there", "what", "doing", "(be)cause", "caf\u00e9", "ni\u00f1o"};
-const char *const POS[] = {"pro", "v", "det", "n", "adv", "adj", "co", "prep", "aux", "qn"};
+                             "put", "it", "there", "what", "doing", "(be)cause", "caf\u00e9", "ni\u00f1o",
+                             "no:", "ice+cream"};
+const char *const POS[] = {"pro", "v", "det", "n", "adv", "adj", "co", "prep", "aux", "qn", "pro:sub", "v:aux"};
 const char *const SPEAKERS[] = {"CHI", "MOT", "FAT", "INV"};
 
 QString word(Rng &r)
@@ -56,6 +57,8 @@ QString main_line(Rng &r)
             s += word(r) + " [*] ";
         else if (k < 29)
             s += QString::fromUtf16(u"\u2039") + word(r) + QString::fromUtf16(u"\u203A ");
+        else if (k < 31)
+            s += QStringLiteral("# ");
         s += word(r);
     }
     const int t = r.below(10);

@@ -28,13 +28,18 @@ struct Chain {
     PyRegex terminator{QStringLiteral(R"(\s+[\.\?!]\s*$)")};
     PyRegex trailing_off{QStringLiteral(R"(\s+\+\.\.\.\s*$)")};
     PyRegex after_terminator{QStringLiteral(R"(\s+[\.\?!]\s*.*\s*$)")};
-    PyRegex plus{QStringLiteral(R"(\+[^ ]*)")};
+    PyRegex plus{QStringLiteral(R"((?<!\S)\+\S*)")};
     PyRegex marks{QString::fromUtf16(u"[\u2039\u203A\u2191\u201C\u201D]")};
     PyRegex bullet{QStringLiteral(R"(\x15.*)")};
     PyRegex pause{QStringLiteral(R"(\(\.\))")};
+    PyRegex hash_pause{QStringLiteral(R"((?<!\S)#\S*)")};
     PyRegex parens{QStringLiteral(R"(\)|\()")};
     PyRegex eq_slash{QStringLiteral(R"(\=|\/)")};
     PyRegex special_form{QStringLiteral(R"((.):?@[^ @]+)")};
+    // The lengthening colons, after the tier label (matched first and kept):
+    // a word with a "|" stays whole, any other colon after a letter goes.
+    PyRegex label{QStringLiteral(R"(^[*%@][^\s:]*:)")};
+    PyRegex lengthening{QStringLiteral(R"(((?<!\S)\S*\|\S*)|(?<=[^\W\d_]):)")};
 };
 
 const Chain &chain()
@@ -77,22 +82,23 @@ enum Mark : unsigned {
     LBRACKET = 1u << 0, COLON = 1u << 1, LANGLE = 1u << 2, RANGLE = 1u << 3, SLASH = 1u << 4,
     AMP = 1u << 5, DOT = 1u << 6, QUESTION = 1u << 7, BANG = 1u << 8, PLUS = 1u << 9,
     MARKS = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
-    AT = 1u << 15,
+    AT = 1u << 15, HASH = 1u << 16,
 };
 
 // The mark of each ASCII character (0 for most).
-constexpr std::array<uint16_t, 128> ascii_marks()
+constexpr std::array<uint32_t, 128> ascii_marks()
 {
-    std::array<uint16_t, 128> t{};
+    std::array<uint32_t, 128> t{};
     t['['] = LBRACKET; t[':'] = COLON; t['<'] = LANGLE; t['>'] = RANGLE; t['/'] = SLASH;
     t['&'] = AMP; t['.'] = DOT; t['?'] = QUESTION; t['!'] = BANG; t['+'] = PLUS;
     t[0x15] = BULLET; t['('] = LPAREN; t[')'] = RPAREN; t['='] = EQUALS; t['@'] = AT;
+    t['#'] = HASH;
     return t;
 }
 
 unsigned marks_of(const QString &text)
 {
-    static constexpr std::array<uint16_t, 128> table = ascii_marks();
+    static constexpr std::array<uint32_t, 128> table = ascii_marks();
     unsigned m = 0;
     const char16_t *u = reinterpret_cast<const char16_t *>(text.constData());
     for (qsizetype i = 0, n = text.size(); i < n; ++i) {
@@ -154,12 +160,20 @@ QString clean_line(const QString &raw, bool use_postcodes)
         s = c.bullet.sub(NONE, s);
     if (all(LPAREN | DOT | RPAREN))
         s = c.pause.sub(NONE, s);
+    if (any(HASH))
+        s = c.hash_pause.sub(NONE, s);
     if (any(LPAREN | RPAREN))
         s = c.parens.sub(NONE, s);
     if (any(EQUALS | SLASH))
         s = c.eq_slash.sub(NONE, s);
     if (any(AT))
         s = c.special_form.sub(GROUP1, s);
+    if (any(COLON)) {
+        const QString text = s.str();
+        const PyMatch head = c.label.match(text);
+        const qsizetype from = head ? head.end() : 0;
+        s = PyText(text.left(from) + c.lengthening.sub(GROUP1, text.mid(from)));
+    }
     return collapse_space(s.str());
 }
 

@@ -46,9 +46,10 @@ QString reference_clean(const QString &line, bool use_postcodes, Engine engine =
     static const Step postcode_drop[] = {{uR"(\[:[^\]]*\])", u""}};
     static const Step rest[] = {{uR"(&[~=][^\s]*)", u""},         {uR"(\[[^\]]*\])", u""},
                                 {uR"(\s+[\.\?!]\s*$)", u""},      {uR"(\s+\+\.\.\.\s*$)", u""},
-                                {uR"(\s+[\.\?!]\s*.*\s*$)", u""}, {uR"(\+[^ ]*)", u""},
+                                {uR"(\s+[\.\?!]\s*.*\s*$)", u""}, {uR"((?<!\S)\+\S*)", u""},
                                 {u"[\u2039\u203A\u2191\u201C\u201D]", u""}, {uR"(\x15.*)", u""},
-                                {uR"(\(\.\))", u""},              {uR"(\)|\()", u""},
+                                {uR"(\(\.\))", u""},              {uR"((?<!\S)#\S*)", u""},
+                                {uR"(\)|\()", u""},
                                 {uR"(\=|\/)", u""},                {uR"((.):?@[^ @]+)", uR"(\1)"}};
     QString s = line;
     auto apply = [&s, engine](const Step *steps, size_t n) {
@@ -79,6 +80,17 @@ QString reference_clean(const QString &line, bool use_postcodes, Engine engine =
     else
         apply(postcode_drop, std::size(postcode_drop));
     apply(rest, std::size(rest));
+    // The lengthening colons: after the tier label, in the words without a
+    // "|", every colon that follows a letter.
+    static const PyRegex label(QString::fromUtf16(uR"(^[*%@][^\s:]*:)"));
+    static const PyRegex word(QString::fromUtf16(uR"(\S+)"));
+    static const PyRegex lengthening(QString::fromUtf16(uR"((?<=[^\W\d_]):)"));
+    const PyMatch head = label.match(s);
+    const qsizetype from = head ? head.end() : 0;
+    s = s.left(from) + word.sub([](const PyMatch &m) {
+        const QString w = m.group(0);
+        return w.contains(u'|') ? w : lengthening.sub(QString(), w);
+    }, s.mid(from));
     return pystr::split(s).join(' ');
 }
 
@@ -131,8 +143,22 @@ private slots:
         row("trailing off with white space", u"*CHI:\x09" u"I want +...  \x0a", u"eng", false, u"*CHI: I want");
         row("everything after a terminator", u"*CHI:\x09" u"I . more words here\x0a", u"eng", false, u"*CHI: I");
         row("second terminator", u"*CHI:\x09" u"a ! b ?\x0a", u"eng", false, u"*CHI: a");
-        row("plus codes", u"*CHI:\x09" u"a+b c +< d\x0a", u"eng", false, u"*CHI: a c d");
-        row("plus code runs past TAB", u"*CHI:\x09" u"a +x\x09" u"b c\x0a", u"eng", false, u"*CHI: a c");
+        row("plus codes", u"*CHI:\x09" u"a+b c +< d\x0a", u"eng", false, u"*CHI: a+b c d");
+        row("plus code ends at a TAB", u"*CHI:\x09" u"a +x\x09" u"b c\x0a", u"eng", false, u"*CHI: a b c");
+        row("linkers and terminators with plus", u"*CHI:\x09" u"++ I +, want +^ it +//.\x0a", u"eng", false, u"*CHI: I want it");
+        row("quotation linker", u"*CHI:\x09" u"+\" he said +\"/.\x0a", u"eng", false, u"*CHI: he said");
+        row("compound on the main line", u"*CHI:\x09" u"ice+cream and choo+choo+train .\x0a", u"eng", false, u"*CHI: ice+cream and choo+choo+train");
+        row("compound on the mor line", u"%mor:\x09" u"n|+n|ice+n|cream n|+n|ice+n|cube-PL .\x0a", u"eng", false, u"%mor: n|+n|ice+n|cream n|+n|ice+n|cube-PL");
+        row("plus that ends a word", u"*CHI:\x09" u"ice+ cream .\x0a", u"eng", false, u"*CHI: ice+ cream");
+        row("pauses with hash", u"*CHI:\x09" u"I # want ## a #0_5 cookie # .\x0a", u"eng", false, u"*CHI: I want a cookie");
+        row("hash inside a word stays", u"%mor:\x09" u"un#adj|happy a#b .\x0a", u"eng", false, u"%mor: un#adj|happy a#b");
+        row("lengthened words", u"*CHI:\x09" u"hm: no: o:h ba:na:na .\x0a", u"eng", false, u"*CHI: hm no oh banana");
+        row("lengthening after any letter", u"*CHI:\x09" u"caf\u00e9: \U00020000:x .\x0a", u"eng", false, u"*CHI: caf\u00e9 \U00020000x");
+        row("colon after no letter stays", u"*CHI:\x09" u"12:30 :a .\x0a", u"eng", false, u"*CHI: 12:30 :a");
+        row("mor items keep their colons", u"%mor:\x09" u"pro:sub|I v:aux|be no: .\x0a", u"eng", false, u"%mor: pro:sub|I v:aux|be no");
+        row("header label keeps its colon", u"@Comment:\x09" u"she said no:\x0a", u"eng", false, u"@Comment: she said no");
+        row("label without tab", u"*MOT-CHI:hm: .\x0a", u"eng", false, u"*MOT-CHI:hm");
+        row("line without a label", u"hm: yes", u"eng", false, u"hm yes");
         row("up arrow", u"*CHI:\x09" u"\u2191yes no .\x0a", u"eng", false, u"*CHI: yes no");
         row("quotation marks", u"*CHI:\x09" u"he said \u201Cno more\u201D .\x0a", u"eng", false, u"*CHI: he said no more");
         row("quotation marks alone", u"*CHI:\x09" u"\u201C yes \u201D .\x0a", u"fra", false, u"*CHI: yes");
@@ -172,7 +198,8 @@ private slots:
                                     "(", ")", "@", "\x15", u(u"\u2039"), u(u"\u203A"), u(u"\u2191"), u(u"\u201C"),
                                     u(u"\u201D"), " ", " ", "\t", "\n", "a", "bc", u(u"\u3000"), u(u"\u00a0"), "xxx", "[: x]",
                                     "[/]", "[//]", "[?]", "(.)", "+...", "*CHI:\t", "[<]", "[>]", "[///]",
-                                    "[/-]", "[* p:w]", "[x 3]", "<a>", "[<1]"};
+                                    "[/-]", "[* p:w]", "[x 3]", "<a>", "[<1]", "#", "+a", "a+b", "|",
+                                    "no:", "9:", "%mor:"};
         quint32 seed = 12345;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
@@ -206,7 +233,8 @@ private slots:
                                     "a", "bc", u(u"\u3000"), u(u"\U0001F600"), QString(QChar(0xD800)),
                                     QString(QChar(0xDC00)), ":@", "@b", "x@", " . ", "<a b>", "[/]", "[//]",
                                     "[?]", "[*]", "[: x]", "&=x", "&~", "(.)", "+...", " [<] ", " [/-] ",
-                                    " [///]", "[: a b] ", "<x [/] y>", "[/?]"};
+                                    " [///]", "[: a b] ", "<x [/] y>", "[/?]", "#", "##0_5", "+\"/.", "ice+cream",
+                                    "n|+n|a", ":", "o:h", "pro:sub|I", "*CHI:", u(u"\u00e9:")};
         quint32 seed = 777;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;

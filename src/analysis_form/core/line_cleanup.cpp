@@ -405,8 +405,8 @@ void drop_nonwords(Line &l)
     p.finish();
 }
 
-// From each `start` up to (not including) the next `stop`: "\+[^ ]*" and
-// "\x15.*" ("." stops at a line feed).
+// From each `start` up to (not including) the next `stop`: "\x15.*" ("."
+// stops at a line feed).
 void drop_up_to(Line &l, Ch start, Ch stop)
 {
     Pass p(l);
@@ -442,6 +442,100 @@ void drop_pauses(Line &l)
         }
     }
     p.finish();
+}
+
+// "(?<!\S)c\S*": a word that begins with `c`, all of it. With "+" these are
+// the linkers and terminators ("+...", "+/.", "+\"/.", "+^", "+<", "++"),
+// while a "+" inside a word joins a compound ("ice+cream", "n|+n|ice+n|cream")
+// and stays; with "#" the pauses ("#", "##", "#0_5").
+void drop_words_from(Line &l, Ch c)
+{
+    Pass p(l);
+    const Ch *s = l.s;
+    const qsizetype n = l.n;
+    qsizetype i = 0;
+    for (;;) {
+        i = l.find(c, i);
+        if (i == n)
+            break;
+        // s[i - 1] is still as the pass found it: a drop ends at white space
+        // or at the end, and the pieces kept move only below the last drop.
+        if (i > 0 && !ws(s[i - 1])) {
+            ++i;
+            continue;
+        }
+        qsizetype e = i + 1;
+        while (e < n && !ws(s[e]))
+            ++e;
+        p.drop(i, e);
+        i = e;
+    }
+    p.finish();
+}
+
+// The end of the tier label that opens the line ("*CHI:", "%mor:",
+// "@Comment:"), just after its colon, or 0: "^[*%@][^\s:]*:".
+qsizetype label_end(const Ch *s, qsizetype n)
+{
+    if (n == 0 || !(s[0] == u'*' || s[0] == u'%' || s[0] == u'@'))
+        return 0;
+    qsizetype i = 1;
+    while (i < n && s[i] != u':' && !ws(s[i]))
+        ++i;
+    return i < n && s[i] == u':' ? i + 1 : 0;
+}
+
+// CHAT's lengthening: a colon right after a letter (a code point that
+// str.isalpha() holds for) is no part of the word: "no:" is "no", "o:h" is
+// "oh". The tier label keeps its colon, and so does every word that holds a
+// "|", a %mor item such as "pro:sub|I" or "v:aux|be".
+void drop_lengthening(Line &l)
+{
+    Ch *s = l.s;
+    const qsizetype n = l.n;
+    qsizetype i = label_end(s, n);
+    qsizetype w = i;
+    while (i < n) {
+        if (ws(s[i])) {
+            s[w++] = s[i++];
+            continue;
+        }
+        qsizetype e = i;
+        bool bar = false;
+        while (e < n && !ws(s[e])) {
+            bar = bar || s[e] == u'|';
+            ++e;
+        }
+        if (bar) {
+            while (i < e)
+                s[w++] = s[i++];
+            continue;
+        }
+        // Every character is read before its place can be written over
+        // (w <= i), so the letter test looks at the word as it was.
+        bool after_letter = false;
+        while (i < e) {
+            const Ch c = s[i];
+            if (c == u':') {
+                if (!after_letter)
+                    s[w++] = c;
+                after_letter = false;
+                ++i;
+                continue;
+            }
+            if (QChar::isHighSurrogate(c) && i + 1 < e && QChar::isLowSurrogate(s[i + 1])) {
+                after_letter = QChar::isLetter(QChar::surrogateToUcs4(c, s[i + 1]));
+                s[w++] = c;
+                s[w++] = s[i + 1];
+                i += 2;
+                continue;
+            }
+            after_letter = QChar::isLetter(char32_t(c));
+            s[w++] = c;
+            ++i;
+        }
+    }
+    l.n = w;
 }
 
 // "\s+[\.\?!]\s*$": the terminator, which can only be the last non-blank
@@ -561,7 +655,9 @@ enum Mark : unsigned {
     LBRACKET = 1u << 0, COLON = 1u << 1, LANGLE = 1u << 2, RANGLE = 1u << 3, SLASH = 1u << 4,
     AMP = 1u << 5, DOT = 1u << 6, QUESTION = 1u << 7, BANG = 1u << 8, PLUS = 1u << 9,
     MARKS = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
-    AT = 1u << 15, LINE_END = 1u << 16,
+    AT = 1u << 15, LINE_END = 1u << 16, HASH = 1u << 17,
+    // A colon after the tier label: one that may mark a lengthening.
+    LATER_COLON = 1u << 18,
 };
 
 // The mark of each ASCII character (0 for most).
@@ -571,7 +667,7 @@ constexpr std::array<uint32_t, 128> ascii_marks()
     t['['] = LBRACKET; t[':'] = COLON; t['<'] = LANGLE; t['>'] = RANGLE; t['/'] = SLASH;
     t['&'] = AMP; t['.'] = DOT; t['?'] = QUESTION; t['!'] = BANG; t['+'] = PLUS;
     t[0x15] = BULLET; t['('] = LPAREN; t[')'] = RPAREN; t['='] = EQUALS; t['@'] = AT;
-    t['\n'] = LINE_END;
+    t['\n'] = LINE_END; t['#'] = HASH; t[':'] = COLON | LATER_COLON;
     return t;
 }
 
@@ -581,16 +677,23 @@ constexpr std::array<uint32_t, 128> ascii_marks()
 unsigned marks_of(const Line &l)
 {
     static constexpr std::array<uint32_t, 128> table = ascii_marks();
-    unsigned m = 0;
     const qsizetype n = l.n > 0 && l.s[l.n - 1] == u'\n' ? l.n - 1 : l.n;
-    for (qsizetype i = 0; i < n; ++i) {
-        const Ch c = l.s[i];
-        if (c < 0x80)
-            m |= table[c];
-        else if (is_mark(c))
-            m |= MARKS;
-    }
-    return m;
+    auto marks = [&l](qsizetype from, qsizetype to) {
+        unsigned m = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            const Ch c = l.s[i];
+            if (c < 0x80)
+                m |= table[c];
+            else if (is_mark(c))
+                m |= MARKS;
+        }
+        return m;
+    };
+    // The colon of the tier label is no lengthening. The steps before the
+    // lengthening one leave the label as it is or take all of it, so a
+    // colon that may be one stands after the label already.
+    const qsizetype label = label_end(l.s, n);
+    return (marks(0, label) & ~LATER_COLON) | marks(label, n);
 }
 
 // The groups and retracings, for lines with the marks `m`.
@@ -640,19 +743,23 @@ QString clean_line(const QString &line, bool use_postcodes_)
         if (any(DOT | QUESTION | BANG))
             drop_after_terminator(l);
         if (any(PLUS))
-            drop_up_to(l, u'+', u' ');
+            drop_words_from(l, u'+');
         if (any(MARKS))
             drop_chars(l, is_mark);
         if (any(BULLET))
             drop_up_to(l, 0x15, u'\n');
         if (all(LPAREN | DOT | RPAREN))
             drop_pauses(l);
+        if (any(HASH))
+            drop_words_from(l, u'#');
         if (any(LPAREN | RPAREN))
             drop_chars(l, [](Ch c) { return c == u'(' || c == u')'; });
         if (any(EQUALS | SLASH))
             drop_chars(l, [](Ch c) { return c == u'=' || c == u'/'; });
         if (any(AT))
             drop_special_forms(l);
+        if (any(LATER_COLON))
+            drop_lengthening(l);
     }
     collapse_space(l);
     out.truncate(l.n);
