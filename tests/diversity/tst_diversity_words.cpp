@@ -75,8 +75,6 @@ void TestDiversityWords::tokens_data()
     QTest::newRow("stems: partners comma, mm and hm")
         << "*CHI:\tyes , mm hm dog .\n%mor:\tco|yes cm|cm co|mm co|hm n|dog ." << Use::stems << chi
         << QStringList{"yes dog "};
-    QTest::newRow("stems: a compound cut to its part of speech gives no token")
-        << "*CHI:\tbathtub go .\n%mor:\tn|+n|bath+n|tub v|go ." << Use::stems << chi << QStringList{"go "};
     QTest::newRow("stems: a %mor line before any main line") << "%mor:\tn|dog .\n*CHI:\tcat ." << Use::stems << chi
                                                             << QStringList{};
     QTest::newRow("All: every three-letter speaker opens a block, none closes it")
@@ -142,6 +140,13 @@ void TestDiversityWords::tokens_data()
     QTest::newRow("clitics: a \"$\" joins as \"~\" does")
         << "*CHI:\tit's .\n%mor:\tpro|it$v:cop|be&3S ." << Use::stems << chi << QStringList{"it be "};
 
+    // A compound item is one token, its parts' stems joined by "+".
+    const QString compounds = QStringLiteral("*CHI:\tice+cubes bathtub firemen go .\n"
+                                             "%mor:\tn|+n|ice+n|cube-PL n|+n|bath+n|tub n|+n|fire+n|man&PL v|go .");
+    QTest::newRow("compounds (stems)") << compounds << Use::stems << chi
+                                       << QStringList{"ice+cube bath+tub fire+man go "};
+    QTest::newRow("compounds (lemmas)") << compounds << Use::lemmas << chi
+                                        << QStringList{"ice+cube bath+tub firemen go "};
     QTest::newRow("compounds: a word with an underscore is one word")
         << "*CHI:\thow_about that ?\n%mor:\tpro:int|how_about pro:dem|that ?" << Use::stems << chi
         << QStringList{"how_about that "};
