@@ -11,8 +11,8 @@ namespace diversity {
 
 namespace {
 
-// A clitic that stands for a word of its own, on its tag as the %mor tier
-// writes it after the "~": the tag begins with `tag`.
+// A clitic that stands for a word of its own, known by its tag (the part of
+// the item after its "~" or "$"), which begins with `tag`.
 struct Contraction {
     QStringView tag;
     QString word;
@@ -32,7 +32,7 @@ struct Patterns {
         {u"aux|have", QStringLiteral("have")},   {u"pro:obj|us", QStringLiteral("us")},
         {u"mod|will", QStringLiteral("will")},   {u"mod|genmod", QStringLiteral("will")},
     };
-    // The derivations, removed in this order.
+    // The derivations and the person mark "&13S", removed in this order.
     PyRegex derivations[5] = {
         PyRegex(QStringLiteral("&dadj-LY")), PyRegex(QStringLiteral("&dn-Y")),   PyRegex(QStringLiteral("&13S")),
         PyRegex(QStringLiteral("&dv-AGT")),  PyRegex(QStringLiteral("&(CP|SP)")),
