@@ -186,10 +186,18 @@ void TestDiversityDialog::modes_data()
                        "I will go ",          "I will go ",         "we will go ",   "children ran quick ",
                        "mommy doggie is fun ", "the teach is big ",  "we are sleep ", "it was "};
     QTest::newRow("pairing, stems") << "div_pairing.cha" << "stems_button" << 0
-                                    << QStringList{"run home ", "what do ", "yes dog ", "dog ", "big cat ", "big hat "};
+                                    << QStringList{"run home ", "what do ", "yes dog ", "dog ", "bath+tub ",
+                                                   "big cat ", "big hat "};
     QTest::newRow("pairing, lemmas") << "div_pairing.cha" << "lemmas_button" << 0
-                                     << QStringList{"ran home ", "what does ", "yes dog ", "dog ", "big cat ",
-                                                    "big hat "};
+                                     << QStringList{"ran home ", "what does ", "yes dog ", "dog ", "bath+tub ",
+                                                    "big cat ", "big hat "};
+    // Clitics, compounds, a lengthened "hm:" and glosses.
+    QTest::newRow("clitics, stems") << "div_clitics.cha" << "stems_button" << 0
+        << QStringList{"that be it be not I will go ", "what are you want ", "what do mommy hat do ",
+                       "ice+cube fire+man go ", QString::fromUtf16(u"oui t\u00e9l\u00e9 ")};
+    QTest::newRow("clitics, lemmas") << "div_clitics.cha" << "lemmas_button" << 0
+        << QStringList{"that be it be not I will go ", "what are you want ", "what do mommy hat do ",
+                       "ice+cube firemen go ", QString::fromUtf16(u"oui t\u00e9l\u00e9 ")};
     // An English uncertain group has %mor items and its words count in
     // Words mode too; punctuation has none that count, on either line.
     QTest::newRow("english pairing, stems") << "pairing_eng.cha" << "stems_button" << 0

@@ -75,8 +75,6 @@ void TestDiversityWords::tokens_data()
     QTest::newRow("stems: partners comma, mm and hm")
         << "*CHI:\tyes , mm hm dog .\n%mor:\tco|yes cm|cm co|mm co|hm n|dog ." << Use::stems << chi
         << QStringList{"yes dog "};
-    QTest::newRow("stems: a compound cut to its part of speech gives no token")
-        << "*CHI:\tbathtub go .\n%mor:\tn|+n|bath+n|tub v|go ." << Use::stems << chi << QStringList{"go "};
     QTest::newRow("stems: a %mor line before any main line") << "%mor:\tn|dog .\n*CHI:\tcat ." << Use::stems << chi
                                                             << QStringList{};
     QTest::newRow("All: every three-letter speaker opens a block, none closes it")
@@ -121,6 +119,46 @@ void TestDiversityWords::tokens_data()
         << QStringList{"the ball went "};
     QTest::newRow("words: an english uncertain group keeps its words")
         << "*CHI:\t<Cathy house> [?] today ." << Use::words << chi << QStringList{"Cathy house today "};
+
+    // Every part that "~" or "$" joins to an item is a word of its own and
+    // takes no place in the pairing.
+    const QString clitics = QStringLiteral("*CHI:\tthat's isn't I'll go .\n"
+                                           "%mor:\tpro:dem|that~v:cop|be&3S pro|it~aux|be&3S~neg|not "
+                                           "pro|I~mod|will v|go .");
+    QTest::newRow("clitics: each a token (stems)") << clitics << Use::stems << chi
+                                                   << QStringList{"that be it be not I will go "};
+    QTest::newRow("clitics: each a token (lemmas)") << clitics << Use::lemmas << chi
+                                                    << QStringList{"that be it be not I will go "};
+    const QString unknown = QStringLiteral("*CHI:\twhatcha want ?\n"
+                                           "%mor:\tpro:wh|what~aux|are~pro|you v|want ?\n"
+                                           "*CHI:\twhat'd mommy's hat do ?\n"
+                                           "%mor:\tpro:wh|what~v|do&PAST n|mommy~poss|s n|hat v|do ?");
+    QTest::newRow("clitics: other tags give their stems, the possessive nothing (stems)")
+        << unknown << Use::stems << chi << QStringList{"what are you want ", "what do mommy hat do "};
+    QTest::newRow("clitics: an irregular clitic keeps its stem (lemmas)")
+        << unknown << Use::lemmas << chi << QStringList{"what are you want ", "what do mommy hat do "};
+    QTest::newRow("clitics: a \"$\" joins as \"~\" does")
+        << "*CHI:\tit's .\n%mor:\tpro|it$v:cop|be&3S ." << Use::stems << chi << QStringList{"it be "};
+
+    // A compound item is one token, its parts' stems joined by "+".
+    const QString compounds = QStringLiteral("*CHI:\tice+cubes bathtub firemen go .\n"
+                                             "%mor:\tn|+n|ice+n|cube-PL n|+n|bath+n|tub n|+n|fire+n|man&PL v|go .");
+    QTest::newRow("compounds (stems)") << compounds << Use::stems << chi
+                                       << QStringList{"ice+cube bath+tub fire+man go "};
+    QTest::newRow("compounds (lemmas)") << compounds << Use::lemmas << chi
+                                        << QStringList{"ice+cube bath+tub firemen go "};
+    QTest::newRow("compounds: a word with an underscore is one word")
+        << "*CHI:\thow_about that ?\n%mor:\tpro:int|how_about pro:dem|that ?" << Use::stems << chi
+        << QStringList{"how_about that "};
+
+    // A gloss is no part of its item.
+    const QString glosses = QStringLiteral("*CHI:\toui t\u00e9l\u00e9 ici .\n"
+                                           "%mor:\tco|oui=yes n|t\u00e9l\u00e9=television adv|ici=here .");
+    QTest::newRow("glosses go (stems)") << glosses << Use::stems << chi
+                                        << QStringList{QString::fromUtf16(u"oui t\u00e9l\u00e9 ici ")};
+    QTest::newRow("glosses go (lemmas)") << glosses << Use::lemmas << chi
+                                         << QStringList{QString::fromUtf16(u"oui t\u00e9l\u00e9 ici ")};
+
     QTest::newRow("words: a retraced word goes, as in the pairing") << "*CHI:\twhat [/] what does ." << Use::words
                                                                    << chi << QStringList{"what does "};
 }

@@ -2,18 +2,19 @@
 
 #include "chat_rules.h"
 #include "pyregex.h"
+#include "pystr_views.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace diversity {
 
 namespace {
 
-// A contraction on the %mor tier: when the item contains `test`, every match
-// of `remove` goes and `word` is a token of its own after the item.
+// A clitic that stands for a word of its own, known by its tag (the part of
+// the item after its "~" or "$"), which begins with `tag`.
 struct Contraction {
-    PyRegex test;
-    PyRegex remove;
+    QStringView tag;
     QString word;
 };
 
@@ -24,25 +25,17 @@ struct Patterns {
     // Only the regular ones: an irregular form is replaced below.
     PyRegex lemma_suffixes{QStringLiteral(R"(&d(n|v)-Y|\-PASTP|\-PAST|\-PRESP|\-PL|\-3S|\&ZERO)")};
     PyRegex irregular{QStringLiteral(R"(\&PASTP|\&PAST|\&3S|\&PRES|&PL|-DIM$)")};
-    Contraction contractions[7] = {
-        {PyRegex(QStringLiteral(R"(~cop\|be|~aux\|be)")), PyRegex(QStringLiteral(R"((~cop\|be|~aux\|be).*)")),
-         QStringLiteral("be")},
-        {PyRegex(QStringLiteral(R"(~neg\|not)")), PyRegex(QStringLiteral(R"(~neg\|not)")), QStringLiteral("not")},
-        {PyRegex(QStringLiteral(R"(\~inf\|to)")), PyRegex(QStringLiteral(R"(\~inf\|to)")), QStringLiteral("to")},
-        {PyRegex(QStringLiteral(R"(~aux\|have)")), PyRegex(QStringLiteral(R"(~aux\|have)")),
-         QStringLiteral("have")},
-        {PyRegex(QStringLiteral(R"(\~pro:obj\|us)")), PyRegex(QStringLiteral(R"(\~pro:obj\|us)")),
-         QStringLiteral("us")},
-        {PyRegex(QStringLiteral(R"(~mod\|will)")), PyRegex(QStringLiteral(R"(~mod\|will(&COND)?)")),
-         QStringLiteral("will")},
-        {PyRegex(QStringLiteral(R"(~mod\|genmod)")), PyRegex(QStringLiteral(R"(~mod\|genmod)")),
-         QStringLiteral("will")},
+    // In this order: the first that fits gives the word.
+    Contraction contractions[8] = {
+        {u"cop|be", QStringLiteral("be")},       {u"aux|be", QStringLiteral("be")},
+        {u"neg|not", QStringLiteral("not")},     {u"inf|to", QStringLiteral("to")},
+        {u"aux|have", QStringLiteral("have")},   {u"pro:obj|us", QStringLiteral("us")},
+        {u"mod|will", QStringLiteral("will")},   {u"mod|genmod", QStringLiteral("will")},
     };
-    // Derivations and the possessive clitic, removed in this order.
-    PyRegex tails[6] = {
-        PyRegex(QStringLiteral("&dadj-LY")), PyRegex(QStringLiteral("&dn-Y")),
-        PyRegex(QStringLiteral("&13S")),     PyRegex(QStringLiteral("&dv-AGT")),
-        PyRegex(QStringLiteral("&(CP|SP)")), PyRegex(QStringLiteral(R"(~poss\|s)")),
+    // The derivations and the person mark "&13S", removed in this order.
+    PyRegex derivations[5] = {
+        PyRegex(QStringLiteral("&dadj-LY")), PyRegex(QStringLiteral("&dn-Y")),   PyRegex(QStringLiteral("&13S")),
+        PyRegex(QStringLiteral("&dv-AGT")),  PyRegex(QStringLiteral("&(CP|SP)")),
     };
     PyRegex mor_label{QStringLiteral(R"(%mor:\s*)")};
 };
@@ -71,42 +64,106 @@ QStringList pieces_of(const QString &cleaned)
     return pieces;
 }
 
-// Everything up to and including the first bar, when something stands
-// before it: the part of speech.
-QString without_part_of_speech(const QString &item)
+// Everything after the first bar, when something stands before it: the
+// item without its part of speech.
+QStringView without_part_of_speech(QStringView item)
 {
-    const qsizetype bar = item.indexOf(QLatin1Char('|'));
-    return bar > 0 ? item.mid(bar + 1) : item;
+    const qsizetype bar = item.indexOf(u'|');
+    return bar > 0 ? item.sliced(bar + 1) : item;
 }
 
-// The stem of one %mor item and the words its contractions add; `partners`
-// is the main line's spoken words, `index` the item's position.
-void take_item(QString item, qsizetype index, const QStringList &partners, Use use, QStringList &good)
+// The key of an item without its part of speech; a compound
+// ("+n|ice+n|cube") is its parts without theirs, joined by "+" ("ice+cube").
+QString key_of(const QString &item)
+{
+    const QStringView rest = without_part_of_speech(item);
+    if (!rest.startsWith(u'+'))
+        return rest.toString();
+    QString key;
+    key.reserve(rest.size());
+    pystr::for_each_piece(rest, u"+", [&key](QStringView part) {
+        if (part.isEmpty())
+            return;
+        if (!key.isEmpty())
+            key += QLatin1Char('+');
+        key += without_part_of_speech(part);
+    });
+    return key;
+}
+
+bool has_codes(const QString &text)
+{
+    return text.contains(QLatin1Char('&')) || text.contains(QLatin1Char('-'));
+}
+
+// The mode's suffixes and the derivations go.
+void drop_suffixes(QString &text, Use use)
 {
     const Patterns &p = patterns();
-    QStringList extra;
-    // Every pattern below needs one of these characters.
-    const bool marked = item.contains(QLatin1Char('&')) || item.contains(QLatin1Char('-'))
-        || item.contains(QLatin1Char('~'));
-    if (marked) {
-        item = (use == Use::lemmas ? p.lemma_suffixes : p.stem_suffixes).sub(QString(), item);
-        for (const Contraction &c : p.contractions) {
-            if (c.test.contains(item)) {
-                item = c.remove.sub(QString(), item);
-                extra << c.word;
-            }
-        }
-        for (const PyRegex &tail : p.tails)
-            item = tail.sub(QString(), item);
-        if (use == Use::lemmas && index < partners.size() && p.irregular.contains(item))
-            item = partners[index];
+    text = (use == Use::lemmas ? p.lemma_suffixes : p.stem_suffixes).sub(QString(), text);
+    for (const PyRegex &derivation : p.derivations)
+        text = derivation.sub(QString(), text);
+}
+
+// The word of a clitic, the part of an item after a "~" or "$": a
+// contraction's word, nothing for the possessive, else its stem (in Lemmas
+// mode an irregular form keeps its stem too: the clitic has no spoken word
+// of its own to stand for it). A verb's subcategory is read as its category:
+// "v:cop|be&3S" is the copula's "be".
+QString clitic_word(QStringView part, Use use)
+{
+    const Patterns &p = patterns();
+    QStringView tag = part;
+    if (tag.startsWith(u"v:") && tag.indexOf(u'|') > 2)
+        tag = tag.sliced(2);
+    for (const Contraction &c : p.contractions)
+        if (tag.startsWith(c.tag))
+            return c.word;
+    if (tag == u"poss|s")
+        return QString();
+    QString text = part.toString();
+    if (has_codes(text)) {
+        if (use == Use::lemmas)
+            text = p.irregular.sub(QString(), text);
+        drop_suffixes(text, use);
     }
-    if (index >= partners.size() || partner_not_counted(partners[index]))
-        return;
-    item = without_part_of_speech(item);
-    if (!item.isEmpty())
-        good << item;
-    good << extra;
+    return key_of(text);
+}
+
+// Where the next join ("~" or "$") of an item stands at or after `from`, or
+// -1.
+qsizetype next_join(const QString &item, qsizetype from)
+{
+    for (qsizetype i = from; i < item.size(); ++i)
+        if (item[i] == u'~' || item[i] == u'$')
+            return i;
+    return -1;
+}
+
+// The tokens of one %mor item: its first part's stem, paired with the
+// spoken word `partner` at the item's place, then one word per clitic
+// joined to it, which take no place of their own.
+void take_item(const QString &item, const QString &partner, Use use, QStringList &good)
+{
+    const Patterns &p = patterns();
+    qsizetype join = next_join(item, 0);
+    QString first = join < 0 ? item : item.left(join);
+    if (has_codes(first)) {
+        drop_suffixes(first, use);
+        if (use == Use::lemmas && p.irregular.contains(first))
+            first = partner;
+    }
+    first = key_of(first);
+    if (!first.isEmpty())
+        good << first;
+    while (join >= 0) {
+        const qsizetype next = next_join(item, join + 1);
+        const qsizetype end = next < 0 ? item.size() : next;
+        const QString word = clitic_word(QStringView(item).sliced(join + 1, end - join - 1), use);
+        if (!word.isEmpty())
+            good << word;
+        join = next;
+    }
 }
 
 } // namespace
@@ -134,8 +191,12 @@ WordList get_words(const QStringList &lines, const QString &main_tier, Use use, 
 
         QString now = line;
         if (in_tier && sub_tier_pat.matches_at_start(line)) {
-            now = chat::normalize_line(sub_tier_pat.sub(QString(), tier_pat.sub(QString(), line)), lang,
-                                       use_postcodes);
+            QString rest = sub_tier_pat.sub(QString(), tier_pat.sub(QString(), line));
+            // A gloss ("co|oui=yes") is no part of its item; the clean-up
+            // would glue it to the item once its "=" is gone.
+            if (!words_mode)
+                rest = chat::drop_mor_glosses(rest);
+            now = chat::normalize_line(rest, lang, use_postcodes);
             const QStringList pieces = pieces_of(now);
             QStringList good;
             if (words_mode) {
@@ -146,8 +207,13 @@ WordList get_words(const QStringList &lines, const QString &main_tier, Use use, 
                 }
             } else {
                 try {
-                    for (qsizetype index = 0; index < pieces.size(); ++index)
-                        take_item(pieces[index], index, main_words, use, good);
+                    // The k-th item pairs with the k-th spoken word; the
+                    // items beyond the last one are not counted.
+                    const qsizetype paired = std::min(pieces.size(), main_words.size());
+                    for (qsizetype index = 0; index < paired; ++index) {
+                        if (!partner_not_counted(main_words[index]))
+                            take_item(pieces[index], main_words[index], use, good);
+                    }
                 } catch (const std::exception &e) {
                     // The items taken so far stay; the next line is read.
                     result.errors << QString::fromUtf8(e.what());

@@ -36,7 +36,12 @@ struct WordList {
 // spoken word of the speaker's latest main line; xxx, yyy, www and words
 // taken back by a retracing marker have no %mor item and are no spoken
 // words. An item whose partner is a comma, "mm" or "hm", or that has no
-// partner, is not counted.
+// partner, is not counted. An item's first part gives its stem; every part
+// joined to it by "~" or "$" is a word of its own that takes no place in the
+// pairing ("pro|it~aux|be&3S~neg|not": "it", "be", "not"; the possessive
+// "~poss|s" gives none). A compound item is one token, its parts' stems
+// joined by "+" ("n|+n|ice+n|cube-PL": "ice+cube"). Glosses ("co|oui=yes")
+// go from the %mor tier before its clean-up.
 WordList get_words(const QStringList &lines, const QString &main_tier = QStringLiteral("CHI"),
                    Use use = Use::stems, const QString &lang = QStringLiteral("eng"));
 
