@@ -221,15 +221,58 @@ void TestFreqCount::counts_data()
                                            << Mode::morphemes << "CHI" << eng << "daddy=1 s=1 car=1";
     QTest::newRow("morphemes, negation")
         << "*CHI:\tdon't .\n%mor:\tmod|do~neg|not ." << Mode::morphemes << "CHI" << eng << "do=1 not=1";
-    // Split at the last "~" with text on both sides.
-    QTest::newRow("clitic split at the last tilde")
-        << "*CHI:\tx .\n%mor:\tn|a~n|b~n|c n|d~ ." << Mode::lemmas << "CHI" << eng << "b=1 c=1 d=1";
-    // The clitic is one main-line word but two tokens: the verb after it
-    // takes the main-line word one place further on (here there is none,
-    // so it keeps its stem).
+    // An item splits at every join; an empty part is no word.
+    QTest::newRow("clitics split at every tilde")
+        << "*CHI:\tx .\n%mor:\tn|a~n|b~n|c n|d~ ." << Mode::lemmas << "CHI" << eng << "a=1 b=1 c=1 d=1";
+    // The main line keeps a word and its clitic whole ("that's", "don't",
+    // "he's"): the clitic takes no place, so every verb after it is the
+    // word as spoken at its own place.
     QTest::newRow("verb after a clitic")
         << "*CHI:\tthat's what I said .\n%mor:\tpro|that~cop|be&3S pro|what pro|I v|say&PAST ."
-        << Mode::morphemes << "CHI" << eng << "that=1 is=1 what=1 I=1 say=1";
+        << Mode::morphemes << "CHI" << eng << "that=1 is=1 what=1 I=1 said=1";
+    QTest::newRow("verb after a negation")
+        << "*CHI:\tI don't want it .\n%mor:\tpro:sub|I v|do~neg|not v|want pro:obj|it ." << Mode::morphemes
+        << "CHI" << eng << "I=1 don't=1 not=1 want=1 it=1";
+    QTest::newRow("verb after an auxiliary clitic")
+        << "*CHI:\the's eating cookies .\n%mor:\tpro:sub|he~aux|be&3S v|eat-PRESP n|cookie-PL ." << Mode::morphemes
+        << "CHI" << eng << "he=1 is=1 eating=1 cookie=1";
+    // A clitic tagged as a verb with a subcategory is looked up under the
+    // subcategory, and is never paired with a main-line word.
+    QTest::newRow("clitic copula with a subcategory")
+        << "*CHI:\tthat's my ball .\n%mor:\tpro:dem|that~v:cop|be&3S det:poss|my n|ball ." << Mode::morphemes
+        << "CHI" << eng << "that=1 is=1 my=1 ball=1";
+    QTest::newRow("clitics outside the table keep their keys")
+        << "*CHI:\tI'll go .\n%mor:\tpro:sub|I~mod|will v|go .\n"
+           "*CHI:\twe're going .\n%mor:\tpro:sub|we~v:cop|be&PRES v|go-PRESP ."
+        << Mode::morphemes << "CHI" << eng << "I=1 will=1 go=1 we=1 be=1 going=1";
+    QTest::newRow("possessive after a tagged name")
+        << "*CHI:\tDaddy's car .\n%mor:\tn:prop|Daddy~poss|s n|car ." << Mode::morphemes << "CHI" << eng
+        << "Daddy=1 s=1 car=1";
+    const QString whatcha = "*CHI:\twhatcha doing ?\n%mor:\tpro:wh|what~aux|are~pro|you v|do-PRESP ?";
+    QTest::newRow("two joins, morphemes") << whatcha << Mode::morphemes << "CHI" << eng
+                                          << "what=1 are=1 you=1 doing=1";
+    QTest::newRow("two joins, lemmas") << whatcha << Mode::lemmas << "CHI" << eng << "what=1 are=1 you=1 do=1";
+    // The "-Y" word after a clitic pairs with its own main-line word.
+    QTest::newRow("-Y after a clitic") << "*CHI:\tit's sunny .\n%mor:\tpro|it~cop|be&3S adj|sun&dn-Y ."
+                                       << Mode::lemmas << "CHI" << eng << "it=1 be=1 sunny=1";
+    QTest::newRow("french clitic takes no place")
+        << "*CHI:\tdis-moi tu viens .\n%mor:\tv|dire&IMP~pro|moi pro:subj|tu v|venir&PRES&2s ." << Mode::morphemes
+        << "CHI" << "fra" << "dis-moi=1 moi=1 tu=1 viens=1";
+
+    // A compound item is one word: its parts' keys joined by "+".
+    const QString cubes = "*CHI:\tice+cubes melt .\n%mor:\tn|+n|ice+n|cube-PL v|melt .";
+    QTest::newRow("compound, words") << cubes << Mode::words << "CHI" << eng << "ice+cubes=1 melt=1";
+    QTest::newRow("compound, morphemes") << cubes << Mode::morphemes << "CHI" << eng << "ice+cube=1 melt=1";
+    QTest::newRow("compound, lemmas") << cubes << Mode::lemmas << "CHI" << eng << "ice+cube=1 melt=1";
+    QTest::newRow("french compound")
+        << "*CHI:\tle chemin+de+fer .\n%mor:\tdet:art|le&m&sg n|+n|chemin+prep|de+n|fer&m ." << Mode::lemmas
+        << "CHI" << "fra" << "le=1 chemin+de+fer=1";
+    // An underscore word is one word.
+    const QString have_to = "*CHI:\thow_about I have_to go ?\n%mor:\tpro:int|how_about pro:sub|I v|have_to v|go ?";
+    QTest::newRow("underscore words, morphemes") << have_to << Mode::morphemes << "CHI" << eng
+                                                 << "how_about=1 I=1 have_to=1 go=1";
+    QTest::newRow("underscore words, lemmas") << have_to << Mode::lemmas << "CHI" << eng
+                                              << "how_about=1 I=1 have_to=1 go=1";
     QTest::newRow("stem beginning with no letter") << "*CHI:\tsee 'em .\n%mor:\tv|see pro|'em ."
                                                    << Mode::lemmas << "CHI" << eng << "see=1 =1";
     QTest::newRow("lemma suffix codes")
@@ -279,16 +322,29 @@ void TestFreqCount::counts_data()
         << Mode::lemmas << "CHI" << fra << "je=1 savoir=1 que=1 il=1 le=1 avoir=1 voir=1";
     QTest::newRow("french clitic") << "*CHI:\tdonne-moi .\n%mor:\tv|donner-IMP~pro|moi ." << Mode::morphemes
                                    << "CHI" << fra << "donne-moi=1 moi=1";
-    QTest::newRow("english clitic codes stay in other languages")
-        << "*CHI:\tit's .\n%mor:\tpro|it~aux|be&3S ." << Mode::lemmas << "CHI" << fra << "it=1 be&3S=1";
+    // The spoken forms are English words.
+    QTest::newRow("english clitic codes in other languages")
+        << "*CHI:\tit's .\n%mor:\tpro|it~aux|be&3S ." << Mode::morphemes << "CHI" << fra << "it=1 be=1";
+    // Outside English the key is the stem up to its features or suffixes;
+    // glosses go in every language.
+    const QString tele = QString::fromUtf16(u"*CHI:\toui la t\u00e9l\u00e9 est l\u00e0 .\n"
+                                            u"%mor:\tco|oui=yes det:art|la&f&sg n|t\u00e9l\u00e9&f=television "
+                                            u"v:aux|\u00eatre&PRES&3s adv|l\u00e0=there .");
+    QTest::newRow("french keys, morphemes")
+        << tele << Mode::morphemes << "CHI" << fra << QString::fromUtf16(u"oui=1 la=1 t\u00e9l\u00e9=1 est=1 l\u00e0=1");
+    QTest::newRow("french keys, lemmas")
+        << tele << Mode::lemmas << "CHI" << fra
+        << QString::fromUtf16(u"oui=1 la=1 t\u00e9l\u00e9=1 \u00eatre=1 l\u00e0=1");
+    QTest::newRow("english gloss") << "*CHI:\tcafe .\n%mor:\tn|cafe=coffee ." << Mode::morphemes << "CHI" << eng
+                                   << "cafe=1";
 
     // A "$" joins an elided word to its host as a "~" joins a clitic: two
     // tokens, which pair with the two words of the main line's elision
     // split, so the verb is the host as spoken.
     const QString cest = "*CHI:\tc'est l'eau .\n%mor:\tpro:dem|ce$v:aux|\u00eatre&PRES&3s det:art|le$n|eau&f .";
-    QTest::newRow("french $ join, morphemes") << cest << Mode::morphemes << "CHI" << fra << "ce=1 est=1 le=1 eau&f=1";
+    QTest::newRow("french $ join, morphemes") << cest << Mode::morphemes << "CHI" << fra << "ce=1 est=1 le=1 eau=1";
     QTest::newRow("french $ join, lemmas")
-        << cest << Mode::lemmas << "CHI" << fra << QString::fromUtf16(u"ce=1 \u00eatre&PRES&3s=1 le=1 eau&f=1");
+        << cest << Mode::lemmas << "CHI" << fra << QString::fromUtf16(u"ce=1 \u00eatre=1 le=1 eau=1");
     // A word that the main line splits at its apostrophe takes both of its
     // places, though its %mor item is one and counts once.
     QTest::newRow("french item with an elision, verb after it")
@@ -309,10 +365,10 @@ void TestFreqCount::counts_data()
     QTest::newRow("english item with an apostrophe")
         << "*CHI:\to'clock goes .\n%mor:\tadv|o'clock v|go-3S ." << Mode::morphemes << "CHI" << eng
         << "o=1 goes=1";
-    // Split at the last join of either kind, as at the last "~".
-    QTest::newRow("joins $ and ~ split at the last")
+    // Split at every join of either kind.
+    QTest::newRow("joins $ and ~ split at each")
         << "*CHI:\tx .\n%mor:\tn|a$n|b~n|c n|a~n|b$n|c n|d$ ." << Mode::lemmas << "CHI" << eng
-        << "b=2 c=2 d=1";
+        << "a=2 b=2 c=2 d=1";
     // The written words stand for clitics joined by "~" only.
     QTest::newRow("english $ join keeps the code")
         << "*CHI:\tit's .\n%mor:\tpro|it$aux|be&3S ." << Mode::morphemes << "CHI" << eng << "it=1 be=1";

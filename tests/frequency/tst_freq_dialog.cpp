@@ -992,14 +992,13 @@ void TestFreqDialog::joins_and_verb_categories_data()
         << "Type/token ratio (TTR) = 8 / 8 = 1.0";
     QTest::newRow("french joins, morphemes")
         << "freq_fra_joins.cha" << "morphemes"
-        << QStringList{"aujourd'hui: 1", "ce: 1", "d'accord: 1", "eau&f: 1", "est: 1", "je: 1", "le: 1",
+        << QStringList{"aujourd'hui: 1", "ce: 1", "d'accord: 1", "eau: 1", "est: 1", "je: 1", "le: 1",
                        "pars: 1", "tu: 1", "viens: 1"}
         << "Type/token ratio (TTR) = 10 / 10 = 1.0";
     QTest::newRow("french joins, lemmas")
         << "freq_fra_joins.cha" << "lemmas"
-        << QStringList{"aujourd'hui: 1", "ce: 1", "d'accord: 1", "eau&f: 1", "je: 1", "le: 1",
-                       "partir&PRES&2s: 1", "tu: 1", "venir&PRES&1s: 1",
-                       QString::fromUtf16(u"\u00eatre&PRES&3s: 1")}
+        << QStringList{"aujourd'hui: 1", "ce: 1", "d'accord: 1", "eau: 1", "je: 1", "le: 1",
+                       "partir: 1", "tu: 1", "venir: 1", QString::fromUtf16(u"\u00eatre: 1")}
         << "Type/token ratio (TTR) = 10 / 10 = 1.0";
     // Verbs tagged with a subcategory are listed as spoken, as "cop|" is.
     QTest::newRow("english verb subcategories, words")
@@ -1016,6 +1015,47 @@ void TestFreqDialog::joins_and_verb_categories_data()
         << "freq_eng_subcat.cha" << "lemmas"
         << QStringList{"be: 3", "go: 2", "I: 1", "big: 1", "can: 1", "happy: 1", "he: 1", "it: 1", "we: 1"}
         << "Type/token ratio (TTR) = 9 / 12 = 0.75";
+    // A clitic ("~") takes no place among the main line's words, which keep
+    // it in its host's word, so the verbs after it are listed as spoken; an
+    // item splits at each join; a compound and an underscore word are one
+    // word each.
+    QTest::newRow("english clitics and compounds, words")
+        << "freq_clitics_eng.cha" << "words"
+        << QStringList{"I: 2",     "Daddy's: 1",   "ball: 1",      "cookies: 1", "doing: 1",  "don't: 1",
+                       "eating: 1", "go: 1",       "have_to: 1",   "he's: 1",    "how_about: 1",
+                       "ice+cubes: 1", "it: 1",    "that's: 1",    "want: 1",    "whatcha: 1"}
+        << "Type/token ratio (TTR) = 16 / 17 = 0.9411764705882353";
+    QTest::newRow("english clitics and compounds, morphemes")
+        << "freq_clitics_eng.cha" << "morphemes"
+        << QStringList{"I: 2",       "is: 2",        "Daddy: 1", "are: 1",  "ball: 1",  "cookie: 1",
+                       "doing: 1",   "don't: 1",     "eating: 1", "go: 1",  "have_to: 1", "he: 1",
+                       "how_about: 1", "ice+cube: 1", "it: 1",   "not: 1",  "s: 1",     "that: 1",
+                       "want: 1",    "what: 1",      "you: 1"}
+        << "Type/token ratio (TTR) = 21 / 23 = 0.9130434782608695";
+    QTest::newRow("english clitics and compounds, lemmas")
+        << "freq_clitics_eng.cha" << "lemmas"
+        << QStringList{"I: 2",   "be: 2",        "do: 2",         "Daddy: 1", "are: 1", "ball: 1",
+                       "cookie: 1", "eat: 1",    "go: 1",         "have_to: 1", "he: 1", "how_about: 1",
+                       "ice+cube: 1", "it: 1",   "not: 1",        "s: 1",     "that: 1", "want: 1",
+                       "what: 1", "you: 1"}
+        << "Type/token ratio (TTR) = 20 / 23 = 0.8695652173913043";
+    // French keys without features and glosses; the clitic of "dis-moi"
+    // takes no place, the "$" part of "c'est" takes one.
+    QTest::newRow("french keys, words")
+        << "freq_keys_fra.cha" << "words"
+        << QStringList{"c'est: 1", "chemin+de+fer: 1", "dis-moi: 1", "la: 1", "le: 1", "oui: 1", "tu: 1",
+                       QString::fromUtf16(u"t\u00e9l\u00e9: 1"), "viens: 1"}
+        << "Type/token ratio (TTR) = 9 / 9 = 1.0";
+    QTest::newRow("french keys, morphemes")
+        << "freq_keys_fra.cha" << "morphemes"
+        << QStringList{"ce: 1", "chemin+de+fer: 1", "dis-moi: 1", "est: 1", "la: 1", "le: 1", "moi: 1",
+                       "oui: 1", "tu: 1", QString::fromUtf16(u"t\u00e9l\u00e9: 1"), "viens: 1"}
+        << "Type/token ratio (TTR) = 11 / 11 = 1.0";
+    QTest::newRow("french keys, lemmas")
+        << "freq_keys_fra.cha" << "lemmas"
+        << QStringList{"ce: 1", "chemin+de+fer: 1", "dire: 1", "la: 1", "le: 1", "moi: 1", "oui: 1", "tu: 1",
+                       QString::fromUtf16(u"t\u00e9l\u00e9: 1"), "venir: 1", QString::fromUtf16(u"\u00eatre: 1")}
+        << "Type/token ratio (TTR) = 11 / 11 = 1.0";
 }
 
 void TestFreqDialog::joins_and_verb_categories()

@@ -5,8 +5,6 @@
 #include "pyregex.h"
 #include "text_file.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 
 namespace frequency {
@@ -33,7 +31,7 @@ const QList<std::pair<QString, QString>> &mor_to_word()
         {QStringLiteral("aux|be&1S"), QStringLiteral("am")},
         {QStringLiteral("cop|be&2S"), QStringLiteral("are")},
         {QStringLiteral("aux|be&2S"), QStringLiteral("are")},
-        {QStringLiteral("poss|s"), QStringLiteral("s:possessive")},
+        {QStringLiteral("poss|s"), QStringLiteral("s")},
     };
     return table;
 }
@@ -85,7 +83,7 @@ struct Patterns {
     PyRegex first_sing{QStringLiteral("&1S")};
     PyRegex first_third_sing{QStringLiteral("&13S")};
     PyRegex derived_y{QStringLiteral(R"(&d(n|v)\-Y)")};
-    PyRegex not_a_letter{QStringLiteral("[^a-z].*"), /*ignore_case=*/true};
+    PyRegex not_a_letter{QStringLiteral("[^a-z_].*"), /*ignore_case=*/true};
 };
 
 const Patterns &patterns()
@@ -133,28 +131,42 @@ QString drop_marks(const QString &text)
 }
 
 // The English lemma of a stem: up to the first character that is not a
-// letter a-z of either case.
+// letter a-z of either case or an underscore (an underscore word,
+// "how_about", "have_to", is one word).
 QString english_lemma(const QString &stem)
 {
     for (qsizetype i = 0; i < stem.size(); ++i) {
         const char16_t c = stem[i].unicode();
         if (c >= 0x80) // beyond ASCII the letter-case rules of the pattern decide
             return patterns().not_a_letter.sub(NOTHING, stem);
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'))
             return stem.left(i);
     }
     return stem;
 }
 
 // The lemma of a %mor token in a language other than English: the stem
-// after the last "|", up to its first "-".
+// after the last "|", up to its first "&" (features: "la&f&sg") or "-"
+// (suffixes).
 QString other_lemma(const QString &word)
 {
     QString stem = after_last_bar(word);
-    const qsizetype dash = stem.indexOf(QLatin1Char('-'));
-    if (dash >= 0)
-        stem.truncate(dash);
+    for (qsizetype i = 0; i < stem.size(); ++i) {
+        if (stem[i] == u'&' || stem[i] == u'-') {
+            stem.truncate(i);
+            break;
+        }
+    }
     return stem;
+}
+
+// Where the parts of a compound item begin: a compound's category is
+// followed by "|+" and its parts, each an item of its own, joined by "+"
+// ("n|+n|ice+n|cube-PL"). -1 for any other item.
+qsizetype compound_parts(QStringView item)
+{
+    const qsizetype bar = item.indexOf(u'|');
+    return bar >= 0 && bar + 1 < item.size() && item[bar + 1] == u'+' ? bar + 2 : -1;
 }
 
 // The English Lemmas-mode rules that take suffix and part-of-speech codes
@@ -222,33 +234,34 @@ bool is_dropped_lemma(const QString &lemma)
         || l == QLatin1String("?") || l == QLatin1String("!");
 }
 
-// Two %mor items joined by a "~" (a clitic, "pro|it~aux|be&3S") or a "$"
-// (an elided word and its host, "pro:dem|ce$v:aux|être&PRES&3s") are split
-// at the last join that has text on both sides; the colons, which go later,
-// are no text. `tilde` tells which join it was.
-bool split_clitic(const QString &token, QString *first, QString *second, bool *tilde)
-{
-    qsizetype text_from = 0;
-    while (text_from < token.size() && token[text_from] == u':')
-        ++text_from;
-    bool text_after = false;
-    for (qsizetype i = token.size() - 1; i > text_from; --i) {
-        const QChar c = token[i];
-        if ((c == u'~' || c == u'$') && text_after) {
-            *first = token.left(i);
-            *second = token.mid(i + 1);
-            *tilde = c == u'~';
-            return true;
-        }
-        if (c != u':')
-            text_after = true;
-    }
-    return false;
-}
+// One token of a counted line.
+struct Token {
+    QString text;
+    // A verb, auxiliary or copula item, on its category as tagged (asked
+    // only when the verbs take their words as spoken).
+    bool verb = false;
+    // A part that a "~" joined to the item before it: a clitic, which the
+    // main line keeps in the word of its host ("don't", "he's", French
+    // "passe-t-il"), so it takes no place among the main line's words.
+    bool clitic = false;
+};
+using Tokens = QList<Token>;
 
-// For each token of a counted %mor line, whether its category as tagged is
-// a verb's.
-using VerbMarks = QVarLengthArray<bool, 64>;
+// The code under which an English clitic is looked up in the spoken-form
+// table: its tag without colons, a verb's subcategory read as its category
+// ("v:cop|be&3S" as "cop|be&3S").
+QString spoken_form_code(QStringView clitic)
+{
+    const qsizetype bar = clitic.indexOf(u'|');
+    const QStringView category = bar < 0 ? clitic : clitic.first(bar);
+    QString code;
+    if (category.startsWith(u"v:") || category.startsWith(u"verb:"))
+        code = clitic.sliced(category.indexOf(u':') + 1).toString();
+    else
+        code = clitic.toString();
+    drop_colons(code);
+    return code;
+}
 
 // Where a French word holds an elision: the "'" that ends its first run of
 // other characters, or -1.
@@ -301,12 +314,16 @@ QString drop_bracket_codes(const QString &line)
     return out;
 }
 
-// The tokens of one counted line, without their colons. For a %mor line,
-// when `verbs` is given, it is filled with the tokens' verb marks.
-QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const CountOptions &o,
-                           const QString &lang, VerbMarks *verbs = nullptr)
+// The tokens of one counted line, without their colons, into `out`. A %mor
+// item is split at each of its joins, "~" (a clitic, "pro|it~aux|be&3S") and
+// "$" (an elided word and its host, "pro:dem|ce$v:aux|être&PRES&3s"),
+// however many it holds; the glosses ("co|oui=yes") go first. `verbs`: mark
+// the verb tokens.
+void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOptions &o, const QString &lang,
+                    bool verbs, Tokens &out)
 {
     const Patterns &p = patterns();
+    out.clear();
     // A tier continued on further lines is read without the line ends
     // inside it, as the Input tab gives it, so that the cut at its
     // terminator reaches over its continuation lines from a file too (the
@@ -314,7 +331,10 @@ QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const Co
     // their codes, as in every other count.
     const qsizetype lf = line.indexOf(QLatin1Char('\n'));
     const bool wrapped = lf >= 0 && lf < line.size() - 1;
-    QString s = drop_bracket_codes(chat::resolve_retracings(wrapped ? chat::unwrapped_line(line) : line));
+    QString s = wrapped ? chat::unwrapped_line(line) : line;
+    if (o.on_mor())
+        s = chat::drop_mor_glosses(s);
+    s = drop_bracket_codes(chat::resolve_retracings(s));
     if (has_any_of(s, u".?!"))
         s = p.terminator.sub(NOTHING, s);
     s = tier_re.sub(NOTHING, s);
@@ -326,7 +346,9 @@ QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const Co
     if (!o.on_mor()) {
         // No category to read on a main line.
         drop_colons(s);
-        return s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString &t : s.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            out.append({std::move(t)});
+        return;
     }
     QStringList tokens = s.split(QLatin1Char(' '));
     const bool colons = s.contains(QLatin1Char(':'));
@@ -337,43 +359,38 @@ QStringList counted_tokens(const QString &line, const PyRegex &tier_re, const Co
             h.insert(code, word);
         return h;
     }();
-    // The written words stand for English clitics, which "~" joins.
+    // The written words stand for English clitics.
     const bool english_words = lang == QLatin1String("eng") && !o.use_lemmas;
-    QStringList split;
-    split.reserve(tokens.size() + 4);
-    if (verbs)
-        verbs->clear();
-    const auto add = [&](QString &&item, bool verb) {
-        if (verbs)
-            verbs->append(verb);
+    out.reserve(tokens.size() + 4);
+    const auto add = [&](QString &&item, bool clitic) {
+        // A clitic is never paired with a main-line word, verb or not.
+        const bool verb = verbs && !clitic && is_verb(item);
         if (colons)
             drop_colons(item);
-        split.append(std::move(item));
+        out.append({std::move(item), verb, clitic});
     };
     for (QString &t : tokens) {
-        QString first, second;
-        bool tilde = false;
-        if (!has_join(t) || !split_clitic(t, &first, &second, &tilde)) {
-            const bool verb = verbs && is_verb(t);
-            add(std::move(t), verb);
+        if (!has_join(t)) {
+            add(std::move(t), false);
             continue;
         }
-        const bool first_verb = verbs && is_verb(first);
-        add(std::move(first), first_verb);
-        if (tilde && english_words) {
-            QString code = second;
-            drop_colons(code);
-            const auto word = to_word.constFind(code);
-            if (word != to_word.constEnd()) {
-                // A word as spoken, no longer an item to test.
-                add(QString(*word), false);
+        qsizetype from = 0;
+        bool clitic = false;
+        for (qsizetype i = 0; i <= t.size(); ++i) {
+            if (i < t.size() && t[i] != u'~' && t[i] != u'$')
                 continue;
-            }
+            const QStringView part = QStringView(t).sliced(from, i - from);
+            const auto word = clitic && english_words ? to_word.constFind(spoken_form_code(part))
+                                                      : to_word.constEnd();
+            if (word != to_word.constEnd())
+                out.append({*word, false, true}); // a word as spoken, no item to read
+            else
+                add(part.toString(), clitic);
+            if (i < t.size())
+                clitic = t[i] == u'~';
+            from = i + 1;
         }
-        const bool verb = verbs && is_verb(second);
-        add(std::move(second), verb);
     }
-    return split;
 }
 
 } // namespace
@@ -439,7 +456,7 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
     Counts result;
     bool in_tier = false;
     QStringList main;
-    VerbMarks verbs;
+    Tokens tokens;
 
     for (const QString &line : lines) {
         const bool main_line = line.startsWith(QLatin1Char('*'));
@@ -452,41 +469,68 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
 
         if (in_tier && tier_re.matches_at_start(line)) {
             qsizetype index = 0;
-            const QStringList tokens = counted_tokens(line, tier_re, o, lang, align_verbs ? &verbs : nullptr);
-            for (qsizetype t = 0; t < tokens.size(); ++t) {
-                const QString &token = tokens[t];
-                QString lemma = token;
-                QString word = pystr::strip(token);
+            counted_tokens(line, tier_re, o, lang, align_verbs, tokens);
+            for (const Token &token : std::as_const(tokens)) {
+                QString lemma = token.text;
+                QString word = pystr::strip(token.text);
                 if (word.isEmpty())
                     continue;
                 // Punctuation is no word, and the main line's words have
                 // none: it takes no place in the pairing either.
                 if (chat::is_punctuation(word))
                     continue;
-                if (lemma_rules) {
-                    word = strip_lemma_codes(word);
-                    if (word.contains(QLatin1String("-Y"))) {
-                        if (main.size() > index)
-                            word = main[index];
-                        else
-                            word = p.derived_y.sub(QStringLiteral("y"), word);
+                // A clitic has no main-line word of its own.
+                const bool paired = !token.clitic && main.size() > index;
+                const qsizetype compound = o.on_mor() ? compound_parts(word) : -1;
+                if (compound >= 0) {
+                    // A compound is one word, keyed by its parts' keys
+                    // joined by "+"; each part is read as an item.
+                    QString stems, keys;
+                    bool first = true;
+                    for (const QStringView part : QStringView(word).sliced(compound).tokenize(u'+')) {
+                        QString stem = part.toString();
+                        if (lemma_rules) {
+                            stem = strip_lemma_codes(stem);
+                            if (stem.contains(QLatin1String("-Y")))
+                                stem = p.derived_y.sub(QStringLiteral("y"), stem);
+                        }
+                        if (!first) {
+                            stems += QLatin1Char('+');
+                            keys += QLatin1Char('+');
+                        }
+                        first = false;
+                        keys += english ? english_lemma(after_last_bar(stem)) : other_lemma(stem);
+                        stems += stem;
                     }
+                    if (lemma_rules)
+                        word = std::move(stems);
+                    lemma = std::move(keys);
+                } else {
+                    if (lemma_rules) {
+                        word = strip_lemma_codes(word);
+                        if (word.contains(QLatin1String("-Y"))) {
+                            if (paired)
+                                word = main[index];
+                            else
+                                word = p.derived_y.sub(QStringLiteral("y"), word);
+                        }
+                    }
+                    if (o.on_mor())
+                        lemma = english ? english_lemma(after_last_bar(word)) : other_lemma(word);
                 }
-                if (o.on_mor())
-                    lemma = english ? english_lemma(after_last_bar(word)) : other_lemma(word);
                 const bool left_out = (!listed.isEmpty() && !listed.contains(lemma))
                     || (pattern && !pattern->contains(word));
                 if (chat::is_non_word(word))
                     continue;
                 if (is_dropped_lemma(lemma))
                     continue;
-                const qsizetype places = french_pairing ? main_places(word) : 1;
+                const qsizetype places = token.clitic ? 0 : french_pairing ? main_places(word) : 1;
                 if (left_out) {
                     // Not counted, but it holds its place on the main line.
                     index += places;
                     continue;
                 }
-                if (align_verbs && verbs[t] && main.size() > index)
+                if (token.verb && paired)
                     lemma = main[index];
                 result.counts.add(lemma);
                 ++result.word_count;

@@ -40,8 +40,8 @@ struct CountOptions {
 enum class Mode { words, lemmas, morphemes };
 CountOptions count_options(Mode mode, const QString &main_tier);
 
-// The written word for the second part of an English clitic in Morphemes
-// mode ("aux|be&3S" -> "is", "poss|s" -> "s:possessive"), in table order.
+// The written word for an English clitic (an item after a "~") in Morphemes
+// mode ("aux|be&3S" -> "is", "poss|s" -> "s"), in table order.
 const QList<std::pair<QString, QString>> &mor_to_word();
 
 struct Entry {
