@@ -237,10 +237,12 @@ void TranscriptPicker::add_file(const QModelIndex &)
 void TranscriptPicker::add_selected()
 {
     // "<Select All" selects every column of the model; one entry is one
-    // index of the column the view shows.
+    // index of the column the view shows. Only entries of the folder shown
+    // count: the user cannot see, and did not pick, any other.
+    const QModelIndex shown = list_view->rootIndex();
     QModelIndexList selected;
     for (const QModelIndex &index : list_view->selectionModel()->selectedIndexes())
-        if (index.column() == list_view->modelColumn())
+        if (index.column() == list_view->modelColumn() && index.parent() == shown)
             selected.append(index);
     if (selected.isEmpty())
         beep();
@@ -313,6 +315,9 @@ void TranscriptPicker::choose_folder()
         return;
     selecting_all = false;
     root_listed = false;
+    // What was selected in the folder shown before is out of sight from
+    // now on.
+    list_view->clearSelection();
     list_view->setRootIndex(index);
     model->setRootPath(folder);
     controller->set_main_folder(folder);

@@ -7,6 +7,7 @@
 #include "ui_seams.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
@@ -181,8 +182,15 @@ bool MainWindow::input_changes_settled()
     const QTextDocument *doc = input->document();
     if (!doc->isModified() || doc->isEmpty())
         return true;
+    // The box says where Save writes: over the file the text came from, by
+    // its full path (two folders may hold transcripts of the same name).
+    const QString file = controller->get_input_file();
+    const QString where = file.isEmpty()
+                              ? QStringLiteral("Save asks for a file name.")
+                              : QStringLiteral("Save writes them to ") + QDir::toNativeSeparators(file)
+                                    + QLatin1Char('.');
     const auto answer = ui::message(nullptr, QMessageBox::Warning, QStringLiteral("Lemtaro"),
-                                    QStringLiteral("The Input tab has changes that are not saved."),
+                                    QStringLiteral("The Input tab has changes that are not saved.\n") + where,
                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                                     QMessageBox::Save);
     if (answer == QMessageBox::Discard)

@@ -62,8 +62,21 @@ const QStringList kFolderRows = {QStringLiteral("sub"), QStringLiteral("a.cha"),
                                  QStringLiteral("c.cha"), QStringLiteral("notes.txt")};
 
 
-// Shows the picker and waits until the folder view lists the folder,
+// Shows the picker and waits until the folder view shows `expected`,
 // sorted and laid out, so that clicks land on the right entry.
+bool wait_shows(TranscriptPicker &p, const QStringList &expected)
+{
+    p.show();
+    if (!QTest::qWaitForWindowExposed(&p, kWaitCapMs))
+        return false;
+    if (!wait_until([&] { return view_rows(p) == expected; }))
+        return false;
+    const QModelIndex last = p.model->index(p.model->rowCount(p.list_view->rootIndex()) - 1, 0,
+                                            p.list_view->rootIndex());
+    return wait_until([&] { return !p.list_view->visualRect(last).isEmpty(); });
+}
+
+// The same for the corpus folder, once the model has reported it loaded.
 bool wait_listed(TranscriptPicker &p, QSignalSpy &loaded)
 {
     p.show();
@@ -71,11 +84,7 @@ bool wait_listed(TranscriptPicker &p, QSignalSpy &loaded)
         return false;
     if (loaded.isEmpty() && !loaded.wait(kWaitCapMs))
         return false;
-    if (!wait_until([&] { return view_rows(p) == kFolderRows; }))
-        return false;
-    const QModelIndex last = p.model->index(p.model->rowCount(p.list_view->rootIndex()) - 1, 0,
-                                            p.list_view->rootIndex());
-    return wait_until([&] { return !p.list_view->visualRect(last).isEmpty(); });
+    return wait_shows(p, kFolderRows);
 }
 
 void click(QListView *view, const QModelIndex &index)
@@ -343,6 +352,105 @@ private slots:
         QTest::mouseClick(p.add_selected_button, Qt::LeftButton);
         QCOMPARE(app.beeps, 0);
         QCOMPARE(rows(p.file_list), (QStringList{"c.cha", "a.cha"}));
+    }
+
+    // What was selected in one folder is out of sight once another folder
+    // is shown: "Add Selected>" adds only what is selected there.
+    void add_selected_after_choosing_a_folder_data()
+    {
+        // Folders relative to the corpus ("." the corpus itself, "other" a
+        // folder beside it); "*" stands for "<Select All".
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QStringList>("picked_first");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QStringList>("picked_next");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("picked in A, nothing in B")
+            << "." << QStringList{"a.cha", "c.cha"} << "other" << QStringList{} << QStringList{};
+        QTest::newRow("picked in A, one in B")
+            << "." << QStringList{"a.cha", "c.cha"} << "other" << QStringList{"y.cha"} << QStringList{"other/y.cha"};
+        QTest::newRow("all of A, all of B")
+            << "." << QStringList{"*"} << "other" << QStringList{"*"}
+            << QStringList{"other/x.cha", "other/y.cha"};
+        QTest::newRow("picked in a sub-folder, nothing in the folder above")
+            << "sub" << QStringList{"d.cha"} << "." << QStringList{} << QStringList{};
+        QTest::newRow("picked in a folder, one in its sub-folder")
+            << "." << QStringList{"a.cha"} << "sub" << QStringList{"d.cha"} << QStringList{"sub/d.cha"};
+    }
+
+    void add_selected_after_choosing_a_folder()
+    {
+        QFETCH(QString, first);
+        QFETCH(QStringList, picked_first);
+        QFETCH(QString, next);
+        QFETCH(QStringList, picked_next);
+        QFETCH(QStringList, added);
+        TestEnv env;
+        Corpus corpus;
+        for (const char *name : {"other/x.cha", "other/y.cha"})
+            write_all(corpus.path(QLatin1String(name)), "@Begin\n@End\n");
+        const QMap<QString, QStringList> shown{{".", {"other", "sub", "a.cha", "b.cha", "c.cha", "notes.txt"}},
+                                               {"sub", {"d.cha"}},
+                                               {"other", {"x.cha", "y.cha"}}};
+        const auto folder = [&](const QString &name) {
+            return name == QLatin1String(".") ? corpus.folder : corpus.path(name);
+        };
+        Controller c;
+        FakeApp app;
+        c.set_app(&app);
+        c.set_main_folder(folder(first));
+        TranscriptPicker p(&c);
+        const auto pick = [&](const QString &in, const QStringList &names) {
+            for (const QString &name : names) {
+                if (name == QLatin1String("*"))
+                    QTest::mouseClick(p.select_all_button, Qt::LeftButton);
+                else
+                    click(p.list_view, p.model->index(folder(in) + QLatin1Char('/') + name));
+            }
+        };
+        QVERIFY(wait_shows(p, shown[first]));
+        pick(first, picked_first);
+        QVERIFY(!p.list_view->selectionModel()->selectedIndexes().isEmpty());
+
+        ui::push_file_name(folder(next));
+        QTest::mouseClick(p.choose_folder_button, Qt::LeftButton);
+        QCOMPARE(p.model->filePath(p.list_view->rootIndex()), folder(next));
+        QVERIFY(p.list_view->selectionModel()->selectedIndexes().isEmpty());
+        QVERIFY(wait_shows(p, shown[next]));
+        pick(next, picked_next);
+
+        QTest::mouseClick(p.add_selected_button, Qt::LeftButton);
+        QStringList paths;
+        QStringList names;
+        for (const QString &name : added) {
+            paths << corpus.path(name);
+            names << name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+        }
+        QCOMPARE(rows(p.file_list), names);
+        QCOMPARE(c.get_list_of_files().values(), paths);
+        QCOMPARE(app.beeps, added.isEmpty() ? 1 : 0);
+    }
+
+    // An entry of another folder that stands in the view's selection is
+    // passed over: only entries of the folder shown are added.
+    void add_selected_passes_over_entries_out_of_sight()
+    {
+        TestEnv env;
+        Corpus corpus;
+        Controller c;
+        c.set_main_folder(corpus.folder);
+        TranscriptPicker p(&c);
+        QSignalSpy loaded(p.model, &QFileSystemModel::directoryLoaded);
+        QVERIFY(wait_listed(p, loaded));
+        const QModelIndex hidden = p.model->index(corpus.path(QStringLiteral("sub/d.cha")));
+        QVERIFY(hidden.isValid());
+        p.list_view->selectionModel()->select(hidden, QItemSelectionModel::Select);
+        click(p.list_view, p.model->index(corpus.path(QStringLiteral("b.cha"))));
+        QCOMPARE(p.list_view->selectionModel()->selectedIndexes().size(), 2);
+
+        QTest::mouseClick(p.add_selected_button, Qt::LeftButton);
+        QCOMPARE(rows(p.file_list), QStringList{"b.cha"});
+        QCOMPARE(c.get_list_of_files().values(), QStringList{corpus.path("b.cha")});
     }
 
     void same_name_from_another_folder_takes_the_place()

@@ -81,7 +81,15 @@ public:
 // The loop's code when a command that would end the program stopped.
 constexpr int kStillRunning = 7;
 
-const QString kUnsavedText = QStringLiteral("The Input tab has changes that are not saved.");
+// The question's text: where Save writes, the file the Input tab holds
+// (by its full path), or a file still to be asked for.
+QString unsaved_text(const QString &file)
+{
+    return QStringLiteral("The Input tab has changes that are not saved.\n")
+           + (file.isEmpty() ? QStringLiteral("Save asks for a file name.")
+                             : QStringLiteral("Save writes them to ") + QDir::toNativeSeparators(file)
+                                   + QLatin1Char('.'));
+}
 
 // The form whose "Choose..." reads into the Input tab.
 QWidget *open_form(MainWindow &w)
@@ -640,7 +648,7 @@ private slots:
         const ui::ShownMessage asked = ui::shown_messages()[0];
         QCOMPARE(asked.icon, QMessageBox::Warning);
         QCOMPARE(asked.title, QStringLiteral("Lemtaro"));
-        QCOMPARE(asked.text, kUnsavedText);
+        QCOMPARE(asked.text, unsaved_text(from_file ? original : QString()));
         QCOMPARE(asked.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         QCOMPARE(asked.default_button, QMessageBox::Save);
         if (file_gone) {
@@ -834,7 +842,7 @@ private slots:
         ui::push_answer(QMessageBox::Cancel);
         QCOMPARE(give_command(w, QStringLiteral("Exit")), kStillRunning);
         QCOMPARE(ui::shown_messages().size(), 1);
-        QCOMPARE(ui::shown_messages()[0].text, kUnsavedText);
+        QCOMPARE(ui::shown_messages()[0].text, unsaved_text(original));
     }
 
     // Saving the Console leaves the Input tab's changes unsaved; saving the
@@ -860,6 +868,8 @@ private slots:
         ui::reset();
         ui::push_answer(QMessageBox::Save);
         QCOMPARE(give_command(w, QStringLiteral("Exit")), 0);
+        QCOMPARE(ui::shown_messages().size(), 1);
+        QCOMPARE(ui::shown_messages()[0].text, unsaved_text(env.file(QStringLiteral("first.cha"))));
         QCOMPARE(ui::asked_dialogs(), QStringList());
         QCOMPARE(read_all(env.file(QStringLiteral("first.cha"))), QByteArray("typed more"));
     }
@@ -884,6 +894,8 @@ private slots:
         ui::push_answer(QMessageBox::Save);
         ui::push_file_name(QString());
         QCOMPARE(give_command(w, QStringLiteral("close box")), kStillRunning);
+        QCOMPARE(ui::shown_messages().size(), 1);
+        QCOMPARE(ui::shown_messages()[0].text, unsaved_text(QString()));
         QCOMPARE(ui::asked_dialogs(), QStringList({"Choose a file to save to"}));
         QCOMPARE(read_all(original), QByteArray("*CHI:\tone .\n"));
         QCOMPARE(p.input->toPlainText(), QStringLiteral("new text"));
