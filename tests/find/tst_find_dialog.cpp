@@ -134,6 +134,15 @@ struct Rig {
         find->find_field->setText(find_text);
         find->replace_field->setText(replace_text);
     }
+    // b backward, c case, w whole words, p pattern, n no wrap.
+    void options(const QString &letters)
+    {
+        find->back_button->setChecked(letters.contains(QLatin1Char('b')));
+        find->case_button->setChecked(letters.contains(QLatin1Char('c')));
+        find->word_button->setChecked(letters.contains(QLatin1Char('w')));
+        find->regex_button->setChecked(letters.contains(QLatin1Char('p')));
+        find->wrap_button->setChecked(!letters.contains(QLatin1Char('n')));
+    }
     void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
     void find_next() { click(find->find_button); }
     void replace() { click(find->replace_button); }
@@ -345,16 +354,19 @@ private slots:
         QCOMPARE(r.text(), QStringLiteral("abc abc"));
         QCOMPARE(r.app.beeps, 1);
 
-        // Pattern mode: the empty pattern matches where the search starts.
+        // Pattern mode: the empty pattern matches where the search starts;
+        // Replace puts the replacement there, and Replace All before and
+        // after every character.
         r.find->regex_button->setChecked(true);
         r.select(1, 2);
         QVERIFY(r.find->do_find());
         QCOMPARE(r.selection(), (Span{2, 2}));
-        QVERIFY(!r.find->do_replace());
-        QCOMPARE(r.app.beeps, 2);
+        QVERIFY(r.find->do_replace());
+        QCOMPARE(r.text(), QStringLiteral("abxc abc"));
+        QCOMPARE(r.selection(), (Span{3, 3}));
         r.replace_all();
-        QCOMPARE(r.text(), QStringLiteral("abc abc"));
-        QCOMPARE(r.app.beeps, 2);
+        QCOMPARE(r.text(), QStringLiteral("xaxbxxxcx xaxbxcx"));
+        QCOMPARE(r.app.beeps, 1);
         QVERIFY(ui::shown_messages().isEmpty());
     }
 
@@ -397,13 +409,13 @@ private slots:
         QTest::newRow("named group") << "ab" << "(?P<x>a)" << "[\\g<x>]" << "[a]b";
         QTest::newRow("escapes") << "a-b" << "-" << "\\t\\\\" << "a\t\\b";
         QTest::newRow("a match of another case") << "Cat" << "cat" << "dog" << "dog";
-        QTest::newRow("not a match where it stands") << "Cat cat" << "cat" << "dog" << "Cat dog";
+        QTest::newRow("over matches of either case") << "Cat cat" << "cat" << "dog" << "dog dog";
         QTest::newRow("only the matches change") << "a1b22" << "\\d+" << "N" << "aNbN";
     }
 
     // Replace in pattern mode puts the replacement of the match that the
     // selection is, with the Python rules; a selection that is no match
-    // where it stands has the matches inside it substituted.
+    // where it stands has the matches inside it replaced.
     void pattern_substitution()
     {
         QFETCH(QString, selected);
@@ -638,6 +650,198 @@ private slots:
         QCOMPARE(r.selection(), (Span{16, 19}));
     }
 
+    // In pattern mode, a selection that is not one match has every match
+    // inside it that Find finds there replaced, with the window's options
+    // and what lies around the selection, as one undo step; a selection that
+    // is one match takes that match's replacement alone.
+    void replace_on_a_hand_selection_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<Span>("selected");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("either case") << "Dog dog the dog" << "dog" << "cat" << "p" << Span{0, 15} << "cat cat the cat";
+        QTest::newRow("case-sensitive") << "Dog dog the dog" << "dog" << "cat" << "pc" << Span{0, 15}
+                                        << "Dog cat the cat";
+        QTest::newRow("whole words") << "dog dogs the hotdog dog" << "dog" << "cat" << "pw" << Span{0, 23}
+                                     << "cat dogs the hotdog cat";
+        QTest::newRow("the groups of each match") << "Dog dog" << "(d)(og)" << "\\2\\1" << "p" << Span{0, 7}
+                                                  << "ogD ogd";
+        QTest::newRow("what lies before it") << "*CHI: CHI" << "(?<=\\*)CHI" << "KID" << "p" << Span{1, 9}
+                                             << "*KID: CHI";
+        QTest::newRow("over two lines") << "*CHI: dog .\n*MOT: Dog ?" << "dog" << "cat" << "p" << Span{6, 21}
+                                        << "*CHI: cat .\n*MOT: cat ?";
+        QTest::newRow("a match across its end is left") << "dogs dog" << "dog\\w*" << "cat" << "p" << Span{0, 6}
+                                                        << "cat dog";
+        QTest::newRow("empty matches in it") << "a dog" << "\\b" << "|" << "p" << Span{0, 5} << "|a| |dog|";
+        QTest::newRow("backward makes no difference") << "a dog" << "\\b" << "|" << "pb" << Span{2, 5} << "a |dog|";
+        QTest::newRow("one match") << "foo" << "o*" << "0" << "p" << Span{1, 3} << "f0";
+    }
+
+    void replace_on_a_hand_selection()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(QString, replacement);
+        QFETCH(QString, options);
+        QFETCH(Span, selected);
+        QFETCH(QString, expected);
+        Rig r;
+        r.set_text(text);
+        r.keys(pattern, replacement);
+        r.options(options);
+        r.select(selected.start, selected.end);
+        r.replace();
+        QCOMPARE(r.text(), expected);
+        // The cursor stands after the selection as it has become.
+        const int end = selected.end + int(expected.size() - text.size());
+        QCOMPARE(r.selection(), (Span{end, end}));
+        QCOMPARE(r.app.beeps, 0);
+        QVERIFY(ui::shown_messages().isEmpty());
+        QTextDocument *doc = r.area()->document();
+        doc->undo();
+        QCOMPARE(r.text(), text);
+        QVERIFY(!doc->isUndoAvailable());
+    }
+
+    // Replace All replaces what Python's re.sub replaces over the text it
+    // covers, empty matches included, in either direction; it ends where
+    // its last step ends, as one undo step.
+    void replace_all_empty_matches_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("\\b") << "a dog" << "\\b" << "|" << "" << 0 << "|a| |dog|" << 9;
+        QTest::newRow("\\b, backward") << "a dog" << "\\b" << "|" << "b" << 5 << "|a| |dog|" << 9;
+        QTest::newRow("\\b, from the middle") << "a dog" << "\\b" << "|" << "" << 2 << "|a| |dog|" << 3;
+        QTest::newRow("\\b, from the middle, no wrap") << "a dog" << "\\b" << "|" << "n" << 2 << "a |dog|" << 7;
+        QTest::newRow("\\b, backward from the middle, no wrap") << "a dog" << "\\b" << "|" << "bn" << 2 << "|a| dog"
+                                                                << 1;
+        QTest::newRow("o*") << "foo" << "o*" << "0" << "" << 0 << "0f00" << 4;
+        QTest::newRow("o*, backward") << "foo" << "o*" << "0" << "b" << 3 << "0f00" << 4;
+        QTest::newRow("(?=o)") << "foo" << "(?=o)" << "_" << "" << 0 << "f_o_o" << 4;
+        QTest::newRow("(?=o), backward") << "foo" << "(?=o)" << "_" << "b" << 3 << "f_o_o" << 2;
+        QTest::newRow("$ on each line") << "a\nb" << "$" << ";" << "" << 0 << "a;\nb;" << 5;
+        QTest::newRow("$ on each line, backward") << "a\nb" << "$" << ";" << "b" << 3 << "a;\nb;" << 5;
+        QTest::newRow("a group of an empty match") << "foo" << "(?=(o))" << "[\\1]" << "" << 0 << "f[o]o[o]o" << 8;
+        QTest::newRow("whole words") << "a - b-c" << "(?=-)" << "_" << "w" << 0 << "a _- b-c" << 3;
+        QTest::newRow("\\b, whole words") << "a dog" << "\\b" << "|" << "w" << 0 << "a dog" << 0;
+        QTest::newRow("empty pattern") << "abc abc" << "" << "x" << "" << 0 << "xaxbxcx xaxbxcx" << 15;
+    }
+
+    void replace_all_empty_matches()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(QString, replacement);
+        QFETCH(QString, options);
+        QFETCH(int, from);
+        QFETCH(QString, expected);
+        QFETCH(int, cursor);
+        Rig r;
+        r.set_text(text);
+        r.keys(pattern, replacement);
+        r.options(options + QStringLiteral("p"));
+        r.place(from);
+        r.replace_all();
+        QCOMPARE(r.text(), expected);
+        QCOMPARE(r.selection(), (Span{cursor, cursor}));
+        QCOMPARE(r.app.beeps, 0);
+        QVERIFY(ui::shown_messages().isEmpty());
+        QTextDocument *doc = r.area()->document();
+        if (expected != text) {
+            doc->undo();
+            QCOMPARE(r.text(), text);
+        }
+        QVERIFY(!doc->isUndoAvailable());
+    }
+
+    // A transcript opened from a file: "(?m)^" puts "# " before every line,
+    // the empty one after the last line end too, forward or backward.
+    void replace_all_before_every_line()
+    {
+        for (const bool backward : {false, true}) {
+            Rig r;
+            ui::push_file_name(QStringLiteral(LEMTARO_TEST_DATA "/find_lines.cha"));
+            r.w.open_file_in_tab();
+            const QString text = r.text();
+            QVERIFY(text.startsWith(QStringLiteral("@UTF8\n")));
+            r.keys(QStringLiteral("(?m)^"), QStringLiteral("# "));
+            r.options(backward ? QStringLiteral("pb") : QStringLiteral("p"));
+            r.place(backward ? int(text.size()) : 0);
+            r.replace_all();
+            QCOMPARE(r.text(), QStringLiteral("# @UTF8\n# @Begin\n# @Languages:\teng\n"
+                                              "# @Participants:\tCHI Target_Child, MOT Mother\n"
+                                              "# *CHI:\tmore juice .\n# %mor:\tqn|more n|juice .\n"
+                                              "# *MOT:\there you go .\n# @End\n# "));
+            r.area()->document()->undo();
+            QCOMPARE(r.text(), text);
+            QCOMPARE(r.app.beeps, 0);
+        }
+    }
+
+    // Replace on an empty match puts the replacement there and Find Next
+    // goes on past that place, so Replace/Next walks through the text as
+    // Replace All does; the place just replaced is no match for Replace.
+    void replace_on_an_empty_match_moves_on_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("\\b") << "a dog" << "\\b" << "|" << false << 4 << "|a| |dog|";
+        QTest::newRow("\\b, backward") << "a dog" << "\\b" << "|" << true << 3 << "|a| |dog";
+        QTest::newRow("o*") << "foo" << "o*" << "0" << false << 3 << "0f00";
+        QTest::newRow("(?=o), backward") << "foo" << "(?=o)" << "_" << true << 2 << "f_o_o";
+        QTest::newRow("empty pattern") << "ab" << "" << "-" << false << 3 << "-a-b-";
+    }
+
+    void replace_on_an_empty_match_moves_on()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(QString, replacement);
+        QFETCH(bool, backward);
+        QFETCH(int, presses);
+        QFETCH(QString, expected);
+        Rig r;
+        r.set_text(text);
+        r.keys(pattern, replacement);
+        r.options(backward ? QStringLiteral("pbn") : QStringLiteral("pn"));
+        r.place(backward ? int(text.size()) : 0);
+        r.find_next();
+        for (int i = 0; i < presses; ++i)
+            r.replace_next();
+        QCOMPARE(r.text(), expected);
+        // The last Find Next found nothing more.
+        QCOMPARE(r.app.beeps, 1);
+
+        // Replace alone, twice at one place: the second finds no match there.
+        r.set_text(text);
+        r.place(backward ? int(text.size()) : 0);
+        r.find_next();
+        const int at = r.selection().start;
+        r.replace();
+        const QString once = r.text();
+        QCOMPARE(once, text.left(at) + replacement + text.mid(at));
+        QCOMPARE(r.selection(), (Span{at + 1, at + 1}));
+        r.replace();
+        QCOMPARE(r.text(), once);
+        QCOMPARE(r.app.beeps, 2);
+        r.area()->document()->undo();
+        QCOMPARE(r.text(), text);
+        QVERIFY(ui::shown_messages().isEmpty());
+    }
+
     // A substitution that fails changes nothing: the box tells it, Replace
     // returns false, Replace/Next does not search on, Replace All ends.
     void failing_substitution_changes_nothing_data()
@@ -720,14 +924,19 @@ private slots:
         QTest::newRow("line end in the substitution")
             << "a;b" << ";" << "\\n" << "p" << Span{0, 0} << "a\nb";
         QTest::newRow("nothing found") << "cat" << "dog" << "x" << "" << Span{1, 1} << "cat";
-        // Backward, the matches before a replacement are those of the text
-        // as it now stands: a look-ahead sees the replacement (and the match
-        // it makes is replaced), and a match that would run into it is
-        // passed over.
-        QTest::newRow("backward pattern, look-ahead sees the replacement")
-            << "a- a-" << "a(?=b)|-" << "b" << "bpn" << Span{5, 5} << "bb bb";
-        QTest::newRow("backward pattern, match into the replacement")
-            << "a- a-" << "a\\w*|-" << "b" << "bpn" << Span{5, 5} << "ab ab";
+        // A pattern's matches are those of the text as it was, backward
+        // too: a look-ahead does not see a replacement made after it, and a
+        // match runs on where a replacement now stands.
+        QTest::newRow("backward pattern, look-ahead") << "a- a-" << "a(?=b)|-" << "b" << "bpn" << Span{5, 5} << "ab ab";
+        QTest::newRow("backward pattern, match up to a replacement")
+            << "a- a-" << "a\\w*|-" << "b" << "bpn" << Span{5, 5} << "bb bb";
+        QTest::newRow("backward pattern, negative look-ahead")
+            << "ac ac\nac" << "a(?!b)|c" << "b" << "bpn" << Span{8, 8} << "bb bb\nbb";
+        // Forward the same: "^" and "\b" see the text as it was, not a line
+        // end or a character that a replacement before them put in.
+        QTest::newRow("pattern, start of paragraph") << "aab\naa" << "^a" << "x\\n" << "pn" << Span{0, 0}
+                                                     << "x\nab\nx\na";
+        QTest::newRow("pattern, word boundary") << "-bb b" << "\\bb" << "-" << "pn" << Span{0, 0} << "--b -";
     }
 
     void replace_all()
@@ -773,14 +982,15 @@ private slots:
             }
         }
         QTest::newRow("pattern, look-behind") << "abab ab" << "(?<=b)a" << "p" << "xb";
-        QTest::newRow("pattern, start of paragraph") << "aab\naa" << "^a" << "p" << "x\n";
-        QTest::newRow("pattern, word boundary") << "-bb b" << "\\bb" << "p" << "-";
         QTest::newRow("pattern, empty") << "ab" << "x*" << "p" << "_";
+        QTest::newRow("pattern, empty after a match") << "foo" << "o*" << "p" << "0";
+        for (const QString &options : QStringList{"p", "pb"}) {
+            QTest::addRow("pattern, \\b, %s", qPrintable(options)) << "a dog\nthe cat" << "\\b" << options << "|";
+            QTest::addRow("pattern, look-ahead, %s", qPrintable(options)) << "foo\noo" << "(?=o)" << options << "_";
+        }
         QTest::newRow("backward, one letter at paragraph ends") << "ab\nab\n\nb" << "b" << "b" << "_";
         QTest::newRow("backward, whole words at paragraph ends") << "b\nab b\nb" << "b" << "bw" << "_";
         QTest::newRow("backward, overlapping") << "aaaaa" << "aa" << "b" << "x";
-        // The matches before a replacement read what it put in.
-        QTest::newRow("backward pattern, negative look-ahead") << "ac ac\nac" << "a(?!b)|c" << "pb" << "b";
         // Groups, of matches of another case, and seen around the match.
         const QString words = QStringLiteral("Dog dog-DOG\nthe dog's dogs\n");
         for (const QString &options : QStringList{"p", "pb"}) {

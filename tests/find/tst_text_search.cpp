@@ -399,6 +399,68 @@ private slots:
         }
     }
 
+    // Random texts and patterns, many of which match empty text: the matches
+    // of a substitution over the whole text, their templates filled in, give
+    // what re.sub gives on each paragraph (PyRegex::sub), with the case
+    // option, and with whole words where a match next to a letter or digit
+    // is left as it was.
+    void sub_matches_on_random_texts()
+    {
+        const QStringList patterns = {
+            "", "a", "a*", "b?", "\\b", "\\B", "^", "$", "(?m)^", "(?=a)", "(?<=a)", "(?!a)", "a|", "|a",
+            "(?=a)|a", "\\w*", "(a)*", "(a|)", "\\s*$", "x*", "(?<=\\w)(?=\\W)|-", "𝐚*",
+        };
+        const QStringList templates = {"-", "[\\g<0>]", "<\\1>", "\\n"};
+        const QStringList alphabet = {"a", "a", "A", "b", "c", " ", "\n", "-", "é", "𝐚"};
+        QRandomGenerator random(20261218);
+        for (int round = 0; round < 6000; ++round) {
+            QString text;
+            const int length = int(random.bounded(16));
+            for (int i = 0; i < length; ++i)
+                text += alphabet[random.bounded(int(alphabet.size()))];
+            const QString pattern = patterns[random.bounded(int(patterns.size()))];
+            const bool case_sensitive = random.bounded(2) == 0;
+            const bool words = random.bounded(3) == 0;
+            const Key k(pattern, true, case_sensitive, words);
+            QString templ = templates[random.bounded(int(templates.size()))];
+            if (templ.contains(QStringLiteral("\\1")) && k.regex()->group_count() < 1)
+                templ = QStringLiteral("-");
+            const PyRegex::Replacement repl = k.regex()->replacement(templ);
+
+            const QString t = raw(text);
+            QString got;
+            qsizetype done = 0;
+            find_pass::each_sub_match(k, t, 0, false, t.size(), false, [&](const find_pass::SubMatch &m) {
+                QVERIFY(m.start >= done && m.stop >= m.start);
+                got += QStringView(t).mid(done, m.start - done);
+                QString put;
+                QVERIFY(k.regex()->expand_in_units(repl, reinterpret_cast<const char16_t *>(t.utf16()), m.begin,
+                                                   m.end, false, m.start, m.stop, &put));
+                got += raw(put);
+                done = m.stop;
+            });
+            got += QStringView(t).mid(done);
+
+            const PyRegex reference(pattern, !case_sensitive);
+            QStringList paragraphs = text.split(QLatin1Char('\n'));
+            for (QString &paragraph : paragraphs) {
+                const QString was = paragraph;
+                paragraph = reference.sub(
+                    [&](const PyMatch &m) {
+                        const QChar before = m.start() > 0 ? was[m.start() - 1] : QChar();
+                        const QChar after = m.end() < was.size() ? was[m.end()] : QChar();
+                        return k.takes(before, after) ? m.expand(templ) : m.group();
+                    },
+                    was);
+            }
+            const QString expected = raw(paragraphs.join(QLatin1Char('\n')));
+            if (got != expected)
+                qWarning() << "text" << text << "pattern" << pattern << "template" << templ << "case"
+                           << case_sensitive << "words" << words;
+            QCOMPARE(got, expected);
+        }
+    }
+
     // A backward search of one paragraph takes the last of the matches
     // left to right that begins at or before the offset.
     void backward_in_a_paragraph_data()

@@ -41,33 +41,110 @@ struct WaitCursor {
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-// The replacement of the match `m` of a Replace All pass, from the match
-// that the pattern gives there over its paragraph in `text` as it now
-// stands; false when it gives none there.
-bool expand_in_paragraph(const find_pass::EditedText &text, const find_pass::Span &m,
-                         const PyRegex &regex, const PyRegex::Replacement &replacement, QString *out)
+// The document's text from the start of the paragraph that holds `from`
+// to the end of the one that holds `to`, paragraphs joined by U+2029 as in
+// its raw text.
+QString paragraphs_of(QTextDocument *doc, int from, int to)
 {
-    qsizetype begin = m.start;
-    while (begin > 0 && text.at(begin - 1) != QChar(QChar::ParagraphSeparator))
-        --begin;
-    qsizetype end = m.end;
-    while (end < text.size() && text.at(end) != QChar(QChar::ParagraphSeparator))
-        ++end;
-    QString paragraph;
-    paragraph.reserve(end - begin);
-    for (qsizetype i = begin; i < end; ++i)
-        paragraph += text.at(i);
-    paragraph = PyText(paragraph).matched_text();
-    return regex.expand_in_units(replacement, reinterpret_cast<const char16_t *>(paragraph.utf16()), 0,
-                                 paragraph.size(), false, m.start - begin, m.end - begin, out);
+    const QTextBlock last = doc->findBlock(to);
+    QString text;
+    for (QTextBlock block = doc->findBlock(from); block.isValid(); block = block.next()) {
+        text += block.text();
+        if (block == last)
+            break;
+        text += QChar(QChar::ParagraphSeparator);
+    }
+    return text;
 }
+
+// A substitution of a pattern's matches over a run of a document's
+// paragraphs, built apart from the document: `raw` the run's text as the
+// document holds it, `searched` as the pattern reads it.
+class Substitution {
+public:
+    Substitution(const find_pass::Key &key, const PyRegex::Replacement &replacement, const QString &raw)
+        : m_key(key), m_replacement(replacement), m_raw(raw), m_searched(key.searched(raw)), m_text(raw, false),
+          m_fixed(replacement.is_fixed())
+    {
+        if (m_fixed)
+            m_fixed_text = find_pass::as_document_text(replacement.fixed_text());
+    }
+
+    // Where the replacement of a match lies in the text as changed, and
+    // where the match began in the text as it was.
+    struct Placed {
+        qsizetype was = -1;
+        qsizetype start = -1;
+        qsizetype end = -1;
+        bool empty = false; // the match was an empty one
+        bool found() const { return was >= 0; }
+    };
+
+    // Replaces the matches that find_pass::each_sub_match gives, calling
+    // `placed` for each. Throws RegexLimitError.
+    void run(qsizetype from, bool after_empty, qsizetype to, bool by_start,
+             const std::function<void(const Placed &)> &placed)
+    {
+        QString put;
+        const auto *units = reinterpret_cast<const char16_t *>(m_searched.utf16());
+        find_pass::each_sub_match(m_key, m_searched, from, after_empty, to, by_start,
+                                  [&](const find_pass::SubMatch &m) {
+            const QString *text = &m_fixed_text;
+            if (!m_fixed) {
+                put.clear();
+                if (!m_key.regex()->expand_in_units(m_replacement, units, m.begin, m.end, false, m.start, m.stop,
+                                                    &put))
+                    return;
+                put = find_pass::as_document_text(put);
+                text = &put;
+            }
+            const qsizetype start = m.start + m_shift;
+            // A replacement that gives the text back as it was is no change.
+            if (QStringView(m_raw).mid(m.start, m.stop - m.start) != *text)
+                m_text.replace(start, m.stop + m_shift, *text);
+            m_shift += text->size() - (m.stop - m.start);
+            placed({m.start, start, start + text->size(), m.start == m.stop});
+        });
+    }
+
+    // How much longer the text has become.
+    qsizetype shift() const { return m_shift; }
+
+    // Hands the changes to the document, from its position `base` on, as one
+    // edit block (one undo step), in a few edits: changed stretches close to
+    // each other make one.
+    void put_into(QTextDocument *doc, int base) const
+    {
+        if (!m_text.changed())
+            return;
+        QTextCursor edit(doc);
+        edit.beginEditBlock();
+        for (const find_pass::EditedText::Change &change : m_text.changes(kJoinedGap)) {
+            edit.setPosition(base + int(change.start));
+            edit.setPosition(base + int(change.start + change.removed), QTextCursor::KeepAnchor);
+            edit.removeSelectedText();
+            edit.insertText(change.text);
+        }
+        edit.endEditBlock();
+    }
+
+private:
+    const find_pass::Key &m_key;
+    const PyRegex::Replacement &m_replacement;
+    const QString &m_raw;
+    const QString m_searched;
+    find_pass::EditedText m_text;
+    const bool m_fixed;
+    QString m_fixed_text;
+    qsizetype m_shift = 0;
+};
 
 // A search for a pattern in the document, paragraph by paragraph, from
 // `from` as QTextDocument::find goes: forward the first match at or after
-// it; backward, of a paragraph's matches taken left to right, the last one
-// that begins before it (in an earlier paragraph the last one). Throws
-// RegexLimitError.
-QTextCursor find_pattern(QTextDocument *doc, const find_pass::Key &key, int from, bool backward)
+// it (not an empty one at `from` when `after_empty`); backward, of a
+// paragraph's matches taken left to right, the last one that begins before
+// it (in an earlier paragraph the last one). Throws RegexLimitError.
+QTextCursor find_pattern(QTextDocument *doc, const find_pass::Key &key, int from, bool backward, bool after_empty)
 {
     int pos = from;
     if (backward && --pos < 0)
@@ -76,7 +153,8 @@ QTextCursor find_pattern(QTextDocument *doc, const find_pass::Key &key, int from
     qsizetype offset = pos - block.position();
     while (block.isValid()) {
         const QString text = key.searched(block.text());
-        const find_pass::Span m = key.in_paragraph(text, offset, backward);
+        const find_pass::Span m = key.in_paragraph(text, offset, backward, after_empty);
+        after_empty = false;
         if (m.found()) {
             QTextCursor cursor(doc);
             cursor.setPosition(block.position() + m.start);
@@ -208,11 +286,34 @@ bool FindDialog::make_search(Search *search)
     return true;
 }
 
-QTextCursor FindDialog::search_from(const Search &search, QTextDocument *doc, int position) const
+QTextCursor FindDialog::search_from(const Search &search, QTextDocument *doc, int position, bool after_empty) const
 {
     if (search.pattern)
-        return find_pattern(doc, *search.key, position, search.backward);
+        return find_pattern(doc, *search.key, position, search.backward, after_empty);
     return doc->find(search.text, position, search.flags);
+}
+
+void FindDialog::mark_empty_replaced(QTextDocument *doc, int start, int end)
+{
+    forget_empty_replaced();
+    m_empty.doc = doc;
+    m_empty.start = start;
+    m_empty.end = end;
+    // Any later change of the text makes the place another one.
+    m_empty.watch = connect(doc, &QTextDocument::contentsChange, this, [this] { forget_empty_replaced(); });
+}
+
+void FindDialog::forget_empty_replaced()
+{
+    if (m_empty.watch)
+        disconnect(m_empty.watch);
+    m_empty = EmptyReplaced();
+}
+
+bool FindDialog::after_empty_replaced(const QTextCursor &cursor) const
+{
+    return m_empty.doc && cursor.document() == m_empty.doc.data() && !cursor.hasSelection()
+           && cursor.position() == m_empty.end;
 }
 
 bool FindDialog::do_find(bool beep_on_failure)
@@ -228,12 +329,24 @@ bool FindDialog::do_find(bool beep_on_failure)
     try {
         // At most twice: once from the cursor, once more from the other end
         // of the text after a wrap.
+        bool first = true;
         for (;;) {
             QTextCursor from = area->textCursor();
             if (from.hasSelection())
                 from.setPosition(search.backward ? from.selectionStart() : from.selectionEnd());
+            int position = from.position();
+            // Just after the replacement of an empty match the search goes
+            // on past its place.
+            bool after_empty = false;
+            if (first && search.pattern && after_empty_replaced(from)) {
+                if (search.backward)
+                    position = m_empty.start;
+                else
+                    after_empty = true;
+            }
+            first = false;
 
-            const QTextCursor found = search_from(search, doc, from.position());
+            const QTextCursor found = search_from(search, doc, position, after_empty);
             if (!found.isNull()) {
                 area->setTextCursor(found);
                 area->ensureCursorVisible();
@@ -262,69 +375,97 @@ bool FindDialog::do_find(bool beep_on_failure)
     }
 }
 
-bool FindDialog::text_to_insert(const QTextCursor &cursor, QString *text)
+FindDialog::Outcome FindDialog::replace_pattern_in(QTextCursor &cursor, bool beep_on_failure)
 {
     const QString typed = replace_field->text();
-    if (!regex_button->isChecked()) {
-        *text = typed;
-        return true;
-    }
+    auto refuse = [&] {
+        if (beep_on_failure)
+            beep();
+        return Outcome::refused;
+    };
     std::optional<find_pass::Key> key;
     try {
         key.emplace(find_field->text(), true, case_button->isChecked(), word_button->isChecked());
     } catch (const RegexError &e) {
+        if (!cursor.hasSelection())
+            return refuse();
         tell(kInvalidPattern, QString::fromUtf8(e.what()));
-        return false;
+        return Outcome::failed;
     }
+    QTextDocument *doc = cursor.document();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
     // Nothing of the text is touched until the replacement is made.
     try {
-        const PyRegex::Replacement replacement = key->regex()->replacement(typed);
-        // A selection that the pattern matches where it stands, as a search
-        // of its paragraph finds it (with what lies around it and the case
-        // option), takes the replacement of that match.
-        const QTextBlock block = cursor.document()->findBlock(cursor.selectionStart());
-        const qsizetype start = cursor.selectionStart() - block.position();
-        const qsizetype end = cursor.selectionEnd() - block.position();
-        if (end < block.length()) {
-            const QString paragraph = key->searched(block.text());
-            QString out;
-            if (key->regex()->expand_in_units(replacement, reinterpret_cast<const char16_t *>(paragraph.utf16()), 0,
-                                              paragraph.size(), false, start, end, &out)) {
-                *text = out;
-                return true;
+        // The selection is one match where it stands (with nothing
+        // selected: an empty match stands at the cursor), as Find finds it
+        // there: with what lies around it, the case and whole-word options.
+        const QTextBlock block = doc->findBlock(start);
+        const qsizetype offset = start - block.position();
+        const qsizetype length = end - start;
+        QString paragraph;
+        bool one = false;
+        if (offset + length < block.length()) {
+            paragraph = key->searched(block.text());
+            if (length == 0) {
+                const find_pass::Span m = key->in_paragraph(paragraph, offset, false);
+                one = m.start == offset && m.end == offset && !after_empty_replaced(cursor);
+            } else {
+                one = key->takes(offset > 0 ? paragraph[offset - 1] : QChar(),
+                                 offset + length < paragraph.size() ? paragraph[offset + length] : QChar());
             }
         }
-        // Any other selection: the pattern's matches inside the selected
-        // text alone are substituted, case-sensitively.
-        *text = PyRegex(find_field->text()).sub(typed, cursor.selectedText());
+        if (!one && !cursor.hasSelection())
+            return refuse();
+        const PyRegex::Replacement replacement = key->regex()->replacement(typed);
+        QString text;
+        if (one && key->regex()->expand_in_units(replacement, reinterpret_cast<const char16_t *>(paragraph.utf16()), 0,
+                                                 paragraph.size(), false, offset, offset + length, &text)) {
+            cursor.beginEditBlock();
+            cursor.removeSelectedText();
+            cursor.insertText(text);
+            cursor.endEditBlock();
+            if (length == 0)
+                mark_empty_replaced(doc, start, cursor.position());
+            return Outcome::replaced;
+        }
+        if (!cursor.hasSelection())
+            return refuse();
+        // Any other selection: every match inside it that Find finds there
+        // is replaced, as one edit.
+        const int base = block.position();
+        const QString raw = paragraphs_of(doc, start, end);
+        Substitution sub(*key, replacement, raw);
+        sub.run(start - base, false, end - base, false, [](const Substitution::Placed &) {});
+        sub.put_into(doc, base);
+        cursor.setPosition(end + int(sub.shift()));
     } catch (const RegexLimitError &e) {
         tell(kInvalidPattern, QString::fromUtf8(e.what()));
-        return false;
+        return Outcome::failed;
     } catch (const RegexError &e) {
         tell(kInvalidReplacement, QString::fromUtf8(e.what()));
-        return false;
+        return Outcome::failed;
     } catch (const std::exception &e) {
         tell(kInvalidPattern, QString::fromUtf8(e.what()));
-        return false;
+        return Outcome::failed;
     }
-    return true;
+    return Outcome::replaced;
 }
 
 FindDialog::Outcome FindDialog::replace_in(QTextCursor &cursor, bool beep_on_failure)
 {
-    if (replace_field->text().isEmpty() || (regex_button->isChecked() && !cursor.hasSelection())) {
+    if (replace_field->text().isEmpty()) {
         if (beep_on_failure)
             beep();
         return Outcome::refused;
     }
+    if (regex_button->isChecked())
+        return replace_pattern_in(cursor, beep_on_failure);
     if (!cursor.hasSelection())
         return Outcome::refused;
-    QString text;
-    if (!text_to_insert(cursor, &text))
-        return Outcome::failed;
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    cursor.insertText(text);
+    cursor.insertText(replace_field->text());
     cursor.endEditBlock();
     return Outcome::replaced;
 }
@@ -355,6 +496,75 @@ void FindDialog::do_repl_next()
     do_find(true);
 }
 
+void FindDialog::substitute_all(QTextEdit *area, const Search &search, const PyRegex::Replacement &replacement)
+{
+    QTextDocument *doc = area->document();
+    const QTextCursor cursor = area->textCursor();
+    int start_point = cursor.hasSelection() ? (search.backward ? cursor.selectionStart() : cursor.selectionEnd())
+                                            : cursor.position();
+    bool after_empty = false;
+    if (after_empty_replaced(cursor)) {
+        if (search.backward)
+            start_point = m_empty.start;
+        else
+            after_empty = true;
+    }
+
+    // The pass covers the text from the start point to the end (backward:
+    // the matches that begin before it), and with the wrap the whole text;
+    // it replaces what re.sub replaces there, each paragraph's matches
+    // taken from the text as it was. The cursor ends where the last step of
+    // the pass in its direction ends: forward after the last match before
+    // the start point (after the last one when none is before it), backward
+    // after the first match from the start point on (after the first one).
+    Substitution::Placed first, last, last_before, first_from;
+    QString limit; // why a search could not be finished
+    {
+        const WaitCursor wait;
+        const QString raw = doc->toRawText();
+        Substitution sub(*search.key, replacement, raw);
+        auto placed = [&](const Substitution::Placed &p) {
+            if (!first.found())
+                first = p;
+            last = p;
+            if (p.was < start_point)
+                last_before = p;
+            else if (!first_from.found())
+                first_from = p;
+        };
+        try {
+            if (search.wrap)
+                sub.run(0, false, raw.size(), false, placed);
+            else if (search.backward)
+                sub.run(0, false, start_point, true, placed);
+            else
+                sub.run(start_point, after_empty, raw.size(), false, placed);
+        } catch (const RegexLimitError &e) {
+            // A search that could not be finished: nothing changes.
+            limit = QString::fromUtf8(e.what());
+        }
+        if (limit.isNull())
+            sub.put_into(doc, 0);
+    }
+    if (!limit.isNull()) {
+        tell(kInvalidPattern, limit);
+        return;
+    }
+    Substitution::Placed shown;
+    if (!search.backward)
+        shown = search.wrap && last_before.found() ? last_before : last;
+    else
+        shown = search.wrap && first_from.found() ? first_from : first;
+    if (!shown.found())
+        return;
+    QTextCursor at(doc);
+    at.setPosition(int(shown.end));
+    area->setTextCursor(at);
+    area->ensureCursorVisible();
+    if (shown.empty)
+        mark_empty_replaced(doc, int(shown.start), int(shown.end));
+}
+
 void FindDialog::do_repl_all()
 {
     QTextEdit *area = controller ? controller->get_cur_tab() : nullptr;
@@ -366,21 +576,21 @@ void FindDialog::do_repl_all()
     // The replacement is read before the pass: a bad one is told, and
     // nothing changes, whether or not anything would be found.
     const QString typed = replace_field->text();
-    std::optional<PyRegex::Replacement> replacement;
     if (search.pattern && !typed.isEmpty()) {
+        std::optional<PyRegex::Replacement> replacement;
         try {
             replacement = search.key->regex()->replacement(typed);
         } catch (const RegexError &e) {
             tell(kInvalidReplacement, QString::fromUtf8(e.what()));
             return;
         }
+        substitute_all(area, search, *replacement);
+        return;
     }
-    // The same text for every match: plain text, or a pattern's
-    // replacement without a group reference.
-    const bool fixed = !search.pattern || (replacement && replacement->is_fixed());
-    const QString fixed_text =
-        find_pass::as_document_text(search.pattern ? (replacement ? replacement->fixed_text() : QString()) : typed);
 
+    // Plain text, or a pattern with nothing to put in (then the pass ends at
+    // the first match, which it leaves selected).
+    const QString fixed_text = find_pass::as_document_text(typed);
     QTextDocument *doc = area->document();
     const QTextCursor start = area->textCursor();
     const int start_point = start.hasSelection()
@@ -412,23 +622,15 @@ void FindDialog::do_repl_all()
             return copy->find(from);
         };
         steps.replace = [&](const find_pass::Span &m) {
-            if (typed.isEmpty() || m.start == m.end) {
+            if (typed.isEmpty()) {
                 last = m;
                 return -1;
             }
-            QString put;
-            if (fixed) {
-                put = fixed_text;
-            } else {
-                if (!copy->expand(m, *replacement, &put) && !expand_in_paragraph(text, m, *search.key->regex(), *replacement, &put))
-                    return -1;
-                put = find_pass::as_document_text(put);
-            }
-            text.replace(m.start, m.end, put);
-            copy->replaced(m, put);
-            const int end = m.start + int(put.size());
+            text.replace(m.start, m.end, fixed_text);
+            copy->replaced(m, fixed_text);
+            const int end = m.start + int(fixed_text.size());
             last = find_pass::Span{end, end};
-            return int(put.size());
+            return int(fixed_text.size());
         };
         steps.end = [&] { return int(text.size()); };
 

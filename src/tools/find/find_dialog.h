@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app_interfaces.h"
+#include "pyregex.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QTextDocument>
 
@@ -38,11 +40,14 @@ public:
     bool do_find(bool beep = true);
     // Replace: puts the replacement in place of the current selection; false
     // when nothing was replaced (beeping when `beep` and the replacement is
-    // empty or, in pattern mode, nothing is selected).
+    // empty or, in pattern mode, nothing is selected and no empty match
+    // stands at the cursor). In pattern mode a selection that is not one
+    // match has every match inside it replaced.
     bool do_replace(bool beep = true);
     // Replace, then Find Next (unless the replacement failed).
     void do_repl_next();
     // Replaces every match in one bounded pass, as one undo step; silent.
+    // Patterns: what Python's re.sub gives over the text the pass covers.
     void do_repl_all();
     // Opens the help viewer at the topic "find".
     void do_help();
@@ -81,14 +86,32 @@ private:
     // invalid-pattern box) when pattern mode holds an invalid pattern.
     struct Search;
     bool make_search(Search *search);
-    QTextCursor search_from(const Search &search, QTextDocument *doc, int position) const;
+    QTextCursor search_from(const Search &search, QTextDocument *doc, int position, bool after_empty) const;
 
     // Replace on the selection of `cursor` (a copy of the area's cursor),
     // which then stands right after the inserted text.
     Outcome replace_in(QTextCursor &cursor, bool beep);
-    // The text that takes the place of the selection of `cursor`; false
-    // (after a box) when the pattern or the replacement is bad.
-    bool text_to_insert(const QTextCursor &cursor, QString *text);
+    // Replace in pattern mode.
+    Outcome replace_pattern_in(QTextCursor &cursor, bool beep);
+    // Replace All in pattern mode with a replacement text.
+    void substitute_all(QTextEdit *area, const Search &search, const PyRegex::Replacement &replacement);
+
+    // The replacement of an empty match, last put in [start, end) of `doc`:
+    // a search from its end goes on past that place (forward no empty match
+    // there again, backward from before the text put in), as long as the
+    // document does not change.
+    struct EmptyReplaced {
+        QPointer<QTextDocument> doc;
+        int start = -1;
+        int end = -1;
+        QMetaObject::Connection watch;
+    };
+    void mark_empty_replaced(QTextDocument *doc, int start, int end);
+    void forget_empty_replaced();
+    // The cursor stands, with nothing selected, where the replacement of an
+    // empty match ends.
+    bool after_empty_replaced(const QTextCursor &cursor) const;
+    EmptyReplaced m_empty;
 
     void beep();
     void tell(const QString &first_line, const QString &error);

@@ -29,7 +29,7 @@ bool Key::whole(QStringView paragraph, qsizetype start, qsizetype end) const
     return takes(start != 0 ? paragraph[start - 1] : QChar(), end != paragraph.size() ? paragraph[end] : QChar());
 }
 
-Span Key::in_paragraph(QStringView paragraph, qsizetype offset, bool backward) const
+Span Key::in_paragraph(QStringView paragraph, qsizetype offset, bool backward, bool after_empty) const
 {
     const qsizetype size = paragraph.size();
     if (!is_pattern() && m_text.isEmpty())
@@ -40,8 +40,10 @@ Span Key::in_paragraph(QStringView paragraph, qsizetype offset, bool backward) c
             qsizetype start = -1;
             qsizetype end = -1;
             if (is_pattern()) {
-                if (!m_regex->search_units(units, 0, size, offset, &start, &end))
+                if (m_regex->next_in_units(units, 0, size, false, offset, after_empty, 0, &start, &end)
+                    != PyRegex::Step::found)
                     return {};
+                after_empty = false;
             } else {
                 start = paragraph.indexOf(m_text, offset, m_case);
                 if (start < 0)
@@ -85,6 +87,46 @@ Span Key::in_paragraph(QStringView paragraph, qsizetype offset, bool backward) c
         return {int(it->start()), int(it->end())};
     }
     return {};
+}
+
+void each_sub_match(const Key &key, QStringView text, qsizetype from, bool after_empty, qsizetype to, bool by_start,
+                    const std::function<void(const SubMatch &)> &take)
+{
+    const PyRegex *regex = key.regex();
+    if (!regex)
+        return;
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    const QChar sep(paragraph_separator);
+    from = std::clamp<qsizetype>(from, 0, size);
+    // Never between the halves of a surrogate pair.
+    if (from > 0 && from < size && QChar::isLowSurrogate(units[from]) && QChar::isHighSurrogate(units[from - 1]))
+        ++from;
+    qsizetype begin = from > 0 ? text.lastIndexOf(sep, from - 1) + 1 : 0;
+    qsizetype pos = from;
+    for (;;) {
+        qsizetype end = text.indexOf(sep, pos);
+        if (end < 0)
+            end = size;
+        for (;;) {
+            qsizetype start = 0;
+            qsizetype stop = 0;
+            if (regex->next_in_units(units, begin, end, false, pos, after_empty, 0, &start, &stop)
+                != PyRegex::Step::found)
+                break;
+            if (by_start ? start >= to : stop > to)
+                return;
+            if (key.takes(start > begin ? QChar(units[start - 1]) : QChar(), stop < end ? QChar(units[stop]) : QChar()))
+                take({begin, end, start, stop});
+            pos = stop;
+            after_empty = start == stop;
+        }
+        // The next paragraph, while a match in it can still be taken.
+        if (end >= size || (by_start ? end + 1 >= to : end + 1 > to))
+            return;
+        begin = pos = end + 1;
+        after_empty = false;
+    }
 }
 
 void ForwardText::reset(const QString &raw)

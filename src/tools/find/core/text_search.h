@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,8 +49,11 @@ public:
     // begins at or before it (patterns only; the matches taken left to
     // right, without overlap). With whole words, a match next to a letter
     // or digit is passed over and the search goes on after it (before it,
-    // backward). An empty text finds nothing. Throws RegexLimitError.
-    Span in_paragraph(QStringView paragraph, qsizetype offset, bool backward) const;
+    // backward). An empty text finds nothing. `after_empty` (a forward
+    // pattern search): an empty match has just been replaced at `offset`,
+    // so the first match may not be an empty one there, as in a chain of
+    // matches. Throws RegexLimitError.
+    Span in_paragraph(QStringView paragraph, qsizetype offset, bool backward, bool after_empty = false) const;
 
     // How many code units before a forward search's start the search may
     // read (whole words: one; a pattern: its look-behind, in units, with
@@ -64,6 +69,29 @@ private:
     bool m_words = false;
     qsizetype m_context = 2;
 };
+
+// A match of a substitution, in positions of the text it was found in, with
+// the paragraph that holds it.
+struct SubMatch {
+    qsizetype begin; // the paragraph: [begin, end)
+    qsizetype end;
+    qsizetype start; // the match: [start, stop)
+    qsizetype stop;
+};
+
+// The matches that a substitution of the pattern of `key` replaces in
+// `text` (a document's raw text, or a run of its paragraphs, as searched()
+// reads it), paragraph by paragraph as Python's re.sub takes them on each:
+// left to right without overlap, an empty match included (also one right
+// after a match, never a second one at the same place); with whole words, a
+// match next to a letter or digit is left as it is and the chain goes on
+// after it. In the paragraph that holds `from` the chain starts with a
+// search from `from` (as after an empty match there when `after_empty`), in
+// each later paragraph at its start. The walk ends before the first match
+// that ends after `to` (with `by_start`: that starts at or after `to`).
+// Calls `take` for each match, in order. Throws RegexLimitError.
+void each_sub_match(const Key &key, QStringView text, qsizetype from, bool after_empty, qsizetype to, bool by_start,
+                    const std::function<void(const SubMatch &)> &take);
 
 // The copy of a document's text that a Replace All pass searches, kept up
 // to date with the pass's changes.
