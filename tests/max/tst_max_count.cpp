@@ -11,6 +11,8 @@
 
 using namespace maxcount;
 
+Q_DECLARE_METATYPE(chat::MorTagWatch::Note)
+
 namespace {
 
 QStringList fixture_lines(const QString &name)
@@ -45,6 +47,8 @@ private slots:
     void item_joins_data();
     void item_joins();
     void compounds();
+    void tag_notes_data();
+    void tag_notes();
 };
 
 void TestMaxCount::utterances_data()
@@ -422,6 +426,59 @@ void TestMaxCount::compounds()
     QCOMPARE(item_lines(max_word(lines, eng, QStringLiteral("CHI"), 3, true, false), "characters"),
              (QStringList{"\"hot_dog\" (7 characters)", "\"ice+cream\" (9 characters)",
                           "\"ice+cubes\" (9 characters)"}));
+}
+
+// What the search in morphemes tells of the speaker's %mor tags: English
+// reads the older style, French the newer one, other languages any.
+void TestMaxCount::tag_notes_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("bywords");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<chat::MorTagWatch::Note>("note");
+
+    using Note = chat::MorTagWatch::Note;
+    const QString older_eng = QStringLiteral("*CHI:\tthe dogs go .\n%mor:\tdet:art|the n|dog-PL v|go .\n");
+    const QString no_tier = QStringLiteral("*CHI:\tthe dogs go .\n*MOT:\tyes .\n%mor:\tco|yes .\n");
+    QTest::newRow("English, older tags") << older_eng << "eng" << false
+                                         << QStringList{"\"the dogs go\" (4 morphemes)"} << Note::none;
+    // Every feature after a hyphen counts as a morpheme: the result stays
+    // as it is, and the note says why.
+    QTest::newRow("English, newer tags") << "@eng_newer_tags.cha" << "eng" << false
+                                         << QStringList{"\"the wheels go round\" (10 morphemes)"}
+                                         << Note::other_style;
+    QTest::newRow("French, older tags") << "@brown_fra_old.cha" << "fra" << false
+                                        << QStringList{"\"les chats de Marie\" (4 morphemes)"} << Note::other_style;
+    QTest::newRow("French, newer tags") << "@brown_fra.cha" << "fra" << false
+                                        << QStringList{"\"je vais manger la pomme\" (5 morphemes)"} << Note::none;
+    QTest::newRow("another language, any tags") << "@brown_spa.cha" << "spa" << false
+                                                << QStringList{"\"los perros\" (2 morphemes)"} << Note::none;
+    QTest::newRow("no %mor tier") << no_tier << "eng" << false << QStringList{} << Note::no_tier;
+    QTest::newRow("no %mor tier, another language") << no_tier << "spa" << false << QStringList{}
+                                                    << Note::no_tier;
+    // Utterances dropped for their xxx are not read.
+    QTest::newRow("only a dropped utterance without a tier")
+        << QStringLiteral("*CHI:\txxx .\n") + older_eng << "eng" << false
+        << QStringList{"\"the dogs go\" (4 morphemes)"} << Note::none;
+    QTest::newRow("words: nothing to tell") << no_tier << "eng" << true
+                                            << QStringList{"\"the dogs go\" (3 words)"} << Note::none;
+}
+
+void TestMaxCount::tag_notes()
+{
+    TestEnv env;
+    QFETCH(QString, source);
+    QFETCH(QString, lang);
+    QFETCH(bool, bywords);
+    QFETCH(QStringList, expected);
+    QFETCH(chat::MorTagWatch::Note, note);
+
+    chat::MorTagWatch watch(mor_style_read(lang));
+    const Tops tops =
+        max_utt(input_of(source), lang, QStringLiteral("CHI"), bywords, true, true, 1, false, 1, &watch);
+    QCOMPARE(item_lines(tops, bywords ? QStringLiteral("words") : QStringLiteral("morphemes")), expected);
+    QCOMPARE(watch.note(), note);
 }
 
 QTEST_GUILESS_MAIN(TestMaxCount)

@@ -52,6 +52,8 @@ private slots:
     void options_taken_at_press();
     void joins_and_compounds_data();
     void joins_and_compounds();
+    void tag_notes_data();
+    void tag_notes();
 };
 
 void TestMaxDialog::form_layout()
@@ -507,6 +509,63 @@ void TestMaxDialog::joins_and_compounds()
     rig.form.max_box->setText(top);
     QVERIFY(rig.go());
     QCOMPARE(rig.console(), QStringList{path} + expected);
+}
+
+// In morphemes, a transcript whose %mor tags the measure cannot read, or
+// whose speaker has no %mor tier, is told on the Console under its results;
+// the results themselves stay as they are.
+void TestMaxDialog::tag_notes_data()
+{
+    QTest::addColumn<bool>("morphemes");
+    QTest::addColumn<bool>("to_file");
+
+    QTest::newRow("morphemes, Console") << true << false;
+    QTest::newRow("morphemes, result file") << true << true;
+    QTest::newRow("words: nothing to tell") << false << false;
+}
+
+void TestMaxDialog::tag_notes()
+{
+    TestEnv env;
+    QFETCH(bool, morphemes);
+    QFETCH(bool, to_file);
+
+    Rig rig;
+    const QString newer = copy_fixture(env, "eng_newer_tags.cha");
+    const QString old_fra = copy_fixture(env, "brown_fra_old.cha");
+    const QString none = copy_fixture(env, "eng_no_mor.cha");
+    rig.choose_files({newer, old_fra, none});
+    (morphemes ? rig.form.morphemes_button : rig.form.words_button)->setChecked(true);
+    const QString out = env.file("max.txt");
+    if (to_file) {
+        rig.form.output_file_button->setChecked(true);
+        rig.form.output_file = out;
+    }
+    QVERIFY(rig.go());
+
+    const QString unit = morphemes ? QStringLiteral("morpheme") : QStringLiteral("word");
+    const QString heading = "Top 1 utterances by " + unit + " count:";
+    const QStringList newer_res{newer, heading,
+                                morphemes ? QStringLiteral("\"the wheels go round\" (10 morphemes)")
+                                          : QStringLiteral("\"the wheels go round\" (4 words)")};
+    const QStringList fra_res{old_fra, heading,
+                              morphemes ? QStringLiteral("\"les chats de Marie\" (4 morphemes)")
+                                        : QStringLiteral("\"les chats de Marie\" (4 words)")};
+    QStringList none_res{none, heading};
+    if (!morphemes)
+        none_res << QStringLiteral("\"more cookie\" (2 words)");
+    const QString unread = QStringLiteral(": its %mor tags are in another style than the one these counts read");
+    const QString no_tier = QStringLiteral(": it has no %mor tier for this speaker");
+    if (!morphemes) {
+        QCOMPARE(rig.console(), newer_res + fra_res + none_res);
+    } else if (to_file) {
+        QCOMPARE(QString::fromUtf8(read_all(out)), (newer_res + fra_res + none_res).join(u'\n') + u'\n');
+        QCOMPARE(rig.console(),
+                 (QStringList{newer + unread, old_fra + unread, none + no_tier, "Results written to file " + out}));
+    } else {
+        QCOMPARE(rig.console(), newer_res + QStringList{newer + unread} + fra_res + QStringList{old_fra + unread}
+                                    + none_res + QStringList{none + no_tier});
+    }
 }
 
 QTEST_MAIN(TestMaxDialog)

@@ -9,6 +9,7 @@
 #include <limits>
 
 Q_DECLARE_METATYPE(mlu::MluOptions)
+Q_DECLARE_METATYPE(chat::MorTagWatch::Note)
 
 namespace {
 
@@ -91,6 +92,8 @@ private slots:
     void counts();
     void defaults();
     void words_never_outnumber_morphemes();
+    void tag_notes_data();
+    void tag_notes();
 };
 
 void TestMluCount::counts_data()
@@ -357,6 +360,64 @@ void TestMluCount::words_never_outnumber_morphemes()
             QVERIFY2(w.counts[i] <= m.counts[i], qPrintable(QStringLiteral("%1, utterance %2").arg(who).arg(i + 1)));
         QVERIFY(double(w.num_morphs) / double(w.num_utts) <= double(m.num_morphs) / double(m.num_utts));
     }
+}
+
+// What the count in morphemes tells of the speaker's %mor tags: it reads the
+// suffix codes of the older style, in every language.
+void TestMluCount::tag_notes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<mlu::MluOptions>("opts");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<chat::MorTagWatch::Note>("note");
+
+    using Note = chat::MorTagWatch::Note;
+    const QString eng = QStringLiteral("eng");
+    const QString newer =
+        QStringLiteral("*CHI:\tthe wheels go .\n%mor:\tdet|the-Def-Art noun|wheel-Plur verb|go-Fin .\n");
+    QTest::newRow("older tags") << cha(THREE) << morph() << eng
+                                << "Utterances: 3, Morphemes: 9, MLU: 3.0, Std dev: 1.0" << Note::none;
+    // Each item counts one: the result stays as it is, and the note says why.
+    QTest::newRow("newer tags") << cha(newer) << morph() << eng
+                                << "Utterances: 1, Morphemes: 3, MLU: 3.0, Std dev: 0" << Note::other_style;
+    QTest::newRow("newer French tags")
+        << cha(QStringLiteral("*CHI:\tle chat .\n%mor:\tdet|le-Def noun|chat-Masc .\n"), "fra") << morph() << "fra"
+        << "Utterances: 1, Morphemes: 2, MLU: 2.0, Std dev: 0" << Note::other_style;
+    QTest::newRow("no %mor tier") << cha(utts({2, 3})) << morph() << eng
+                                  << "Utterances: 0, Morphemes: 0, MLU: 0, Std dev: 0" << Note::no_tier;
+    QTest::newRow("a tier for the mother only")
+        << cha(utt(2) + utt(2, "MOT") + QStringLiteral("%mor:\tn|a n|b .\n")) << morph() << eng
+        << "Utterances: 0, Morphemes: 0, MLU: 0, Std dev: 0" << Note::no_tier;
+    // Only the utterances that the count reads tell.
+    QTest::newRow("a tier only on a dropped utterance")
+        << cha(QStringLiteral("*CHI:\txxx .\n%mor:\tn|x .\n") + utt(2)) << morph() << eng
+        << "Utterances: 0, Morphemes: 0, MLU: 0, Std dev: 0" << Note::no_tier;
+    QTest::newRow("no tier on a skipped utterance")
+        << cha(utt(2) + QStringLiteral("*CHI:\tmore cookie .\n%mor:\tqn|more n|cookie .\n"))
+        << with(morph(), 1, 999999) << eng << "Utterances: 1, Morphemes: 2, MLU: 2.0, Std dev: 0" << Note::none;
+    QTest::newRow("no utterance read") << cha(utt(3, "MOT")) << morph() << eng
+                                       << "Utterances: 0, Morphemes: 0, MLU: 0, Std dev: 0" << Note::none;
+    // Words come from the main line: nothing to tell.
+    QTest::newRow("words, no %mor tier") << cha(utts({2, 3})) << words() << eng
+                                         << "Utterances: 2, Words: 5, MLU: 2.5, Std dev: 0.707" << Note::none;
+    QTest::newRow("words, newer tags") << cha(newer) << words() << eng
+                                       << "Utterances: 1, Words: 3, MLU: 3.0, Std dev: 0" << Note::none;
+}
+
+void TestMluCount::tag_notes()
+{
+    TestEnv env;
+    QFETCH(QString, text);
+    QFETCH(mlu::MluOptions, opts);
+    QFETCH(QString, lang);
+    QFETCH(QString, expected);
+    QFETCH(chat::MorTagWatch::Note, note);
+
+    chat::MorTagWatch watch(mlu::MOR_STYLE_READ);
+    const mlu::MluCounts counts = mlu::calc_mlu(chat::file_lines(text), opts, lang, &watch);
+    QCOMPARE(mlu::mlu_result(QStringLiteral("t.cha"), counts, opts), "t.cha\n" + expected + "\n");
+    QCOMPARE(watch.note(), note);
 }
 
 QTEST_GUILESS_MAIN(TestMluCount)

@@ -50,6 +50,8 @@ private slots:
     void help_topic();
     void unreadable_transcript_ends_the_run();
     void enter_in_a_number_field_runs_the_form();
+    void tag_notes_data();
+    void tag_notes();
 };
 
 void TestMluDialog::form_layout()
@@ -299,7 +301,9 @@ void TestMluDialog::result_file()
     const QString want = a + "\nUtterances: 3, Morphemes: 10, MLU: 3.333, Std dev: 1.528\n\n"
         + b + "\nUtterances: 0, Morphemes: 0, MLU: 0, Std dev: 0\n\n";
     QCOMPARE(QString::fromUtf8(read_all(out)), want);
-    QCOMPARE(rig.console(), QStringList{"Results written to file " + out});
+    // The French transcript has no %mor tier: the Console says so.
+    QCOMPARE(rig.console(),
+             (QStringList{b + ": it has no %mor tier for this speaker", "Results written to file " + out}));
 }
 
 void TestMluDialog::input_tab_data()
@@ -389,7 +393,7 @@ void TestMluDialog::fields()
     QFETCH(qint64, skip_after);
 
     Rig rig;
-    rig.use_input_tab("*CHI:\tgo .");
+    rig.use_input_tab("*CHI:\tgo .\n%mor:\tv|go .");
     rig.form.skip_box->setText(skip);
     rig.form.max_box->setText(max);
     QVERIFY(rig.go());
@@ -477,6 +481,59 @@ void TestMluDialog::enter_in_a_number_field_runs_the_form()
     // The run took place, and no picker was asked for.
     QVERIFY(ui::asked_dialogs().isEmpty());
     QCOMPARE(rig.console(), result("Input tab", "Utterances: 1, Morphemes: 2, MLU: 2.0, Std dev: 0"));
+}
+
+// In morphemes, a transcript whose %mor tags the count cannot read, or
+// whose speaker has no %mor tier, is told on the Console within its results;
+// the results themselves stay as they are.
+void TestMluDialog::tag_notes_data()
+{
+    QTest::addColumn<bool>("words");
+    QTest::addColumn<bool>("to_file");
+
+    QTest::newRow("morphemes, Console") << false << false;
+    QTest::newRow("morphemes, result file") << false << true;
+    QTest::newRow("words: nothing to tell") << true << false;
+}
+
+void TestMluDialog::tag_notes()
+{
+    TestEnv env;
+    QFETCH(bool, words);
+    QFETCH(bool, to_file);
+
+    Rig rig;
+    const QString newer = copy_fixture(env, "eng_newer_tags.cha");
+    const QString none = copy_fixture(env, "eng_no_mor.cha");
+    const QString older = copy_fixture(env, "mlu_eng.cha");
+    rig.choose_files({newer, none, older});
+    (words ? rig.form.words_button : rig.form.morphemes_button)->setChecked(true);
+    const QString out = env.file("mlu.txt");
+    if (to_file) {
+        rig.form.output_file_button->setChecked(true);
+        rig.form.output_file = out;
+    }
+    QVERIFY(rig.go());
+
+    const QString unit = words ? QStringLiteral("Words") : QStringLiteral("Morphemes");
+    const QStringList newer_res = result(newer, "Utterances: 2, " + unit + ": 5, MLU: 2.5, Std dev: 2.121");
+    const QStringList none_res = words ? result(none, "Utterances: 2, Words: 3, MLU: 1.5, Std dev: 0.707")
+                                       : result(none, "Utterances: 0, Morphemes: 0, MLU: 0, Std dev: 0");
+    const QStringList older_res = words ? result(older, "Utterances: 3, Words: 9, MLU: 3.0, Std dev: 1.0")
+                                        : result(older, "Utterances: 3, Morphemes: 10, MLU: 3.333, Std dev: 1.528");
+    const QString newer_note = newer + ": its %mor tags are in another style than the one these counts read";
+    const QString none_note = none + ": it has no %mor tier for this speaker";
+    if (words) {
+        QCOMPARE(rig.console(), newer_res + none_res + older_res);
+    } else if (to_file) {
+        QCOMPARE(QString::fromUtf8(read_all(out)), (newer_res + none_res + older_res).join(u'\n') + u'\n');
+        QCOMPARE(rig.console(), (QStringList{newer_note, none_note, "Results written to file " + out}));
+    } else {
+        // The note stands before the empty line that closes the results.
+        const QStringList want = newer_res.mid(0, 2) + QStringList{newer_note, QString()} + none_res.mid(0, 2)
+            + QStringList{none_note, QString()} + older_res;
+        QCOMPARE(rig.console(), want);
+    }
 }
 
 QTEST_MAIN(TestMluDialog)

@@ -27,13 +27,10 @@ const QString FRA = QStringLiteral("File,art:le,art:un,agr,pl,prep:de,prep:a,sub
 const QString ENG_CHI = QStringLiteral("1,0,1,1,1,1,1,1,1,0,0,0,0,1");
 const QString ENG_MOT = QStringLiteral("0,1,0,0,0,0,0,1,0,0,0,0,1,0");
 const QString FRA_CHI = QStringLiteral("4,1,3,1,1,1,1,0,0,1,1");
-// The Console line for a transcript whose tags the counts do not read.
-const QString ENG_UNREAD = QStringLiteral(
-    "%1: no %mor tag of the chosen speaker is in the style that the English counts read (categories part, "
-    "prep, n, v, n:prop, det:poss, cop, det:art, aux, pro:sub)");
-const QString FRA_UNREAD = QStringLiteral(
-    "%1: no %mor tag of the chosen speaker is in the style that the French counts read (categories det, noun, "
-    "adp, pron, verb, adv)");
+// The Console lines for a transcript whose tags the counts do not read.
+const QString UNREAD = QStringLiteral("%1: its %mor tags are in another style than the one these counts read");
+const QString NO_TIER = QStringLiteral("%1: it has no %mor tier for this speaker");
+const QString ENG_ZEROS = QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,0,0");
 const QString FRA_ZEROS = QStringLiteral("0,0,0,0,0,0,0,0,0,0,0");
 
 // The fields of one CSV line (double quotes as CSV has them).
@@ -90,6 +87,8 @@ private slots:
     void help_page_examples();
     void unread_tags_told_data();
     void unread_tags_told();
+    void tag_notes_data();
+    void tag_notes();
 };
 
 void TestBrownDialog::form_layout()
@@ -137,22 +136,22 @@ void TestBrownDialog::languages_in_a_run_data()
         << QStringList{ENG, "a.cha," + ENG_CHI, FRA, "brown_fra.cha," + FRA_CHI, ENG, "b.cha," + ENG_CHI};
     QTest::newRow("an unsupported language between two English ones")
         << QStringList{"a.cha=brown_eng.cha", "brown_spa.cha", "b.cha=brown_eng.cha"}
-        << QStringList{ENG, "a.cha," + ENG_CHI, "Morphemes: unsupported language - spa", "b.cha," + ENG_CHI};
+        << QStringList{ENG, "a.cha," + ENG_CHI, "brown_spa.cha: Morphemes: unsupported language - spa",
+                       "b.cha," + ENG_CHI};
     QTest::newRow("only an unsupported language: no header")
-        << QStringList{"brown_spa.cha"} << QStringList{"Morphemes: unsupported language - spa"};
+        << QStringList{"brown_spa.cha"} << QStringList{"brown_spa.cha: Morphemes: unsupported language - spa"};
     QTest::newRow("ENG in capitals is unsupported")
         << QStringList{"caps.cha=brown_eng.cha:ENG", "a.cha=brown_eng.cha"}
-        << QStringList{"Morphemes: unsupported language - ENG", ENG, "a.cha," + ENG_CHI};
+        << QStringList{"caps.cha: Morphemes: unsupported language - ENG", ENG, "a.cha," + ENG_CHI};
     QTest::newRow("no @Languages: the language of the one before")
         << QStringList{"brown_fra.cha", "none.cha=brown_fra.cha:"}
         << QStringList{FRA, "brown_fra.cha," + FRA_CHI, "none.cha," + FRA_CHI};
     QTest::newRow("no @Languages first: the code the program holds")
         << QStringList{"none.cha=brown_eng.cha:"} << QStringList{ENG, "none.cha," + ENG_CHI};
-    // Its tags are in none of the styles that the English counts read: the
-    // row stays, and the Console says so.
+    // Its tags are in another style than the one the English counts read:
+    // the row stays, and the Console says so.
     QTest::newRow("French counted as English")
-        << QStringList{"f.cha=brown_fra.cha:eng"}
-        << QStringList{ENG, "f.cha,0,0,0,0,0,0,0,0,0,0,0,0,0,0", ENG_UNREAD.arg("f.cha")};
+        << QStringList{"f.cha=brown_fra.cha:eng"} << QStringList{ENG, "f.cha," + ENG_ZEROS, UNREAD.arg("f.cha")};
 }
 
 void TestBrownDialog::languages_in_a_run()
@@ -176,7 +175,7 @@ void TestBrownDialog::languages_in_a_run()
     QVERIFY(rig.go());
     QCOMPARE(rig.console(), expected);
     for (const QString &line : rig.console()) {
-        if (line.startsWith(u'M'))
+        if (line.contains(QStringLiteral(": "))) // a line that stands for a row or tells about one
             continue;
         QCOMPARE(csv_fields(line).size(), line.count(u',') + 1);
     }
@@ -227,7 +226,7 @@ void TestBrownDialog::result_file()
     QVERIFY(rig.go());
     QCOMPARE(QString::fromUtf8(read_all(out)),
              QStringList({ENG, "a.cha," + ENG_CHI, FRA, "brown_fra.cha," + FRA_CHI,
-                          "Morphemes: unsupported language - spa", QString()})
+                          "brown_spa.cha: Morphemes: unsupported language - spa", QString()})
                  .join(u'\n'));
     QCOMPARE(rig.console(), QStringList{"Results written to file " + out});
 }
@@ -306,9 +305,9 @@ void TestBrownDialog::unread_tags_told_data()
     // The child's tags are of an older style; the mother's are read.
     QTest::newRow("console") << 0 << false
                              << QStringList{FRA, old + "," + FRA_ZEROS, "b.cha," + FRA_CHI}
-                             << QStringList{FRA, old + "," + FRA_ZEROS, FRA_UNREAD.arg(old), "b.cha," + FRA_CHI};
+                             << QStringList{FRA, old + "," + FRA_ZEROS, UNREAD.arg(old), "b.cha," + FRA_CHI};
     QTest::newRow("result file") << 0 << true << QStringList{FRA, old + "," + FRA_ZEROS, b + "," + FRA_CHI}
-                                 << QStringList{FRA_UNREAD.arg(old)};
+                                 << QStringList{UNREAD.arg(old)};
     QTest::newRow("a speaker whose tags are read") << 1 << false
                                                    << QStringList{FRA, old + ",0,0,0,0,0,0,1,1,1,0,0",
                                                                   "b.cha,0,0,0,0,0,0,1,1,1,0,0"}
@@ -337,6 +336,44 @@ void TestBrownDialog::unread_tags_told()
     } else {
         QCOMPARE(rig.console(), console.isEmpty() ? rows : console);
     }
+}
+
+void TestBrownDialog::tag_notes_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("speaker");
+    QTest::addColumn<QStringList>("console");
+
+    // English transcripts tagged in the newer style: a row of zeros, told.
+    QTest::newRow("English, newer tags")
+        << QStringList{"eng_newer_tags.cha", "brown_eng.cha"} << 0
+        << QStringList{ENG, "eng_newer_tags.cha," + ENG_ZEROS, UNREAD.arg("eng_newer_tags.cha"),
+                       "brown_eng.cha," + ENG_CHI};
+    QTest::newRow("no %mor tier for the child")
+        << QStringList{"eng_no_mor.cha"} << 0
+        << QStringList{ENG, "eng_no_mor.cha," + ENG_ZEROS, NO_TIER.arg("eng_no_mor.cha")};
+    // The mother's tier is in the style read.
+    QTest::newRow("the mother has one") << QStringList{"eng_no_mor.cha"} << 1
+                                        << QStringList{ENG, "eng_no_mor.cha,0,0,0,0,0,0,1,0,0,0,0,0,0,0"};
+    // An unsupported language is told in its line, whatever its tags.
+    QTest::newRow("another language") << QStringList{"brown_spa.cha"} << 0
+                                      << QStringList{"brown_spa.cha: Morphemes: unsupported language - spa"};
+}
+
+void TestBrownDialog::tag_notes()
+{
+    TestEnv env;
+    QFETCH(QStringList, files);
+    QFETCH(int, speaker);
+    QFETCH(QStringList, console);
+    Rig rig;
+    QStringList paths;
+    for (const QString &f : files)
+        paths << copy_fixture(env, f);
+    rig.choose_files(paths);
+    rig.form.tier_combo->setCurrentIndex(speaker);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), console);
 }
 
 QTEST_MAIN(TestBrownDialog)

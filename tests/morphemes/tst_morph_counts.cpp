@@ -276,39 +276,40 @@ void TestMorphCounts::headers_and_languages()
     QCOMPARE(table_of(QStringLiteral("fra")), Table::fra);
     QCOMPARE(table_of(QStringLiteral("ENG")), Table::none);
     QCOMPARE(table_of(QStringLiteral("spa")), Table::none);
-    QCOMPARE(unsupported_line(QStringLiteral("spa")), QStringLiteral("Morphemes: unsupported language - spa"));
+    // The line names the transcript as its row would.
+    QCOMPARE(unsupported_line(QStringLiteral("/d/b.cha"), QStringLiteral("spa")),
+             QStringLiteral("b.cha: Morphemes: unsupported language - spa"));
+    QCOMPARE(unsupported_line(QStringLiteral("Input tab"), QStringLiteral("ENG")),
+             QStringLiteral("Input tab: Morphemes: unsupported language - ENG"));
+    QCOMPARE(unsupported_line(QStringLiteral("/d/a, b.cha"), QStringLiteral("spa")),
+             QStringLiteral("\"a, b.cha\": Morphemes: unsupported language - spa"));
 }
 
 void TestMorphCounts::columns_and_their_examples()
 {
     // The columns are the header's, and each example, in the style of tags
-    // that the counts read, counts in its own column.
+    // that the counts read, counts in its own column and is told nothing.
     QStringList eng_labels{QStringLiteral("File")};
     for (std::size_t i = 0; i < eng_columns().size(); ++i) {
         const Column &c = eng_columns()[i];
         eng_labels << c.label;
-        QVERIFY2(morphs_eng(one_tier(c.example), QStringLiteral("CHI"), QStringLiteral("eng"))[i] > 0,
+        chat::MorTagWatch watch(style_read(Table::eng));
+        QVERIFY2(morphs_eng(one_tier(c.example), QStringLiteral("CHI"), QStringLiteral("eng"), &watch)[i] > 0,
                  qPrintable(c.example));
+        QVERIFY2(watch.note() == chat::MorTagWatch::Note::none, qPrintable(c.example));
     }
     QCOMPARE(eng_labels.join(u','), ENG_HEADER);
     QStringList fra_labels{QStringLiteral("File")};
     for (std::size_t i = 0; i < fra_columns().size(); ++i) {
         const Column &c = fra_columns()[i];
         fra_labels << c.label;
-        QVERIFY2(morphs_fra(one_tier(c.example), QStringLiteral("CHI"), QStringLiteral("fra"))[i] > 0,
+        chat::MorTagWatch watch(style_read(Table::fra));
+        QVERIFY2(morphs_fra(one_tier(c.example), QStringLiteral("CHI"), QStringLiteral("fra"), &watch)[i] > 0,
                  qPrintable(c.example));
+        QVERIFY2(watch.note() == chat::MorTagWatch::Note::none, qPrintable(c.example));
     }
     QCOMPARE(fra_labels.join(u','), FRA_HEADER);
 
-    QCOMPARE(read_categories(Table::eng), (QStringList{"part", "prep", "n", "v", "n:prop", "det:poss", "cop",
-                                                        "det:art", "aux", "pro:sub"}));
-    QCOMPARE(read_categories(Table::fra), (QStringList{"det", "noun", "adp", "pron", "verb", "adv"}));
-    QCOMPARE(unread_tags_line(QStringLiteral("/d/old.cha"), Table::fra),
-             QStringLiteral("old.cha: no %mor tag of the chosen speaker is in the style that the French counts "
-                            "read (categories det, noun, adp, pron, verb, adv)"));
-    QCOMPARE(unread_tags_line(QStringLiteral("Input tab"), Table::eng),
-             QStringLiteral("Input tab: no %mor tag of the chosen speaker is in the style that the English counts "
-                            "read (categories part, prep, n, v, n:prop, det:poss, cop, det:art, aux, pro:sub)"));
 }
 
 void TestMorphCounts::tag_style_data()
@@ -316,38 +317,53 @@ void TestMorphCounts::tag_style_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("text"); // as read from a file
     QTest::addColumn<QString>("speaker");
-    QTest::addColumn<bool>("told"); // the row means that nothing was recognised
+    QTest::addColumn<int>("note"); // a chat::MorTagWatch::Note
 
     const QString eng = QStringLiteral("eng");
     const QString fra = QStringLiteral("fra");
-    QTest::newRow("English, counted") << eng << "*CHI:\tx .\n%mor:\tn|dog-PL .\n" << "CHI" << false;
+    const int none = int(chat::MorTagWatch::Note::none);
+    const int other = int(chat::MorTagWatch::Note::other_style);
+    const int no_tier = int(chat::MorTagWatch::Note::no_tier);
+    QTest::newRow("English, counted") << eng << "*CHI:\tx .\n%mor:\tn|dog-PL .\n" << "CHI" << none;
     // A young child's row of zeros in the style that is read.
     QTest::newRow("English, read but nothing counted")
-        << eng << "*CHI:\tx .\n%mor:\tco|more n|ball .\n" << "CHI" << false;
-    QTest::newRow("English, other tags") << eng << "*CHI:\tx .\n%mor:\tpron|I verb|want-Fin noun|ball .\n"
-                                         << "CHI" << true;
-    // What raised a count was read, whatever its category.
-    QTest::newRow("English, counted outside the categories")
-        << eng << "*CHI:\tx .\n%mor:\tpro:poss|mine .\n" << "CHI" << false;
-    QTest::newRow("English, a clitic's category is its first part")
-        << eng << "*CHI:\tx .\n%mor:\tpron|it~verb|be .\n" << "CHI" << true;
+        << eng << "*CHI:\tx .\n%mor:\tco|more n|ball .\n" << "CHI" << none;
+    QTest::newRow("English, newer tags") << eng << "*CHI:\tx .\n%mor:\tpron|I verb|want-Fin noun|ball .\n"
+                                         << "CHI" << other;
+    // det and aux are written by both styles: they do not make newer tags
+    // read.
+    QTest::newRow("English, newer tags with shared categories")
+        << eng << "*CHI:\tx .\n%mor:\tdet|the-Def-Art noun|wheel-Plur aux|be-Fin-Ind-Pres-S3 .\n" << "CHI"
+        << other;
+    QTest::newRow("English, a colon tells the older style")
+        << eng << "*CHI:\tx .\n%mor:\tpro:poss|mine .\n" << "CHI" << none;
+    QTest::newRow("English, a clitic of the newer style")
+        << eng << "*CHI:\tx .\n%mor:\tpron|it~verb|be .\n" << "CHI" << other;
+    QTest::newRow("English, the older style after a tilde")
+        << eng << "*CHI:\tx .\n%mor:\tadv|there~cop|be&3S .\n" << "CHI" << none;
     QTest::newRow("French, older tags")
-        << fra << "*CHI:\tx .\n%mor:\tdet:art|le&m n|chat prep|de pro:subj|il v|aller .\n" << "CHI" << true;
+        << fra << "*CHI:\tx .\n%mor:\tdet:art|le&m n|chat prep|de pro:subj|il v|aller .\n" << "CHI" << other;
+    // adv and det are written by both styles.
+    QTest::newRow("French, older tags with shared categories")
+        << fra << "*CHI:\tx .\n%mor:\tdet|le adv|pas n|chat .\n" << "CHI" << other;
     QTest::newRow("French, read but nothing counted")
-        << fra << "*CHI:\tx .\n%mor:\tnoun|chat-Masc-Sing .\n" << "CHI" << false;
+        << fra << "*CHI:\tx .\n%mor:\tnoun|chat-Masc-Sing .\n" << "CHI" << none;
     // French clitics are items of their own.
     QTest::newRow("French, read after a tilde") << fra << "*CHI:\tx .\n%mor:\tco|oui~noun|chat .\n" << "CHI"
-                                                << false;
+                                                << none;
     // Only the chosen speaker's items tell.
     QTest::newRow("another speaker's tags are read")
-        << fra << "*MOT:\tx .\n%mor:\tnoun|chat .\n*CHI:\tx .\n%mor:\tn|chat .\n" << "CHI" << true;
-    // Nothing to judge: no %mor item, or none with a category.
-    QTest::newRow("no %mor tier") << eng << "*CHI:\tno tier here .\n" << "CHI" << false;
-    QTest::newRow("speaker absent") << eng << "*MOT:\tx .\n%mor:\tpron|I .\n" << "CHI" << false;
-    QTest::newRow("items without a category") << eng << "*CHI:\tx .\n%mor:\thello there .\n" << "CHI"
-                                              << false;
-    QTest::newRow("skipped items are not looked at")
-        << eng << "*CHI:\tx .\n%mor:\txxx 0pron|I &-verb|go .\n" << "CHI" << false;
+        << fra << "*MOT:\tx .\n%mor:\tnoun|chat .\n*CHI:\tx .\n%mor:\tn|chat .\n" << "CHI" << other;
+    QTest::newRow("no %mor tier") << eng << "*CHI:\tno tier here .\n" << "CHI" << no_tier;
+    QTest::newRow("a %mor tier for another speaker only")
+        << fra << "*CHI:\tx .\n*MOT:\tx .\n%mor:\tnoun|chat .\n" << "CHI" << no_tier;
+    QTest::newRow("one utterance of two with a tier")
+        << eng << "*CHI:\tx .\n*CHI:\ty .\n%mor:\tn|y .\n" << "CHI" << none;
+    // Nothing to judge: no utterance of the speaker, or no item with a
+    // category.
+    QTest::newRow("speaker absent") << eng << "*MOT:\tx .\n%mor:\tpron|I .\n" << "CHI" << none;
+    QTest::newRow("items without a category") << eng << "*CHI:\tx .\n%mor:\thello there .\n" << "CHI" << none;
+    QTest::newRow("nonword items") << eng << "*CHI:\tx .\n%mor:\txxx 0pron|I &-verb|go .\n" << "CHI" << none;
 }
 
 void TestMorphCounts::tag_style()
@@ -355,13 +371,14 @@ void TestMorphCounts::tag_style()
     QFETCH(QString, lang);
     QFETCH(QString, text);
     QFETCH(QString, speaker);
-    QFETCH(bool, told);
-    TagsSeen seen;
-    if (lang == QLatin1String("eng"))
-        morphs_eng(chat::file_lines(text), speaker, lang, &seen);
+    QFETCH(int, note);
+    const Table table = table_of(lang);
+    chat::MorTagWatch watch(style_read(table));
+    if (table == Table::eng)
+        morphs_eng(chat::file_lines(text), speaker, lang, &watch);
     else
-        morphs_fra(chat::file_lines(text), speaker, lang, &seen);
-    QCOMPARE(seen.none_read(), told);
+        morphs_fra(chat::file_lines(text), speaker, lang, &watch);
+    QCOMPARE(int(watch.note()), note);
 }
 
 QTEST_MAIN(TestMorphCounts)

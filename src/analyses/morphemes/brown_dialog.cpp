@@ -35,22 +35,23 @@ void BrownDialog::proc_lines(const QStringList &lines, const QString &file)
     }
 
     QString line;
-    brown::TagsSeen seen;
+    chat::MorTagWatch watch(brown::style_read(table));
     if (table == brown::Table::eng)
-        line = brown::row(file, brown::morphs_eng(lines, tier_code(), code, &seen));
+        line = brown::row(file, brown::morphs_eng(lines, tier_code(), code, &watch));
     else if (table == brown::Table::fra)
-        line = brown::row(file, brown::morphs_fra(lines, tier_code(), code, &seen));
+        line = brown::row(file, brown::morphs_fra(lines, tier_code(), code, &watch));
     else
-        line = brown::unsupported_line(code);
+        line = brown::unsupported_line(file, code);
 
     const bool console = to_console();
     if (console)
         open_console();
     output(line);
-    // The row stays as it is; the Console says what it means, also when the
-    // rows go to a file.
-    if (seen.none_read())
-        console_append(brown::unread_tags_line(file, table));
+    // The row stays as it is; the Console says why it cannot mean what it
+    // says, also when the rows go to a file.
+    const QString note = chat::mor_note_line(brown::row_label(file), watch.note());
+    if (!note.isEmpty())
+        console_append(note);
     if (console)
         reset_console();
 }

@@ -8,8 +8,8 @@
 // chosen speaker uses each of Brown's morphemes (English) or of the French
 // features, read from the %mor tier. A header line stands before the first
 // row of each language and again whenever the language changes. A row whose
-// speaker's tags are in none of the styles that its counts read is also told
-// on the Console.
+// speaker's %mor tags are in another style than the one its counts read, or
+// whose speaker has no %mor tier, is told on the Console too.
 class BrownDialog : public AnalysisForm {
     Q_OBJECT
 public:

@@ -59,6 +59,29 @@ void MLUDialog::proc_lines(const QStringList &lines, const QString &file)
     opts.main_tier = tier_code();
     opts.sub_tier = run.words ? opts.main_tier : QStringLiteral("mor");
 
-    const QString text = mlu::mlu_text(lines, file, opts, lang());
-    output_results({text});
+    if (run.words) {
+        output_results({mlu::mlu_text(lines, file, opts, lang())});
+        return;
+    }
+    // In morphemes, a transcript whose %mor tags the count cannot read is
+    // told on the Console, in the transcript's results before their closing
+    // empty line, whatever the destination of the results.
+    chat::MorTagWatch watch(mlu::MOR_STYLE_READ);
+    const QString text = mlu::mlu_result(file, mlu::calc_mlu(lines, opts, lang(), &watch), opts);
+    const QString note = chat::mor_note_line(file, watch.note());
+    if (note.isEmpty()) {
+        output_results({text});
+        return;
+    }
+    const bool console = to_console();
+    if (console) {
+        open_console();
+        output(text.chopped(1));
+        console_append(note);
+        output(QString());
+        reset_console();
+    } else {
+        output(text);
+        console_append(note);
+    }
 }

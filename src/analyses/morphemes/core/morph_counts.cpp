@@ -47,16 +47,22 @@ bool is_skipped(const QString &token)
 // Walks the lines and hands the cleaned text of each counted %mor line of
 // the speaker to `count`.
 template <class Count>
-void walk(const QStringList &lines, const QString &main_tier, const QString &lang, Count count)
+void walk(const QStringList &lines, const QString &main_tier, const QString &lang, chat::MorTagWatch *watch,
+          Count count)
 {
     const PyRegex speaker_re(QStringLiteral("\\*") + main_tier);
     static const PyRegex tier_re(QStringLiteral("%mor:\\s+"));
     bool in_tier = false;
     for (const QString &line : lines) {
-        if (speaker_re.matches_at_start(line))
+        if (speaker_re.matches_at_start(line)) {
             in_tier = true;
+            if (watch)
+                watch->utterance();
+        }
         if (in_tier) {
             if (const PyMatch m = tier_re.match(line)) {
+                if (watch)
+                    watch->tier();
                 const QString cleaned = chat::normalize_line(cut_at_sign(line.mid(m.end())), lang);
                 count(cleaned);
                 // The cleaned text stands for the line in the speaker test.
@@ -158,81 +164,60 @@ void count_fra_token(const QString &t, const QStringList &pieces, qsizetype inde
         ++c[neg];
 }
 
-// Notes the category of a token that the tests looked at.
-void see_tag(QStringView token, const QStringList &read, TagsSeen &seen)
-{
-    const qsizetype bar = token.indexOf(u'|');
-    if (bar < 0)
-        return;
-    seen.any = true;
-    const QStringView category = token.left(bar);
-    seen.read = std::any_of(read.begin(), read.end(), [category](const QString &c) { return category == c; });
-}
-
-template <std::size_t N>
-void see_counts(const std::array<qint64, N> &counts, TagsSeen *seen)
-{
-    if (seen && std::any_of(counts.begin(), counts.end(), [](qint64 n) { return n != 0; }))
-        seen->read = true;
-}
-
-template <std::size_t N>
-QStringList categories_of(const std::array<Column, N> &columns, bool items)
-{
-    QStringList out;
-    for (const Column &c : columns) {
-        for (const QString &item : split_pieces(c.example, items)) {
-            const QString category = item.left(item.indexOf(QLatin1Char('|')));
-            if (!out.contains(category))
-                out << category;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
-EngCounts morphs_eng(const QStringList &lines, const QString &main_tier, const QString &lang, TagsSeen *seen)
+EngCounts morphs_eng(const QStringList &lines, const QString &main_tier, const QString &lang,
+                     chat::MorTagWatch *watch)
 {
     EngCounts counts{};
-    const QStringList &read = read_categories(Table::eng);
-    walk(lines, main_tier, lang, [&](const QString &cleaned) {
+    walk(lines, main_tier, lang, watch, [&](const QString &cleaned) {
         for (const QString &piece : split_pieces(cleaned, false)) {
             const QString token = pystr::strip(piece);
+            if (watch)
+                watch->piece(token);
             if (is_skipped(token))
                 continue;
             count_eng_token(token, counts);
-            if (seen && !seen->read)
-                see_tag(token, read, *seen);
         }
     });
-    see_counts(counts, seen);
     return counts;
 }
 
-FraCounts morphs_fra(const QStringList &lines, const QString &main_tier, const QString &lang, TagsSeen *seen)
+FraCounts morphs_fra(const QStringList &lines, const QString &main_tier, const QString &lang,
+                     chat::MorTagWatch *watch)
 {
     FraCounts counts{};
-    const QStringList &read = read_categories(Table::fra);
-    walk(lines, main_tier, lang, [&](const QString &cleaned) {
+    walk(lines, main_tier, lang, watch, [&](const QString &cleaned) {
         const QStringList pieces = split_pieces(cleaned, true);
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             const QString token = pystr::strip(pieces[i]);
+            if (watch)
+                watch->piece(token);
             if (is_skipped(token))
                 continue;
             count_fra_token(token, pieces, i, counts);
-            if (seen && !seen->read)
-                see_tag(token, read, *seen);
         }
     });
-    see_counts(counts, seen);
     return counts;
+}
+
+chat::MorStyle style_read(Table table)
+{
+    switch (table) {
+    case Table::eng:
+        return chat::MorStyle::older;
+    case Table::fra:
+        return chat::MorStyle::newer;
+    case Table::none:
+        break;
+    }
+    return chat::MorStyle::none;
 }
 
 const std::array<Column, 14> &eng_columns()
 {
     static const std::array<Column, 14> columns = {{
-        {QStringLiteral("PRESP"), QStringLiteral("part|run-PRESP")},
+        {QStringLiteral("PRESP"), QStringLiteral("pro:sub|he aux|be&PRES part|run-PRESP")},
         {QStringLiteral("prep:in"), QStringLiteral("prep|in")},
         {QStringLiteral("prep:on"), QStringLiteral("prep|on")},
         {QStringLiteral("PL"), QStringLiteral("n|dog-PL")},
@@ -243,7 +228,7 @@ const std::array<Column, 14> &eng_columns()
         {QStringLiteral("PAST"), QStringLiteral("v|walk-PAST")},
         {QStringLiteral("3S"), QStringLiteral("v|want-3S")},
         {QStringLiteral("irr_3S"), QStringLiteral("v|have&3S")},
-        {QStringLiteral("un_aux"), QStringLiteral("aux|be&3S")},
+        {QStringLiteral("un_aux"), QStringLiteral("pro:sub|he aux|be&3S")},
         {QStringLiteral("con_cop"), QStringLiteral("pro:sub|he~cop|be&3S")},
         {QStringLiteral("con_aux"), QStringLiteral("pro:sub|he~aux|be&3S")},
     }};
@@ -253,8 +238,8 @@ const std::array<Column, 14> &eng_columns()
 const std::array<Column, 11> &fra_columns()
 {
     static const std::array<Column, 11> columns = {{
-        {QStringLiteral("art:le"), QStringLiteral("det|le-Def-Masc-Sing")},
-        {QStringLiteral("art:un"), QStringLiteral("det|un-Ind-Masc-Sing")},
+        {QStringLiteral("art:le"), QStringLiteral("det|le-Def-Masc-Sing noun|chat-Masc-Sing")},
+        {QStringLiteral("art:un"), QStringLiteral("det|un-Ind-Masc-Sing noun|chien-Masc-Sing")},
         {QStringLiteral("agr"), QStringLiteral("det|le-Def-Masc-Sing noun|chat-Masc-Sing")},
         {QStringLiteral("pl"), QStringLiteral("det|le-Def-Plur noun|chat-Masc-Plur")},
         {QStringLiteral("prep:de"), QStringLiteral("adp|de")},
@@ -268,25 +253,14 @@ const std::array<Column, 11> &fra_columns()
     return columns;
 }
 
-const QStringList &read_categories(Table table)
-{
-    static const QStringList eng = categories_of(eng_columns(), false);
-    static const QStringList fra = categories_of(fra_columns(), true);
-    static const QStringList none;
-    return table == Table::eng ? eng : table == Table::fra ? fra : none;
-}
-
-QString unread_tags_line(const QString &file, Table table)
-{
-    return QStringLiteral("%1: no %mor tag of the chosen speaker is in the style that the %2 counts read "
-                          "(categories %3)")
-        .arg(row_name(file), table == Table::eng ? QStringLiteral("English") : QStringLiteral("French"),
-             read_categories(table).join(QStringLiteral(", ")));
-}
-
 QString row_name(const QString &file)
 {
     return file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString row_label(const QString &file)
+{
+    return csv_field(row_name(file));
 }
 
 QString csv_field(const QString &text)
@@ -306,9 +280,9 @@ QString csv_field(const QString &text)
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
-QString unsupported_line(const QString &lang)
+QString unsupported_line(const QString &file, const QString &lang)
 {
-    return QStringLiteral("Morphemes: unsupported language - ") + lang;
+    return row_label(file) + QStringLiteral(": Morphemes: unsupported language - ") + lang;
 }
 
 Table table_of(const QString &lang)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mor_style.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,16 +24,6 @@ using FraCounts = std::array<qint64, 11>;
 extern const QString ENG_HEADER; // "File,PRESP,prep:in,...,con_aux"
 extern const QString FRA_HEADER; // "File,art:le,art:un,...,neg"
 
-// What a count saw of the style of the speaker's %mor tags.
-struct TagsSeen {
-    // An item with a category (the text before its first "|") was looked at.
-    bool any = false;
-    // One of them raised a count or is of a category that the counts read.
-    bool read = false;
-    // The row then means that nothing was recognised.
-    bool none_read() const { return any && !read; }
-};
-
 // Counts the English grammatical morphemes on the %mor tier of the
 // speaker's utterances. `lines` are the transcript's lines in order with
 // continuation lines joined (a line may end with "\n"); `main_tier` is the
@@ -39,17 +31,22 @@ struct TagsSeen {
 // transcript's language code, for the line clean-up. The tier is read as
 // one line whatever its source, up to its first "@" (a continuation line
 // after that is cut too). The tokens are the cleaned tier split at blanks,
-// so a clitic stays inside its token. With `seen`, also tells what it saw of
-// the tags' style.
+// so a clitic stays inside its token. The counts read the older style of
+// tags (n|dog-PL, v|go&PAST, det:art|the). With `watch`, also tells it the
+// speaker's utterances, their %mor tiers and the items on them.
 EngCounts morphs_eng(const QStringList &lines, const QString &main_tier, const QString &lang,
-                     TagsSeen *seen = nullptr);
+                     chat::MorTagWatch *watch = nullptr);
 
 // The same for the French features; the cleaned tier is split at blanks and
 // at the marks that join two items, "~" and "$" (pro:dem|ce$v:aux|être for
 // c'est gives two tokens), and the neighbour tests look at the pieces of that
-// split.
+// split. The counts read the newer style of tags (det|le-Def-Masc-Sing,
+// noun|chat-Masc-Sing, adp|de).
 FraCounts morphs_fra(const QStringList &lines, const QString &main_tier, const QString &lang,
-                     TagsSeen *seen = nullptr);
+                     chat::MorTagWatch *watch = nullptr);
+
+// The style of tags that a table's counts read.
+chat::MorStyle style_read(Table table);
 
 // A column of a table: its label and a cleaned %mor text, in the style of
 // tags that the counts read, on which the column counts.
@@ -60,17 +57,12 @@ struct Column {
 const std::array<Column, 14> &eng_columns();
 const std::array<Column, 11> &fra_columns();
 
-// The categories that a table's counts read: those of the items of its
-// columns' examples, in the order in which they first come.
-const QStringList &read_categories(Table table);
-
-// The Console line for a transcript whose speaker's tags are in none of
-// those categories.
-QString unread_tags_line(const QString &file, Table table);
-
 // The transcript's name in a row: the text after the last "/" of `file`
 // ("Input tab" stays as it is).
 QString row_name(const QString &file);
+// The same as the first field of a row gives it (csv_field below), which
+// also begins the lines that stand for a row or tell about one.
+QString row_label(const QString &file);
 
 // One CSV field: as it is, or in double quotes with each inner quote doubled
 // when it holds a comma, a double quote or a line end.
@@ -80,14 +72,15 @@ QString csv_field(const QString &text);
 template <std::size_t N>
 QString row(const QString &file, const std::array<qint64, N> &counts)
 {
-    QString out = csv_field(row_name(file));
+    QString out = row_label(file);
     for (qint64 n : counts)
         out += QLatin1Char(',') + QString::number(n);
     return out;
 }
 
-// The line that stands for a transcript of another language.
-QString unsupported_line(const QString &lang);
+// The line that stands for the row of a transcript of another language:
+// "a.cha: Morphemes: unsupported language - spa".
+QString unsupported_line(const QString &file, const QString &lang);
 
 // Which table a language code has: exactly "eng" or "fra" (case matters).
 Table table_of(const QString &lang);

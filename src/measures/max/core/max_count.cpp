@@ -153,8 +153,10 @@ bool is_communicator(QStringView piece)
 } // namespace
 
 Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_tier, bool bywords,
-             bool ignore_utts, bool ignore_words, qint64 top, bool dups, qint64 minim)
+             bool ignore_utts, bool ignore_words, qint64 top, bool dups, qint64 minim, chat::MorTagWatch *watch)
 {
+    if (bywords)
+        watch = nullptr;
     const PyRegex speaker(QStringLiteral("\\*") + main_tier);
     const PyRegex prefix(QStringLiteral("\\*") + main_tier + QStringLiteral(":\\s+"));
     const PyRegex tier_pat(chat::make_tier_pat(main_tier, bywords ? main_tier : QStringLiteral("mor")));
@@ -192,6 +194,8 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
                 continue;
             }
             in_tier = true;
+            if (watch)
+                watch->utterance();
             main_raw = line;
             main_cleaned = false;
             if (french)
@@ -200,6 +204,8 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
 
         // The counted line: the main line itself, or each %mor line of it.
         if (in_tier && tier_pat.match(text)) {
+            if (watch)
+                watch->tier();
             mor_count = 0;
             QString rest = tier_pat.sub(QString(), chat::normalize_line(line, lang));
             if (rest.startsWith(u'\t'))
@@ -208,6 +214,8 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
             const QStringView items = pystr::strip(QStringView(rest));
             auto count = [&](QStringView raw) {
                 const QStringView piece = pystr::strip(raw);
+                if (watch)
+                    watch->piece(piece);
                 if (piece.isEmpty() || chat::is_non_word(piece) || chat::is_punctuation(piece)
                     || is_communicator(piece) || (ignore_words && chat::is_unint_word(piece)))
                     return;
@@ -316,14 +324,23 @@ QStringList item_lines(const Tops &tops, const QString &unit)
     return out;
 }
 
+chat::MorStyle mor_style_read(const QString &lang)
+{
+    if (lang == u"eng")
+        return chat::MorStyle::older;
+    if (lang == u"fra")
+        return chat::MorStyle::newer;
+    return chat::MorStyle::none;
+}
+
 QStringList calc_max(const QStringList &lines, const QString &file, const MaxOptions &opts,
-                     const QString &lang)
+                     const QString &lang, chat::MorTagWatch *watch)
 {
     QStringList out{file};
     if (opts.utterances) {
         const QString unit = opts.bywords ? QStringLiteral("word") : QStringLiteral("morpheme");
         const Tops tops = max_utt(lines, lang, opts.main_tier, opts.bywords, opts.ignore_utts, opts.ignore_words,
-                                  opts.top, opts.dups, opts.minim);
+                                  opts.top, opts.dups, opts.minim, watch);
         out.append(QStringLiteral("Top ") + opts.top_text + QStringLiteral(" utterances by ") + unit
                    + QStringLiteral(" count:"));
         out += item_lines(tops, unit + u's');

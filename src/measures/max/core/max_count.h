@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mor_style.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,9 +30,17 @@ using Tops = std::map<int, QStringList>;
 //   top          number of texts kept (nothing is kept when it is below 1)
 //   dups         a text already kept may be kept again
 //   minim        least length kept
+//   watch        in morphemes, told the utterances read, their %mor tiers
+//                and the pieces on them
 Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_tier = QStringLiteral("CHI"),
              bool bywords = true, bool ignore_utts = true, bool ignore_words = true, qint64 top = 1,
-             bool dups = true, qint64 minim = 1);
+             bool dups = true, qint64 minim = 1, chat::MorTagWatch *watch = nullptr);
+
+// The style of %mor tags that the morpheme measure reads for a language:
+// English splits the suffixes of the older style off at their hyphens
+// (n|dog-PL), the French verb rule reads the newer style (verb|manger-Inf);
+// in every other language an item is one morpheme whatever its style.
+chat::MorStyle mor_style_read(const QString &lang);
 
 // The longest words (in characters, code points) of the speaker's main lines.
 Tops max_word(const QStringList &lines, const QString &lang, const QString &main_tier = QStringLiteral("CHI"),
@@ -62,9 +72,9 @@ void set_minim(MaxOptions &opts, const QString &field_text);
 QString integer_text(const QString &field_text, const QString &blank = QStringLiteral("1"));
 
 // The result lines of one input: the source name, the heading and one line
-// per kept item, shortest first.
+// per kept item, shortest first. `watch` as for max_utt.
 QStringList calc_max(const QStringList &lines, const QString &file, const MaxOptions &opts,
-                     const QString &lang);
+                     const QString &lang, chat::MorTagWatch *watch = nullptr);
 
 // The item lines of a search's result: "\"text\" (length unit)".
 QStringList item_lines(const Tops &tops, const QString &unit);

@@ -48,16 +48,20 @@ qint64 piece_weight(QStringView piece)
 // into pieces and count those that are words. A main line splits at blanks
 // and tildes; a %mor line at blanks and at both marks that join two items,
 // "~" and "$".
-qint64 count_line(const QString &line, const PyRegex &tier_re, const QString &lang, bool mor)
+qint64 count_line(const QString &line, const PyRegex &tier_re, const QString &lang, bool mor,
+                  chat::MorTagWatch *watch)
 {
     const QString text = tier_re.sub(QString(), chat::normalize_line(line, lang, false));
     if (!mor)
         return measures::count_pieces(text, [](QStringView piece) { return piece_weight(piece); });
     qint64 count = 0;
-    pystr::for_each_piece(text, chat::MOR_ITEM_BREAKS, [&count](QStringView raw) {
+    pystr::for_each_piece(text, chat::MOR_ITEM_BREAKS, [&count, watch](QStringView raw) {
         const QStringView piece = pystr::strip(raw);
-        if (!piece.isEmpty())
-            count += piece_weight(piece);
+        if (piece.isEmpty())
+            return;
+        if (watch)
+            watch->piece(piece);
+        count += piece_weight(piece);
     });
     return count;
 }
@@ -84,11 +88,14 @@ QString MluOptions::unit() const
     return sub_tier == main_tier ? QStringLiteral("Words") : QStringLiteral("Morphemes");
 }
 
-MluCounts calc_mlu(const QStringList &lines, const MluOptions &opts, const QString &lang)
+MluCounts calc_mlu(const QStringList &lines, const MluOptions &opts, const QString &lang,
+                   chat::MorTagWatch *watch)
 {
     const PyRegex speaker_re(QStringLiteral("\\*") + opts.main_tier);
     const PyRegex tier_re(chat::make_tier_pat(opts.main_tier, opts.sub_tier));
     const bool mor = opts.sub_tier != opts.main_tier;
+    if (!mor)
+        watch = nullptr;
 
     MluCounts result;
     QList<qint64> tops;
@@ -109,6 +116,8 @@ MluCounts calc_mlu(const QStringList &lines, const MluOptions &opts, const QStri
             if (opts.past_window(utt_num))
                 break;
             in_tier = true;
+            if (watch)
+                watch->utterance();
         } else if (line.startsWith(QLatin1Char('*'))) {
             in_tier = false;
             continue;
@@ -116,7 +125,9 @@ MluCounts calc_mlu(const QStringList &lines, const MluOptions &opts, const QStri
 
         if (!in_tier || !tier_re.matches_at_start(line))
             continue;
-        const qint64 count = count_line(line, tier_re, lang, mor);
+        if (watch)
+            watch->tier();
+        const qint64 count = count_line(line, tier_re, lang, mor, watch);
         if (count <= 0)
             continue;
         if (opts.top5) {

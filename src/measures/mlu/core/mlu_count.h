@@ -1,6 +1,7 @@
 #pragma once
 
 #include "measure_count.h"
+#include "mor_style.h"
 
 #include <QList>
 #include <QString>
@@ -34,8 +35,15 @@ struct MluCounts {
 
 // Counts one transcript. `lines` are its lines in order with continuation
 // lines joined (a line may end with "\n"); `lang` is the transcript's
-// language code, for the line clean-up.
-MluCounts calc_mlu(const QStringList &lines, const MluOptions &opts, const QString &lang);
+// language code, for the line clean-up. With `watch`, a count of morphemes
+// also tells it the utterances that it reads, their %mor tiers and the
+// pieces on them.
+MluCounts calc_mlu(const QStringList &lines, const MluOptions &opts, const QString &lang,
+                   chat::MorTagWatch *watch = nullptr);
+
+// The style of %mor tags whose suffix codes the count of morphemes reads:
+// the older one (n|dog-PL, v|walk-PAST).
+inline constexpr chat::MorStyle MOR_STYLE_READ = chat::MorStyle::older;
 
 // The result text of one input: the source name, the result line and a
 // closing line feed ("<file>\nUtterances: 3, Morphemes: 9, MLU: 3.0, Std dev: 1.0\n").
