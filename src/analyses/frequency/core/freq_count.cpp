@@ -247,20 +247,26 @@ struct Token {
 };
 using Tokens = QList<Token>;
 
-// The code under which an English clitic is looked up in the spoken-form
-// table: its tag without colons, a verb's subcategory read as its category
-// ("v:cop|be&3S" as "cop|be&3S").
-QString spoken_form_code(QStringView clitic)
+// The spoken form of an English clitic, or null: looked up in the table
+// under its tag without colons, a verb's subcategory read as its category
+// ("v:cop|be&3S" as "cop|be&3S"). Asked of every clitic: a tag without
+// colons is compared as it stands.
+const QString *spoken_form(QStringView clitic)
 {
     const qsizetype bar = clitic.indexOf(u'|');
     const QStringView category = bar < 0 ? clitic : clitic.first(bar);
-    QString code;
     if (category.startsWith(u"v:") || category.startsWith(u"verb:"))
-        code = clitic.sliced(category.indexOf(u':') + 1).toString();
-    else
+        clitic = clitic.sliced(category.indexOf(u':') + 1);
+    QString code;
+    if (clitic.contains(u':')) {
         code = clitic.toString();
-    drop_colons(code);
-    return code;
+        drop_colons(code);
+        clitic = code;
+    }
+    for (const auto &[tag, word] : mor_to_word())
+        if (clitic == tag)
+            return &word;
+    return nullptr;
 }
 
 // Where a French word holds an elision: the "'" that ends its first run of
@@ -353,12 +359,6 @@ void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOpti
     QStringList tokens = s.split(QLatin1Char(' '));
     const bool colons = s.contains(QLatin1Char(':'));
 
-    static const QHash<QString, QString> to_word = [] {
-        QHash<QString, QString> h;
-        for (const auto &[code, word] : mor_to_word())
-            h.insert(code, word);
-        return h;
-    }();
     // The written words stand for English clitics.
     const bool english_words = lang == QLatin1String("eng") && !o.use_lemmas;
     out.reserve(tokens.size() + 4);
@@ -380,9 +380,8 @@ void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOpti
             if (i < t.size() && t[i] != u'~' && t[i] != u'$')
                 continue;
             const QStringView part = QStringView(t).sliced(from, i - from);
-            const auto word = clitic && english_words ? to_word.constFind(spoken_form_code(part))
-                                                      : to_word.constEnd();
-            if (word != to_word.constEnd())
+            const QString *word = clitic && english_words ? spoken_form(part) : nullptr;
+            if (word)
                 out.append({*word, false, true}); // a word as spoken, no item to read
             else
                 add(part.toString(), clitic);
