@@ -842,6 +842,29 @@ private slots:
         QVERIFY(ui::shown_messages().isEmpty());
     }
 
+    // Going on past the place of an empty match holds only while the text is
+    // as Replace left it: after another change, Find Next from there finds
+    // the empty match that stands there.
+    void an_edit_ends_the_going_on_past()
+    {
+        Rig r;
+        r.set_text(QStringLiteral("a dog"));
+        r.keys(QStringLiteral("\\b"), QStringLiteral("|"));
+        r.options(QStringLiteral("p"));
+        r.find_next();
+        r.replace();
+        QCOMPARE(r.text(), QStringLiteral("|a dog"));
+        QCOMPARE(r.selection(), (Span{1, 1}));
+        QTextCursor end(r.area()->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("s"));
+        r.place(1);
+        r.find_next();
+        QCOMPARE(r.selection(), (Span{1, 1}));
+        r.replace();
+        QCOMPARE(r.text(), QStringLiteral("||a dogs"));
+    }
+
     // A substitution that fails changes nothing: the box tells it, Replace
     // returns false, Replace/Next does not search on, Replace All ends.
     void failing_substitution_changes_nothing_data()
