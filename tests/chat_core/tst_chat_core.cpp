@@ -154,6 +154,7 @@ private slots:
         row("hash inside a word stays", u"%mor:\x09" u"un#adj|happy a#b .\x0a", u"eng", false, u"%mor: un#adj|happy a#b");
         row("lengthened words", u"*CHI:\x09" u"hm: no: o:h ba:na:na .\x0a", u"eng", false, u"*CHI: hm no oh banana");
         row("lengthening after any letter", u"*CHI:\x09" u"caf\u00e9: \U00020000:x .\x0a", u"eng", false, u"*CHI: caf\u00e9 \U00020000x");
+        row("only the colon right after a letter goes", u"*CHI:\x09" u"o::h no:: a:b|c .\x0a", u"eng", false, u"*CHI: o:h no: a:b|c");
         row("colon after no letter stays", u"*CHI:\x09" u"12:30 :a .\x0a", u"eng", false, u"*CHI: 12:30 :a");
         row("mor items keep their colons", u"%mor:\x09" u"pro:sub|I v:aux|be no: .\x0a", u"eng", false, u"%mor: pro:sub|I v:aux|be no");
         row("header label keeps its colon", u"@Comment:\x09" u"she said no:\x0a", u"eng", false, u"@Comment: she said no");

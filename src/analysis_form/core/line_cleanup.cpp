@@ -491,51 +491,44 @@ qsizetype label_end(const Ch *s, qsizetype n)
 // "|", a %mor item such as "pro:sub|I" or "v:aux|be".
 void drop_lengthening(Line &l)
 {
-    Ch *s = l.s;
+    Pass p(l);
+    const Ch *s = l.s;
     const qsizetype n = l.n;
     qsizetype i = label_end(s, n);
-    qsizetype w = i;
-    while (i < n) {
-        if (ws(s[i])) {
-            s[w++] = s[i++];
-            continue;
-        }
-        qsizetype e = i;
+    for (;;) {
+        i = l.find(u':', i);
+        if (i == n)
+            break;
+        // The word that holds the colon. Every drop so far lies in an
+        // earlier word, so this word reads as it was.
+        qsizetype a = i;
+        while (a > 0 && !ws(s[a - 1]))
+            --a;
+        qsizetype e = i + 1;
         bool bar = false;
+        for (qsizetype k = a; k < i && !bar; ++k)
+            bar = s[k] == u'|';
         while (e < n && !ws(s[e])) {
             bar = bar || s[e] == u'|';
             ++e;
         }
-        if (bar) {
-            while (i < e)
-                s[w++] = s[i++];
-            continue;
-        }
-        // Every character is read before its place can be written over
-        // (w <= i), so the letter test looks at the word as it was.
-        bool after_letter = false;
-        while (i < e) {
-            const Ch c = s[i];
-            if (c == u':') {
-                if (!after_letter)
-                    s[w++] = c;
-                after_letter = false;
-                ++i;
-                continue;
+        if (!bar) {
+            // Each drop moves only text before it, so the character before
+            // a later colon of the word is still in its place.
+            for (qsizetype c = i; c < e; ++c) {
+                if (s[c] != u':' || c == a)
+                    continue;
+                const Ch prev = s[c - 1];
+                const bool letter = QChar::isLowSurrogate(prev) && c - 1 > a && QChar::isHighSurrogate(s[c - 2])
+                                        ? QChar::isLetter(QChar::surrogateToUcs4(s[c - 2], prev))
+                                        : QChar::isLetter(char32_t(prev));
+                if (letter)
+                    p.drop(c, c + 1);
             }
-            if (QChar::isHighSurrogate(c) && i + 1 < e && QChar::isLowSurrogate(s[i + 1])) {
-                after_letter = QChar::isLetter(QChar::surrogateToUcs4(c, s[i + 1]));
-                s[w++] = c;
-                s[w++] = s[i + 1];
-                i += 2;
-                continue;
-            }
-            after_letter = QChar::isLetter(char32_t(c));
-            s[w++] = c;
-            ++i;
         }
+        i = e;
     }
-    l.n = w;
+    p.finish();
 }
 
 // "\s+[\.\?!]\s*$": the terminator, which can only be the last non-blank
