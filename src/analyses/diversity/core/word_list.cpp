@@ -130,40 +130,31 @@ QString clitic_word(QStringView part, Use use)
     return key_of(text);
 }
 
-// Where the next join ("~" or "$") of an item stands at or after `from`, or
-// -1.
-qsizetype next_join(const QString &item, qsizetype from)
-{
-    for (qsizetype i = from; i < item.size(); ++i)
-        if (item[i] == u'~' || item[i] == u'$')
-            return i;
-    return -1;
-}
-
 // The tokens of one %mor item: its first part's stem, paired with the
 // spoken word `partner` at the item's place, then one word per clitic
-// joined to it, which take no place of their own.
+// joined to it by "~" or "$", which take no place of their own.
 void take_item(const QString &item, const QString &partner, Use use, QStringList &good)
 {
     const Patterns &p = patterns();
-    qsizetype join = next_join(item, 0);
-    QString first = join < 0 ? item : item.left(join);
-    if (has_codes(first)) {
-        drop_suffixes(first, use);
-        if (use == Use::lemmas && p.irregular.contains(first))
-            first = partner;
-    }
-    first = key_of(first);
-    if (!first.isEmpty())
-        good << first;
-    while (join >= 0) {
-        const qsizetype next = next_join(item, join + 1);
-        const qsizetype end = next < 0 ? item.size() : next;
-        const QString word = clitic_word(QStringView(item).sliced(join + 1, end - join - 1), use);
-        if (!word.isEmpty())
-            good << word;
-        join = next;
-    }
+    bool first_part = true;
+    pystr::for_each_piece(item, u"~$", [&](QStringView part) {
+        if (!first_part) {
+            const QString word = clitic_word(part, use);
+            if (!word.isEmpty())
+                good << word;
+            return;
+        }
+        first_part = false;
+        QString first = part.toString();
+        if (has_codes(first)) {
+            drop_suffixes(first, use);
+            if (use == Use::lemmas && p.irregular.contains(first))
+                first = partner;
+        }
+        first = key_of(first);
+        if (!first.isEmpty())
+            good << first;
+    });
 }
 
 } // namespace
