@@ -1,6 +1,7 @@
 #include "mor_style.h"
 
 #include "chat_rules.h"
+#include "pyregex.h"
 
 namespace chat {
 
@@ -39,22 +40,14 @@ MorStyle item_style(QStringView item)
 
 void MorTagWatch::see(QStringView piece)
 {
-    qsizetype from = 0;
-    for (qsizetype i = 0; i <= piece.size(); ++i) {
-        if (i < piece.size() && !MOR_ITEM_BREAKS.contains(piece[i]))
-            continue;
-        const QStringView item = piece.sliced(from, i - from);
-        from = i + 1;
+    pystr::for_each_piece(piece, MOR_ITEM_BREAKS, [this](QStringView item) {
         // An item left out as a nonword ("0det|the", "&-n|uh") tells nothing.
         const qsizetype bar = item.indexOf(u'|');
-        if (bar < 0 || is_non_word(item))
-            continue;
-        m_item = true;
-        if (category_style(item.first(bar)) == m_reads) {
-            m_read = true;
+        if (m_read || bar < 0 || is_non_word(item))
             return;
-        }
-    }
+        m_item = true;
+        m_read = category_style(item.first(bar)) == m_reads;
+    });
 }
 
 MorTagWatch::Note MorTagWatch::note() const
