@@ -357,6 +357,11 @@ void TestFreqCount::counts_data()
     QTest::newRow("french elided item joined by $")
         << "*CHI:\tj'ai vu .\n%mor:\tpro|j'$v|avoir part|voir-PP ." << Mode::morphemes << "CHI" << fra
         << "j'=1 ai=1 voir=1";
+    // "n'" before a blank is one word: the auxiliary and the participle are
+    // paired with ai and fait.
+    QTest::newRow("french apostrophe before a blank")
+        << textfile::read_text(QStringLiteral(LEMTARO_TEST_DATA "/fra_apostrophe_blank.cha")) << Mode::morphemes
+        << "CHI" << fra << QString::fromUtf16(u"je=1 ne=1 ai=1 pas=1 fait=1 \u00e7a=1");
     // An apostrophe that opens the word splits nothing on the main line.
     QTest::newRow("french item with a leading apostrophe")
         << "*CHI:\t'hui va .\n%mor:\tadv|'hui v|aller&PRES&3s ." << Mode::morphemes << "CHI" << fra
@@ -442,7 +447,10 @@ void TestFreqCount::main_words_data()
     QTest::newRow("qu and l") << "*CHI:\tqu'il l'eau .\n" << "fra" << QStringList{"que", "il", "le", "eau"};
     QTest::newRow("longer run, no e") << "*CHI:\taujourd'hui .\n" << "fra" << QStringList{"aujourd", "hui"};
     QTest::newRow("several apostrophes") << "*CHI:\t'j'ai'' .\n" << "fra" << QStringList{"je", "ai''"};
-    QTest::newRow("nothing after it") << "*CHI:\tc' .\n" << "fra" << QStringList{"ce", ""};
+    QTest::newRow("nothing after it") << "*CHI:\tc' .\n" << "fra" << QStringList{"ce"};
+    QTest::newRow("an apostrophe before a blank")
+        << QString::fromUtf16(u"*CHI:\tje n' ai pas fait \u00e7a l' eau .\n") << "fra"
+        << QStringList{"je", "n", "ai", "pas", "fait", QString::fromUtf16(u"\u00e7a"), "le", "eau"};
     QTest::newRow("capital is no elided code") << "*CHI:\tL'eau .\n" << "fra" << QStringList{"L", "eau"};
     QTest::newRow("no elision in english") << "*CHI:\tl'eau .\n" << "eng" << QStringList{"l'eau"};
 }

@@ -366,6 +366,10 @@ void TestMaxCount::french_places_data()
         << QStringLiteral("*CHI:\tdonne-le-moi et mange !\n"
                           "%mor:\tverb|donner-IMP~pron|le~pron|moi coord|et verb|manger-IMP !\n")
         << QStringList{"\"donne-le-moi et mange\" (7 morphemes)"};
+    // "n'" before a blank is one piece: faire is paired with fait, a
+    // one-morpheme form.
+    QTest::newRow("an apostrophe before a blank leaves no piece")
+        << QStringLiteral("@fra_apostrophe_blank.cha") << QStringList{QString::fromUtf8("\"je n' ai pas fait \u00e7a\" (6 morphemes)")};
     // pomme, de, terre: être is paired with est, a one-morpheme form.
     QTest::newRow("an underscore word takes one place per piece")
         << QStringLiteral("*CHI:\tla pomme_de_terre est tombée .\n"

@@ -416,7 +416,10 @@ QStringList main_words(const QString &line, const QString &lang)
                 if (std::find(std::begin(SUFFIXED), std::end(SUFFIXED), elided) != std::end(SUFFIXED))
                     elided += QLatin1Char('e');
                 out.append(elided);
-                out.append(piece.mid(quote + 1));
+                // An apostrophe before a blank ("n' ai", "l' eau") leaves
+                // no word after it.
+                if (quote + 1 < piece.size())
+                    out.append(piece.mid(quote + 1));
                 continue;
             }
         }

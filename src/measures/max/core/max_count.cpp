@@ -87,15 +87,17 @@ const QSet<QString> &one_morpheme_set()
 }
 
 // The surface pieces of a cleaned French main line, for the verb rule: split
-// at apostrophes, blanks and underscores; pieces that begin with a non-word
-// character or a full stop are left out, and so is punctuation (its %mor
-// items are not counted either), and the elided j, c, d, m are written out.
+// at apostrophes, blanks and underscores; empty pieces and pieces that begin
+// with a non-word character or a full stop are left out, and so is
+// punctuation (its %mor items are not counted either), and the elided j, c,
+// d, m are written out.
 QStringList french_surface_pieces(const QString &main_line)
 {
     QStringList out;
     const QString line = pystr::split(main_line).join(u' ');
     for (QString piece : split_at(line, u"' _")) {
-        if (chat::is_non_word(piece) || piece.startsWith(u'.') || chat::is_punctuation(piece))
+        // An apostrophe before a blank ("n' ai", "l' eau") leaves no piece.
+        if (piece.isEmpty() || chat::is_non_word(piece) || piece.startsWith(u'.') || chat::is_punctuation(piece))
             continue;
         if (piece == u"j")
             piece = QStringLiteral("je");
