@@ -12,6 +12,7 @@
 #include "ui_seams.h"
 #include "worker.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -795,11 +796,21 @@ AnalysisForm::ChoiceGroup AnalysisForm::add_choice_group(QGroupBox *group,
 
 void AnalysisForm::output_results(const QStringList &texts)
 {
+    output_noted(texts, QString());
+}
+
+void AnalysisForm::output_noted(const QStringList &texts, const QString &note, qsizetype note_after)
+{
     const bool console = to_console();
     if (console)
         open_console();
-    for (const QString &text : texts)
-        output(text);
+    const qsizetype at = note_after < 0 ? texts.size() : std::min(note_after, texts.size());
+    for (qsizetype i = 0; i <= texts.size(); ++i) {
+        if (i == at && !note.isEmpty())
+            console_append(note);
+        if (i < texts.size())
+            output(texts[i]);
+    }
     if (console)
         reset_console();
 }

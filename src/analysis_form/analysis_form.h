@@ -286,6 +286,11 @@ protected:
     // forward first and its caret goes back to the start of these results
     // after.
     void output_results(const QStringList &texts);
+    // Worker: the same, with a note about the input on the Console (a line
+    // that chat::mor_note_line gives; nothing when empty) after the first
+    // `note_after` texts, or after all of them when -1, whatever the
+    // destination of the results.
+    void output_noted(const QStringList &texts, const QString &note, qsizetype note_after = -1);
     void output(const QString &text);
     void open_console();
     void reset_console();

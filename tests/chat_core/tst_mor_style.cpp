@@ -14,14 +14,14 @@ Q_DECLARE_METATYPE(chat::MorTagWatch::Note)
 class TestMorStyle : public QObject {
     Q_OBJECT
 private slots:
-    void item_style_data();
-    void item_style();
+    void category_of_item_data();
+    void category_of_item();
     void watch_data();
     void watch();
     void note_lines();
 };
 
-void TestMorStyle::item_style_data()
+void TestMorStyle::category_of_item_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<MorStyle>("style");
@@ -47,11 +47,14 @@ void TestMorStyle::item_style_data()
     QTest::newRow("a second bar") << QStringLiteral("adv|noun|x") << none;
 }
 
-void TestMorStyle::item_style()
+void TestMorStyle::category_of_item()
 {
     QFETCH(QString, item);
     QFETCH(MorStyle, style);
-    QCOMPARE(chat::item_style(item), style);
+    // The category is the text before the first "|"; an item without one
+    // has none.
+    const qsizetype bar = item.indexOf(u'|');
+    QCOMPARE(bar < 0 ? MorStyle::none : chat::category_style(QStringView(item).first(bar)), style);
 }
 
 void TestMorStyle::watch_data()

@@ -52,6 +52,7 @@ private slots:
     void enter_in_a_number_field_runs_the_form();
     void tag_notes_data();
     void tag_notes();
+    void later_english_codes();
 };
 
 void TestMluDialog::form_layout()
@@ -534,6 +535,21 @@ void TestMluDialog::tag_notes()
             + QStringList{none_note, QString()} + older_res;
         QCOMPARE(rig.console(), want);
     }
+}
+
+// The later English tagger's -PROG and -PERF count as the -PRESP and
+// -PASTP they replaced: the same transcript tagged by either tagger has the
+// same MLU, and neither is told as unread.
+void TestMluDialog::later_english_codes()
+{
+    TestEnv env;
+    Rig rig;
+    const QString older = copy_fixture(env, "eng_tags_older.cha");
+    const QString later = copy_fixture(env, "eng_tags_later.cha");
+    rig.choose_files({older, later});
+    QVERIFY(rig.go());
+    const QString line = QStringLiteral("Utterances: 3, Morphemes: 20, MLU: 6.667, Std dev: 1.528");
+    QCOMPARE(rig.console(), result(older, line) + result(later, line));
 }
 
 QTEST_MAIN(TestMluDialog)

@@ -43,15 +43,7 @@ void BrownDialog::proc_lines(const QStringList &lines, const QString &file)
     else
         line = brown::unsupported_line(file, code);
 
-    const bool console = to_console();
-    if (console)
-        open_console();
-    output(line);
     // The row stays as it is; the Console says why it cannot mean what it
     // says, also when the rows go to a file.
-    const QString note = chat::mor_note_line(brown::row_label(file), watch.note());
-    if (!note.isEmpty())
-        console_append(note);
-    if (console)
-        reset_console();
+    output_noted({line}, chat::mor_note_line(brown::row_label(file), watch.note()));
 }

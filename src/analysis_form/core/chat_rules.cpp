@@ -545,13 +545,6 @@ QString unwrapped_line(const QString &line)
     return out;
 }
 
-QStringList split_mor_items(const QString &text)
-{
-    QStringList out;
-    pystr::for_each_piece(text, MOR_ITEM_BREAKS, [&out](QStringView piece) { out.append(piece.toString()); });
-    return out;
-}
-
 QString drop_mor_glosses(const QString &text)
 {
     if (!text.contains(u'='))

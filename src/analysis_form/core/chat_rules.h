@@ -200,16 +200,6 @@ bool code_point_less(QStringView a, QStringView b);
 // without a line feed comes back as it is.
 QString unwrapped_line(const QString &line);
 
-// The characters at which the counts that take a clitic for an item of its
-// own split a %mor text: the blank, "~" (a clitic and its host,
-// pro|it~v|be&3S) and "$" (an elided French clitic and its host,
-// pro:dem|ce$v:aux|être&PRES&3s for "c'est").
-inline constexpr QStringView MOR_ITEM_BREAKS = u" ~$";
-
-// A %mor text split at MOR_ITEM_BREAKS, empty pieces kept: "" gives one
-// empty piece, "a~" gives "a" and "".
-QStringList split_mor_items(const QString &text);
-
 // A %mor text without the English glosses of its items: an "=" after the
 // "|" of an item, and what follows it up to the end of that item (white
 // space, "~" or "$"), goes: "co|oui=yes" is "co|oui", "n|télé&f=television"

@@ -1,6 +1,7 @@
 #include "mor_style.h"
 
 #include "chat_rules.h"
+#include "mor_items.h"
 #include "pyregex.h"
 
 namespace chat {
@@ -32,15 +33,10 @@ MorStyle category_style(QStringView category)
     }
 }
 
-MorStyle item_style(QStringView item)
-{
-    const qsizetype bar = item.indexOf(u'|');
-    return bar < 0 ? MorStyle::none : category_style(item.first(bar));
-}
-
 void MorTagWatch::see(QStringView piece)
 {
-    pystr::for_each_piece(piece, MOR_ITEM_BREAKS, [this](QStringView item) {
+    for_each_mor_part(piece, [this](MorPart part) {
+        const QStringView item = part.text;
         // An item left out as a nonword ("0det|the", "&-n|uh") tells nothing.
         const qsizetype bar = item.indexOf(u'|');
         if (m_read || bar < 0 || is_non_word(item))

@@ -23,10 +23,6 @@ enum class MorStyle {
 // adj, aux, cm, part and the other shared ones tell nothing.
 MorStyle category_style(QStringView category);
 
-// The style that one %mor item tells, by its category; none for an item
-// without a "|".
-MorStyle item_style(QStringView item);
-
 // What a count saw of one speaker's %mor tags in one transcript, to tell the
 // user when its figures cannot mean what they say. The count calls
 // utterance() for each utterance of the speaker that it reads, tier() for

@@ -121,14 +121,5 @@ void MaxDialog::proc_lines(const QStringList &lines, const QString &file)
     // told on the Console under its results, whatever their destination.
     chat::MorTagWatch watch(maxcount::mor_style_read(lang()));
     const QStringList results = maxcount::calc_max(lines, file, opts, lang(), &watch);
-    const QString note = chat::mor_note_line(file, watch.note());
-    const bool console = to_console();
-    if (console)
-        open_console();
-    for (const QString &text : results)
-        output(text);
-    if (!note.isEmpty())
-        console_append(note);
-    if (console)
-        reset_console();
+    output_noted(results, chat::mor_note_line(file, watch.note()));
 }

@@ -68,20 +68,5 @@ void MLUDialog::proc_lines(const QStringList &lines, const QString &file)
     // empty line, whatever the destination of the results.
     chat::MorTagWatch watch(mlu::MOR_STYLE_READ);
     const QString text = mlu::mlu_result(file, mlu::calc_mlu(lines, opts, lang(), &watch), opts);
-    const QString note = chat::mor_note_line(file, watch.note());
-    if (note.isEmpty()) {
-        output_results({text});
-        return;
-    }
-    const bool console = to_console();
-    if (console) {
-        open_console();
-        output(text.chopped(1));
-        console_append(note);
-        output(QString());
-        reset_console();
-    } else {
-        output(text);
-        console_append(note);
-    }
+    output_noted({text.chopped(1), QString()}, chat::mor_note_line(file, watch.note()), 1);
 }

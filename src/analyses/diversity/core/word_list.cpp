@@ -1,6 +1,7 @@
 #include "word_list.h"
 
 #include "chat_rules.h"
+#include "mor_items.h"
 #include "pyregex.h"
 #include "pystr_views.h"
 
@@ -113,9 +114,7 @@ void drop_suffixes(QString &text, Use use)
 QString clitic_word(QStringView part, Use use)
 {
     const Patterns &p = patterns();
-    QStringView tag = part;
-    if (tag.startsWith(u"v:") && tag.indexOf(u'|') > 2)
-        tag = tag.sliced(2);
+    const QStringView tag = chat::verb_subcategory_read(part);
     for (const Contraction &c : p.contractions)
         if (tag.startsWith(c.tag))
             return c.word;
@@ -136,16 +135,14 @@ QString clitic_word(QStringView part, Use use)
 void take_item(const QString &item, const QString &partner, Use use, QStringList &good)
 {
     const Patterns &p = patterns();
-    bool first_part = true;
-    pystr::for_each_piece(item, u"~$", [&](QStringView part) {
-        if (!first_part) {
-            const QString word = clitic_word(part, use);
+    chat::for_each_mor_part(item, [&](chat::MorPart part) {
+        if (!part.first()) {
+            const QString word = clitic_word(part.text, use);
             if (!word.isEmpty())
                 good << word;
             return;
         }
-        first_part = false;
-        QString first = part.toString();
+        QString first = part.text.toString();
         if (has_codes(first)) {
             drop_suffixes(first, use);
             if (use == Use::lemmas && p.irregular.contains(first))

@@ -1,6 +1,7 @@
 #include "freq_count.h"
 
 #include "chat_rules.h"
+#include "mor_items.h"
 #include "numfmt.h"
 #include "pyregex.h"
 #include "text_file.h"
@@ -218,15 +219,6 @@ inline bool is_verb(QStringView item)
     return base == u"v" || base == u"verb" || base == u"aux" || base == u"cop";
 }
 
-// A "~" or a "$" in the item. Items are short: a plain loop beats a search.
-inline bool has_join(QStringView item)
-{
-    for (const QChar c : item)
-        if (c == u'~' || c == u'$')
-            return true;
-    return false;
-}
-
 bool is_dropped_lemma(const QString &lemma)
 {
     const QString l = pystr::strip(lemma);
@@ -249,14 +241,11 @@ using Tokens = QList<Token>;
 
 // The spoken form of an English clitic, or null: looked up in the table
 // under its tag without colons, a verb's subcategory read as its category
-// ("v:cop|be&3S" as "cop|be&3S"). Asked of every clitic: a tag without
+// ("v:aux|be&3S" as "aux|be&3S"). Asked of every clitic: a tag without
 // colons is compared as it stands.
 const QString *spoken_form(QStringView clitic)
 {
-    const qsizetype bar = clitic.indexOf(u'|');
-    const QStringView category = bar < 0 ? clitic : clitic.first(bar);
-    if (category.startsWith(u"v:") || category.startsWith(u"verb:"))
-        clitic = clitic.sliced(category.indexOf(u':') + 1);
+    clitic = chat::verb_subcategory_read(clitic);
     QString code;
     if (clitic.contains(u':')) {
         code = clitic.toString();
@@ -338,8 +327,12 @@ void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOpti
     const qsizetype lf = line.indexOf(QLatin1Char('\n'));
     const bool wrapped = lf >= 0 && lf < line.size() - 1;
     QString s = wrapped ? chat::unwrapped_line(line) : line;
-    if (o.on_mor())
+    if (o.on_mor()) {
         s = chat::drop_mor_glosses(s);
+        // The later tagger's codes read as the older ones they replaced.
+        if (lang == QLatin1String("eng"))
+            s = chat::older_english_codes(s);
+    }
     s = drop_bracket_codes(chat::resolve_retracings(s));
     if (has_any_of(s, u".?!"))
         s = p.terminator.sub(NOTHING, s);
@@ -370,25 +363,19 @@ void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOpti
         out.append({std::move(item), verb, clitic});
     };
     for (QString &t : tokens) {
-        if (!has_join(t)) {
-            add(std::move(t), false);
-            continue;
-        }
-        qsizetype from = 0;
-        bool clitic = false;
-        for (qsizetype i = 0; i <= t.size(); ++i) {
-            if (i < t.size() && t[i] != u'~' && t[i] != u'$')
-                continue;
-            const QStringView part = QStringView(t).sliced(from, i - from);
-            const QString *word = clitic && english_words ? spoken_form(part) : nullptr;
+        chat::for_each_mor_part(t, [&](chat::MorPart part) {
+            // A token without a join is its only part, and the last: it is
+            // taken whole.
+            if (part.text.size() == t.size()) {
+                add(std::move(t), false);
+                return;
+            }
+            const QString *word = part.clitic() && english_words ? spoken_form(part.text) : nullptr;
             if (word)
                 out.append({*word, false, true}); // a word as spoken, no item to read
             else
-                add(part.toString(), clitic);
-            if (i < t.size())
-                clitic = t[i] == u'~';
-            from = i + 1;
-        }
+                add(part.text.toString(), part.clitic());
+        });
     }
 }
 
@@ -440,26 +427,128 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
     return freq(lines, o, lang, word_lookup(o));
 }
 
+namespace {
+
+// What a run counts with, the same for every line of an input.
+struct Counting {
+    Counting(const CountOptions &o_, const QString &lang, const QSet<QString> &listed_)
+        : o(o_), listed(listed_), english(lang == QLatin1String("eng")), lemma_rules(o_.use_lemmas && english),
+          // A French word that the main line splits at its elision takes
+          // two places there, also when its %mor item is one
+          // ("adv|d'accord").
+          french_pairing(o_.on_mor() && lang == QLatin1String("fra"))
+    {
+        if (o.pattern)
+            pattern.emplace(*o.pattern);
+    }
+
+    const CountOptions &o;
+    const QSet<QString> &listed;
+    std::optional<PyRegex> pattern;
+    bool english;
+    bool lemma_rules;
+    bool french_pairing;
+};
+
+// The English lemma rules of a stem in Lemmas mode: the codes go, and a
+// derived "-Y" is the main-line word `partner` where there is one, else
+// the stem with "y".
+QString lemma_stem(const QString &stem, const QString *partner)
+{
+    QString w = strip_lemma_codes(stem);
+    if (w.contains(QLatin1String("-Y")))
+        w = partner ? *partner : patterns().derived_y.sub(QStringLiteral("y"), w);
+    return w;
+}
+
+// The key of a %mor item's word: the English lemma or, in another language,
+// the stem up to its features.
+QString mor_key(const QString &word, const Counting &c)
+{
+    return c.english ? english_lemma(after_last_bar(word)) : other_lemma(word);
+}
+
+// A token's key, under which it is counted, and its word, in which the
+// pattern is searched.
+struct Keyed {
+    QString key;
+    QString word;
+};
+
+// A compound is one word, keyed by its parts' keys joined by "+"; each part
+// (from `parts` on) is read as an item.
+Keyed compound_keyed(const QString &word, qsizetype parts, const Counting &c)
+{
+    QString stems, keys;
+    bool first = true;
+    for (const QStringView part : QStringView(word).sliced(parts).tokenize(u'+')) {
+        QString stem = part.toString();
+        if (c.lemma_rules)
+            stem = lemma_stem(stem, nullptr);
+        if (!first) {
+            stems += QLatin1Char('+');
+            keys += QLatin1Char('+');
+        }
+        first = false;
+        keys += mor_key(stem, c);
+        stems += stem;
+    }
+    return {std::move(keys), c.lemma_rules ? std::move(stems) : word};
+}
+
+// The key and word of one token (its text stripped: `word`); `partner` is
+// the main-line word at its place, if it has one.
+Keyed keyed(const Token &token, const QString &word, const QString *partner, const Counting &c)
+{
+    if (!c.o.on_mor())
+        return {token.text, word};
+    const qsizetype parts = compound_parts(word);
+    if (parts >= 0)
+        return compound_keyed(word, parts, c);
+    QString w = c.lemma_rules ? lemma_stem(word, partner) : word;
+    QString key = mor_key(w, c);
+    return {std::move(key), std::move(w)};
+}
+
+// Counts the tokens of one line. A token takes its place among the main
+// line's words `main` (a clitic none, a French elided word maybe two),
+// also when the word list or the pattern leaves it out; a verb paired with
+// a main-line word is counted as that word.
+void count_tokens(const Tokens &tokens, const QStringList &main, const Counting &c, Counts &result)
+{
+    qsizetype index = 0;
+    for (const Token &token : tokens) {
+        const QString word = pystr::strip(token.text);
+        // Punctuation is no word, and the main line's words have none: it
+        // takes no place in the pairing either.
+        if (word.isEmpty() || chat::is_punctuation(word))
+            continue;
+        const QString *partner = !token.clitic && main.size() > index ? &main[index] : nullptr;
+        const Keyed k = keyed(token, word, partner, c);
+        if (chat::is_non_word(k.word) || is_dropped_lemma(k.key))
+            continue;
+        const qsizetype places = token.clitic ? 0 : c.french_pairing ? main_places(k.word) : 1;
+        index += places;
+        if ((!c.listed.isEmpty() && !c.listed.contains(k.key)) || (c.pattern && !c.pattern->contains(k.word)))
+            continue; // not counted, but it held its place
+        result.counts.add(token.verb && partner ? *partner : k.key);
+        ++result.word_count;
+    }
+}
+
+} // namespace
+
 Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang, const QSet<QString> &listed)
 {
     const PyRegex speaker_re(QStringLiteral(R"(\*)") + o.main_tier);
     const PyRegex tier_re(chat::make_tier_pat(o.main_tier, o.on_mor() ? o.sub_tier : o.main_tier));
-    std::optional<PyRegex> pattern;
-    if (o.pattern)
-        pattern.emplace(*o.pattern);
-    const bool english = lang == QLatin1String("eng");
-    const bool lemma_rules = o.use_lemmas && english;
+    const Counting counting(o, lang, listed);
     const bool align_verbs = o.on_mor() && !o.use_lemmas;
-    // A French word that the main line splits at its elision takes two
-    // places there, also when its %mor item is one ("adv|d'accord").
-    const bool french_pairing = o.on_mor() && lang == QLatin1String("fra");
-    const Patterns &p = patterns();
 
     Counts result;
     bool in_tier = false;
     QStringList main;
     Tokens tokens;
-
     for (const QString &line : lines) {
         const bool main_line = line.startsWith(QLatin1Char('*'));
         const bool speaker = main_line && speaker_re.matches_at_start(line);
@@ -468,78 +557,10 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
             if (o.on_mor())
                 main = main_words(line, lang);
         }
-
         if (in_tier && tier_re.matches_at_start(line)) {
-            qsizetype index = 0;
             counted_tokens(line, tier_re, o, lang, align_verbs, tokens);
-            for (const Token &token : std::as_const(tokens)) {
-                QString lemma = token.text;
-                QString word = pystr::strip(token.text);
-                if (word.isEmpty())
-                    continue;
-                // Punctuation is no word, and the main line's words have
-                // none: it takes no place in the pairing either.
-                if (chat::is_punctuation(word))
-                    continue;
-                // A clitic has no main-line word of its own.
-                const bool paired = !token.clitic && main.size() > index;
-                const qsizetype compound = o.on_mor() ? compound_parts(word) : -1;
-                if (compound >= 0) {
-                    // A compound is one word, keyed by its parts' keys
-                    // joined by "+"; each part is read as an item.
-                    QString stems, keys;
-                    bool first = true;
-                    for (const QStringView part : QStringView(word).sliced(compound).tokenize(u'+')) {
-                        QString stem = part.toString();
-                        if (lemma_rules) {
-                            stem = strip_lemma_codes(stem);
-                            if (stem.contains(QLatin1String("-Y")))
-                                stem = p.derived_y.sub(QStringLiteral("y"), stem);
-                        }
-                        if (!first) {
-                            stems += QLatin1Char('+');
-                            keys += QLatin1Char('+');
-                        }
-                        first = false;
-                        keys += english ? english_lemma(after_last_bar(stem)) : other_lemma(stem);
-                        stems += stem;
-                    }
-                    if (lemma_rules)
-                        word = std::move(stems);
-                    lemma = std::move(keys);
-                } else {
-                    if (lemma_rules) {
-                        word = strip_lemma_codes(word);
-                        if (word.contains(QLatin1String("-Y"))) {
-                            if (paired)
-                                word = main[index];
-                            else
-                                word = p.derived_y.sub(QStringLiteral("y"), word);
-                        }
-                    }
-                    if (o.on_mor())
-                        lemma = english ? english_lemma(after_last_bar(word)) : other_lemma(word);
-                }
-                const bool left_out = (!listed.isEmpty() && !listed.contains(lemma))
-                    || (pattern && !pattern->contains(word));
-                if (chat::is_non_word(word))
-                    continue;
-                if (is_dropped_lemma(lemma))
-                    continue;
-                const qsizetype places = token.clitic ? 0 : french_pairing ? main_places(word) : 1;
-                if (left_out) {
-                    // Not counted, but it holds its place on the main line.
-                    index += places;
-                    continue;
-                }
-                if (token.verb && paired)
-                    lemma = main[index];
-                result.counts.add(lemma);
-                ++result.word_count;
-                index += places;
-            }
+            count_tokens(tokens, main, counting, result);
         }
-
         if (main_line && !speaker)
             in_tier = false;
     }

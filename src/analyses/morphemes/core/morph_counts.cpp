@@ -1,6 +1,7 @@
 #include "morph_counts.h"
 
 #include "chat_rules.h"
+#include "mor_items.h"
 #include "pyregex.h"
 
 #include <algorithm>
@@ -171,7 +172,8 @@ EngCounts morphs_eng(const QStringList &lines, const QString &main_tier, const Q
 {
     EngCounts counts{};
     walk(lines, main_tier, lang, watch, [&](const QString &cleaned) {
-        for (const QString &piece : split_pieces(cleaned, false)) {
+        // The later tagger's codes count as the older ones they replaced.
+        for (const QString &piece : split_pieces(chat::older_english_codes(cleaned), false)) {
             const QString token = pystr::strip(piece);
             if (watch)
                 watch->piece(token);

@@ -1,6 +1,7 @@
 #include "max_count.h"
 
 #include "chat_rules.h"
+#include "mor_items.h"
 #include "multi_key_dict.h"
 #include "one_morph_fr.h"
 #include "pyregex.h"
@@ -164,9 +165,9 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
     const PyRegex tier_pat(chat::make_tier_pat(main_tier, bywords ? main_tier : QStringLiteral("mor")));
     const bool french = !bywords && lang == u"fra";
     // Pieces of a counted line: words of the main line, or morphemes of the
-    // %mor line, split at blanks and at the marks that join two items, "~"
-    // and "$" (English splits off suffixes at hyphens too).
-    const QStringView mor_separators = lang == u"eng" ? QStringView(u" ~$-") : chat::MOR_ITEM_BREAKS;
+    // %mor line, the parts of its items (English splits off suffixes at
+    // hyphens too).
+    const bool english = lang == u"eng";
 
     TopN tops(top, dups);
     bool in_tier = false;
@@ -213,8 +214,7 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
             if (rest.startsWith(u'\t'))
                 rest.remove(0, 1);
             qint64 token_count = 0;
-            const QStringView items = pystr::strip(QStringView(rest));
-            auto count = [&](QStringView raw) {
+            auto count = [&](QStringView raw, bool clitic) {
                 const QStringView piece = pystr::strip(raw);
                 if (watch)
                     watch->piece(piece);
@@ -227,8 +227,7 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
                     // word, and a clitic after "~" none: the main line keeps
                     // it in its host's word (passe-t-il, au), so it is paired
                     // with no word.
-                    const qsizetype at = raw.data() - items.data();
-                    const qsizetype places = at > 0 && items[at - 1] == u'~' ? 0 : surface_places(piece);
+                    const qsizetype places = clitic ? 0 : surface_places(piece);
                     token_count += places;
                     // A French verb that is no infinitive counts two
                     // morphemes, unless the surface word in its (last) place
@@ -239,10 +238,16 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
                 }
                 mor_count += two ? 2 : 1;
             };
-            if (bywords)
-                pystr::for_each_word(rest, count);
-            else
-                pystr::for_each_piece(items, mor_separators, count);
+            if (bywords) {
+                pystr::for_each_word(rest, [&count](QStringView word) { count(word, false); });
+            } else {
+                chat::for_each_mor_part(pystr::strip(QStringView(rest)), [&](chat::MorPart part) {
+                    if (!english)
+                        count(part.text, part.clitic());
+                    else
+                        pystr::for_each_piece(part.text, u"-", [&count](QStringView piece) { count(piece, false); });
+                });
+            }
             if (mor_count >= minim && tops.wants(int(mor_count)))
                 tops.offer(int(mor_count), cleaned_main());
         }

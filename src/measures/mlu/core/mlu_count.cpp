@@ -2,6 +2,7 @@
 
 #include "chat_rules.h"
 #include "measure_count.h"
+#include "mor_items.h"
 #include "pyregex.h"
 
 #include <algorithm>
@@ -46,8 +47,8 @@ qint64 piece_weight(QStringView piece)
 
 // The count of one counted line: clean it, take its label off, split it
 // into pieces and count those that are words. A main line splits at blanks
-// and tildes; a %mor line at blanks and at both marks that join two items,
-// "~" and "$".
+// and tildes; a %mor line into the parts of its items, whose English codes
+// of the later tagger count as the older ones they replaced.
 qint64 count_line(const QString &line, const PyRegex &tier_re, const QString &lang, bool mor,
                   chat::MorTagWatch *watch)
 {
@@ -55,8 +56,9 @@ qint64 count_line(const QString &line, const PyRegex &tier_re, const QString &la
     if (!mor)
         return measures::count_pieces(text, [](QStringView piece) { return piece_weight(piece); });
     qint64 count = 0;
-    pystr::for_each_piece(text, chat::MOR_ITEM_BREAKS, [&count, watch](QStringView raw) {
-        const QStringView piece = pystr::strip(raw);
+    const QString items = lang == QLatin1String("eng") ? chat::older_english_codes(text) : text;
+    chat::for_each_mor_part(items, [&count, watch](chat::MorPart part) {
+        const QStringView piece = pystr::strip(part.text);
         if (piece.isEmpty())
             return;
         if (watch)
