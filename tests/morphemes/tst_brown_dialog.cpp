@@ -349,6 +349,11 @@ void TestBrownDialog::tag_notes_data()
         << QStringList{"eng_newer_tags.cha", "brown_eng.cha"} << 0
         << QStringList{ENG, "eng_newer_tags.cha," + ENG_ZEROS, UNREAD.arg("eng_newer_tags.cha"),
                        "brown_eng.cha," + ENG_CHI};
+    // Tagged by the later English tagger: the same row as by the older one.
+    QTest::newRow("later English codes")
+        << QStringList{"eng_tags_older.cha", "eng_tags_later.cha"} << 0
+        << QStringList{ENG, "eng_tags_older.cha,1,0,0,0,1,1,0,2,1,0,0,1,1,0",
+                       "eng_tags_later.cha,1,0,0,0,1,1,0,2,1,0,0,1,1,0"};
     QTest::newRow("no %mor tier for the child")
         << QStringList{"eng_no_mor.cha"} << 0
         << QStringList{ENG, "eng_no_mor.cha," + ENG_ZEROS, NO_TIER.arg("eng_no_mor.cha")};

@@ -84,8 +84,15 @@ void TestMorphCounts::english_tokens_data()
     QTest::newRow("plural") << "n|dog-PL n|cat-PL" << "PL 2";
     QTest::newRow("irregular past, also &PASTP") << "v|go&PAST v|take&PASTP" << "irr_PAST 2";
     QTest::newRow("regular past, also -PASTP") << "v|walk-PAST v|bake-PASTP" << "PAST 2";
-    QTest::newRow("poss| of determiners and pronouns")
-        << "n:prop|Mommy~poss|s det:poss|my pro:poss|mine" << "poss 3";
+    QTest::newRow("the possessive, not the possessive determiners and pronouns")
+        << "n:prop|Mommy~poss|s det:poss|my pro:poss|mine pro:poss:det|your" << "poss 1";
+    QTest::newRow("the possessive suffix and a standalone poss|s")
+        << "adj|Eve&dn-POSS n|cookie-PL-POSS poss|s" << "PL 1, poss 3";
+    QTest::newRow("later codes: progressive, articles, copulas")
+        << "part|run-PROG det|the det|a v:cop|be&3S pro|it~v:cop|be&3S"
+        << "PRESP 1, un_cop 1, det:art 2, con_cop 1";
+    QTest::newRow("later codes: perfect participles") << "part|take&PERF part|walk-PERF" << "irr_PAST 1, PAST 1";
+    QTest::newRow("later codes only where whole") << "n|x-PROGRESS det|an det|the-Def-Art" << "-";
     QTest::newRow("plural and possessive in one token") << "n|dog-PL~poss|s" << "PL 1, poss 1";
     QTest::newRow("contracted copula, not also uncontracted") << "pro:sub|he~cop|be&3S" << "con_cop 1";
     QTest::newRow("uncontracted copula") << "cop|be&3S cop|be&PAST" << "irr_PAST 1, un_cop 2";

@@ -87,6 +87,19 @@ QStringList split_pieces(const QString &text, bool items)
     return text.split(QLatin1Char(' '));
 }
 
+// The possessive morpheme: the suffix "-POSS" (adj|Eve&dn-POSS,
+// n|cookie-PL-POSS) or a part of the category "poss" (n:prop|Mommy~poss|s,
+// poss|s); not the possessive determiners and pronouns (det:poss|my,
+// pro:poss|mine, pro:poss:det|your).
+bool is_possessive(const QString &t)
+{
+    if (t.contains(u"-POSS"))
+        return true;
+    bool poss = false;
+    chat::for_each_mor_part(t, [&poss](chat::MorPart part) { poss = poss || part.text.startsWith(u"poss|"); });
+    return poss;
+}
+
 void count_eng_token(const QString &t, EngCounts &c)
 {
     if (t.contains(u"-PRESP"))
@@ -99,7 +112,7 @@ void count_eng_token(const QString &t, EngCounts &c)
         ++c[eng_pl];
     if (t.contains(u"&PAST"))
         ++c[irr_past];
-    if (t.contains(u"poss|"))
+    if (is_possessive(t))
         ++c[poss];
     if (t.contains(u"~cop|be"))
         ++c[con_cop];
@@ -224,7 +237,7 @@ const std::array<Column, 14> &eng_columns()
         {QStringLiteral("prep:on"), QStringLiteral("prep|on")},
         {QStringLiteral("PL"), QStringLiteral("n|dog-PL")},
         {QStringLiteral("irr_PAST"), QStringLiteral("v|go&PAST")},
-        {QStringLiteral("poss"), QStringLiteral("n:prop|Mommy~poss|s det:poss|my")},
+        {QStringLiteral("poss"), QStringLiteral("n:prop|Mommy~poss|s")},
         {QStringLiteral("un_cop"), QStringLiteral("cop|be&3S")},
         {QStringLiteral("det:art"), QStringLiteral("det:art|the")},
         {QStringLiteral("PAST"), QStringLiteral("v|walk-PAST")},
