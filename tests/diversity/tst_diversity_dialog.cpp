@@ -103,6 +103,8 @@ private slots:
     void several_transcripts();
     void failed_estimate_is_logged_and_the_next_follows();
     void options_taken_at_press();
+    void tag_notes_data();
+    void tag_notes();
 };
 
 void TestDiversityDialog::form_layout()
@@ -407,6 +409,46 @@ void TestDiversityDialog::options_taken_at_press()
     QVERIFY(rig.go());
     QCOMPARE(rig.console(), (QStringList{"it be big ", "I go home ", "two dog walk ", too_few(path),
                                          "what did you see ", too_few(path)}));
+}
+
+void TestDiversityDialog::tag_notes_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("mode");
+    // The Console's last lines: the transcript's own, then its note.
+    QTest::addColumn<QStringList>("tail");
+
+    const QString unread = QStringLiteral("%1: its %mor tags are in another style than the one these counts read");
+    const QString no_tier = QStringLiteral("%1: it has no %mor tier for this speaker");
+    QTest::newRow("newer tags, stems") << "eng_newer_tags.cha" << "stems_button"
+                                       << QStringList{too_few("%1"), unread};
+    QTest::newRow("newer tags, lemmas") << "eng_newer_tags.cha" << "lemmas_button"
+                                        << QStringList{too_few("%1"), unread};
+    QTest::newRow("no %mor tier") << "eng_no_mor.cha" << "stems_button" << QStringList{too_few("%1"), no_tier};
+    // Words mode reads no tags; the later English tagger's are read.
+    QTest::newRow("newer tags, words") << "eng_newer_tags.cha" << "words_button"
+                                       << QStringList{"wheels ", too_few("%1")};
+    QTest::newRow("later English codes") << "eng_tags_later.cha" << "stems_button"
+                                         << QStringList{"that be Mommy hat and my hat ", too_few("%1")};
+}
+
+void TestDiversityDialog::tag_notes()
+{
+    TestEnv env;
+    QFETCH(QString, fixture);
+    QFETCH(QString, mode);
+    QFETCH(QStringList, tail);
+
+    Rig rig;
+    const QString path = copy_fixture(env, fixture);
+    rig.choose_files({path});
+    rig.form.findChild<QRadioButton *>(mode)->setChecked(true);
+    QVERIFY(rig.go());
+    for (QString &line : tail)
+        line = line.arg(path);
+    const QStringList console = rig.console();
+    QVERIFY2(console.size() >= tail.size(), qPrintable(console.join('\n')));
+    QCOMPARE(console.mid(console.size() - tail.size()), tail);
 }
 
 QTEST_MAIN(TestDiversityDialog)

@@ -81,12 +81,18 @@ void DiversityDialog::proc_lines(const QStringList &lines, const QString &file)
     if (to_console())
         open_console();
 
-    const diversity::WordList list = diversity::get_words(lines, tier_code(), use, code);
+    // In Stems and Lemmas, a transcript whose %mor tags the list cannot read
+    // is told on the Console under its results, whatever their destination.
+    chat::MorTagWatch watch(diversity::MOR_STYLE_READ);
+    const diversity::WordList list = diversity::get_words(lines, tier_code(), use, code, &watch);
+    const QString note = chat::mor_note_line(file, watch.note());
     log_debug(list.errors);
     for (const QString &echo : list.echoes)
         output(echo);
     if (list.tokens.size() < diversity::MIN_WORDS) {
         output(diversity::too_few_words_text(file));
+        if (!note.isEmpty())
+            console_append(note);
         return;
     }
 
@@ -104,4 +110,6 @@ void DiversityDialog::proc_lines(const QStringList &lines, const QString &file)
             log_debug({QString::fromUtf8(e.what())});
         }
     }
+    if (!note.isEmpty())
+        console_append(note);
 }

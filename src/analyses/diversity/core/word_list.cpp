@@ -22,10 +22,10 @@ struct Contraction {
 struct Patterns {
     // Inflections removed from an item.
     PyRegex stem_suffixes{QStringLiteral(
-        R"(\-PASTP|\-PAST|\-PRESP|\-PL|\-3S|\&PASTP|\&PAST|\&3S|\&ZERO|\&PRES|-DIM|&PL)")};
+        R"(\-PASTP|\-PAST|\-PRESP|\-PL|\-3S|\&PASTP|\&PAST|\&3S|\&1S|\&ZERO|\&PRES|-DIM|&PL)")};
     // Only the regular ones: an irregular form is replaced below.
     PyRegex lemma_suffixes{QStringLiteral(R"(&d(n|v)-Y|\-PASTP|\-PAST|\-PRESP|\-PL|\-3S|\&ZERO)")};
-    PyRegex irregular{QStringLiteral(R"(\&PASTP|\&PAST|\&3S|\&PRES|&PL|-DIM$)")};
+    PyRegex irregular{QStringLiteral(R"(\&PASTP|\&PAST|\&3S|\&1S|\&PRES|&PL|-DIM$)")};
     // In this order: the first that fits gives the word.
     Contraction contractions[8] = {
         {u"cop|be", QStringLiteral("be")},       {u"aux|be", QStringLiteral("be")},
@@ -156,13 +156,17 @@ void take_item(const QString &item, const QString &partner, Use use, QStringList
 
 } // namespace
 
-WordList get_words(const QStringList &lines, const QString &main_tier, Use use, const QString &lang)
+WordList get_words(const QStringList &lines, const QString &main_tier, Use use, const QString &lang,
+                   chat::MorTagWatch *watch)
 {
     const Patterns &p = patterns();
     const PyRegex tier_pat(QStringLiteral("\\*") + main_tier + QStringLiteral(":\\s*"));
     const bool words_mode = use == Use::words;
     const PyRegex &sub_tier_pat = words_mode ? tier_pat : p.mor_label;
     const bool use_postcodes = !words_mode;
+    const bool english = lang == QLatin1String("eng");
+    if (words_mode)
+        watch = nullptr;
 
     WordList result;
     bool in_tier = false;
@@ -170,6 +174,8 @@ WordList get_words(const QStringList &lines, const QString &main_tier, Use use, 
     for (const QString &line : lines) {
         if (tier_pat.matches_at_start(line)) {
             in_tier = true;
+            if (watch)
+                watch->utterance();
             if (!words_mode) {
                 const QString rest = sub_tier_pat.sub(QString(), tier_pat.sub(QString(), line));
                 main_words = pieces_of(chat::normalize_line(rest, lang, true));
@@ -182,8 +188,15 @@ WordList get_words(const QStringList &lines, const QString &main_tier, Use use, 
             QString rest = sub_tier_pat.sub(QString(), tier_pat.sub(QString(), line));
             // A gloss ("co|oui=yes") is no part of its item; the clean-up
             // would glue it to the item once its "=" is gone.
-            if (!words_mode)
+            if (!words_mode) {
                 rest = chat::drop_mor_glosses(rest);
+                // The later tagger's codes read as the older ones they
+                // replaced.
+                if (english)
+                    rest = chat::older_english_codes(rest);
+            }
+            if (watch)
+                watch->tier();
             now = chat::normalize_line(rest, lang, use_postcodes);
             const QStringList pieces = pieces_of(now);
             QStringList good;
@@ -199,6 +212,8 @@ WordList get_words(const QStringList &lines, const QString &main_tier, Use use, 
                     // items beyond the last one are not counted.
                     const qsizetype paired = std::min(pieces.size(), main_words.size());
                     for (qsizetype index = 0; index < paired; ++index) {
+                        if (watch)
+                            watch->piece(pieces[index]);
                         if (!partner_not_counted(main_words[index]))
                             take_item(pieces[index], main_words[index], use, good);
                     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mor_style.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,8 +43,16 @@ struct WordList {
 // pairing ("pro|it~aux|be&3S~neg|not": "it", "be", "not"; the possessive
 // "~poss|s" gives none). A compound item is one token, its parts' stems
 // joined by "+" ("n|+n|ice+n|cube-PL": "ice+cube"). Glosses ("co|oui=yes")
-// go from the %mor tier before its clean-up.
+// go from the %mor tier before its clean-up. The English codes of the later
+// tagger read as the older ones they replaced ("part|run-PROG" is "run").
+// With `watch`, the %mor modes also tell it the speaker's utterances, their
+// %mor tiers and the items they read.
 WordList get_words(const QStringList &lines, const QString &main_tier = QStringLiteral("CHI"),
-                   Use use = Use::stems, const QString &lang = QStringLiteral("eng"));
+                   Use use = Use::stems, const QString &lang = QStringLiteral("eng"),
+                   chat::MorTagWatch *watch = nullptr);
+
+// The style of %mor tags that the Stems and Lemmas modes read: the older one
+// (n|dog-PL, v|go&PAST, det:art|the).
+inline constexpr chat::MorStyle MOR_STYLE_READ = chat::MorStyle::older;
 
 } // namespace diversity
