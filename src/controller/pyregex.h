@@ -24,6 +24,12 @@
 //     back-references work as usual; "[" inside a class is a plain "[";
 //     "x{,n}" means "x{0,n}";
 //   - matching is case-sensitive unless the regex is made case-insensitive;
+//   - a pattern that Python's re refuses is refused, though the engine has a
+//     meaning for it: recursion and subroutine calls ("(?R)", "(?1)",
+//     "(?&name)", "(?P>name)"), branch reset "(?|", callouts "(?C1)", "(?)",
+//     "(?<name>" and the engine's other group forms, global flags anywhere
+//     but at the start ("a(?i)b"), a look-behind whose width varies
+//     ("(?<=a|bb)"), a reference in a look-behind to a group of its own;
 //   - sub() replaces every non-overlapping match (an empty match right after
 //     a previous match counts too); in a replacement "\1", "\g<1>" and
 //     "\g<name>" stand for a group ("" when the group took no part), "\n",

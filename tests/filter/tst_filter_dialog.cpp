@@ -325,6 +325,8 @@ void TestFilterDialog::invalid_patterns_data()
     QTest::newRow("sub-tier 2") << 2 << 2 << "a{2,1}" << "sub-tier row 2";
     QTest::newRow("sub-tier 3") << 3 << 4 << "?x" << "sub-tier row 3";
     QTest::newRow("a reference to no group") << 2 << 3 << "\\1" << "sub-tier row 2";
+    QTest::newRow("speaker row, a recursion Python refuses") << 0 << 0 << "|(?0)" << "speaker row";
+    QTest::newRow("sub-tier 1, a look-behind of two widths") << 1 << 1 << "(?<=a|bb)c" << "sub-tier row 1";
     QTest::newRow("a row on the empty item") << 1 << 0 << "(" << "";
 }
 

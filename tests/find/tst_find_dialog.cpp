@@ -463,6 +463,58 @@ private slots:
         QCOMPARE(r.app.beeps, 0);
     }
 
+    // A pattern that Python's re refuses is told as an invalid pattern by
+    // each command, and the text and the selection stay as they were.
+    void pattern_python_refuses_is_told_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        for (const char *pattern : {"|(?0)", "|(?0)^", "^|(?0)", "(?:|(?0))", "|(?R)", "|(?0)\\b", "(a)(?1)",
+                                    "(?P<n>a)(?&n)", "(?P<n>a)(?P>n)", "(?|a|b)", "(?C1)", "(?)", "(?<!a|bb)",
+                                    "(?<=a+)", "a(?i)b", "(?<n>a)", "a\\Kb", "\\p{L}", "(a\\1)"})
+            QTest::newRow(pattern) << QString::fromUtf8(pattern);
+    }
+    void pattern_python_refuses_is_told()
+    {
+        QFETCH(QString, pattern);
+        Rig r;
+        r.set_text(QStringLiteral("ab"));
+        r.options(QStringLiteral("p"));
+        r.keys(pattern, QStringLiteral("x"));
+        for (QPushButton *button :
+             {r.find->find_button, r.find->replace_button, r.find->repl_next_button, r.find->repl_all_button}) {
+            ui::shown_messages().clear();
+            // Replace tells a bad pattern when something is selected.
+            r.select(0, 1);
+            r.click(button);
+            QCOMPARE(ui::shown_messages().size(), 1);
+            const ui::ShownMessage box = ui::shown_messages().first();
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            QVERIFY2(box.text.startsWith(kInvalid + "invalid pattern '" + pattern + "': "), qPrintable(box.text));
+            QCOMPARE(r.text(), QStringLiteral("ab"));
+            QCOMPARE(r.selection(), (Span{0, 1}));
+        }
+        QCOMPARE(r.app.beeps, 0);
+    }
+
+    // Replace All of "|(?0)" on a two-letter text, the cursor at its start,
+    // used to run for ever: it is refused, and nothing changes.
+    void replace_all_of_a_recursion_ends()
+    {
+        Rig r;
+        r.set_text(QStringLiteral("ab"));
+        r.options(QStringLiteral("p"));
+        r.keys(QStringLiteral("|(?0)"), QStringLiteral("x"));
+        r.replace_all();
+        QCOMPARE(ui::shown_messages().size(), 1);
+        const ui::ShownMessage box = ui::shown_messages().first();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, QStringLiteral("Find"));
+        QCOMPARE(box.text, kInvalid + QStringLiteral("invalid pattern '|(?0)': unknown extension ?0 at position 2"));
+        QCOMPARE(r.text(), QStringLiteral("ab"));
+        QCOMPARE(r.selection(), (Span{0, 0}));
+        QVERIFY(!r.area()->document()->isUndoAvailable());
+    }
+
     // Patterns are searched with Python's meanings, paragraph by paragraph,
     // with the window's options; a walk of Find Next from `from` selects
     // each span in turn (a failed search beeps).

@@ -516,6 +516,7 @@ void TestFreqDialog::pattern_data()
     QTest::newRow("blank") << true << "   " << all;
     QTest::newRow("invalid") << true << "do(g" << QStringList{};
     QTest::newRow("invalid, box not checked") << false << "do(g" << all;
+    QTest::newRow("global flag after the start, as Python refuses") << true << "d(?i)og" << QStringList{};
 }
 
 void TestFreqDialog::pattern()
@@ -540,7 +541,7 @@ void TestFreqDialog::pattern()
     QCOMPARE(m.icon, QMessageBox::Warning);
     QCOMPARE(m.title, QStringLiteral("Frequency"));
     QVERIFY2(m.text.contains("not a valid regular expression"), qPrintable(m.text));
-    QVERIFY2(m.text.contains("'do(g'"), qPrintable(m.text));
+    QVERIFY2(m.text.contains("'" + pattern + "'"), qPrintable(m.text));
     QCOMPARE(rig.console(), QStringList{QString()});
 }
 

@@ -208,6 +208,28 @@ private slots:
         row("comment group", "findall", u"a(?#x(y)b", false, u"ab", u"", 0, u"ab");
         row("group after a comment", "sub", u"(?#c)(a)(?P<n>b)\\1(?P=n)", false, u"abab", u"\\2\\1", 0, u"ba");
         row("split on white space", "split", u"\\s+", false, u"a\u00a0b\u3000 c", u"", 0, u"a|b|c");
+        // Near what Python refuses, and taken as Python takes it.
+        row("fixed-width alternatives behind", "sub", u"(?<=a|b)c", false, u"ac bc cc", u"[\\g<0>]", 0, u"a[c] b[c] cc");
+        row("two characters behind", "sub", u"(?<=ab)c", false, u"abc bc", u"[\\g<0>]", 0, u"ab[c] bc");
+        row("a counted repeat behind", "sub", u"(?<=a{2})c", false, u"aac ac", u"[\\g<0>]", 0, u"aa[c] ac");
+        row("alternatives of two behind", "sub", u"(?<=ab|cd)e", false, u"abe cde be", u"[\\g<0>]", 0, u"ab[e] cd[e] be");
+        row("a group of one width behind", "sub", u"(?<=(?:a|b)c)d", false, u"acd bcd cd", u"[\\g<0>]", 0, u"ac[d] bc[d] cd");
+        row("a reference behind to an earlier group", "sub", u"(a)(?<=\\1)b", false, u"ab b", u"[\\g<0>]", 0, u"[ab] b");
+        row("a named reference behind", "sub", u"(?P<n>a)(?<=(?P=n))b", false, u"ab b", u"[\\g<0>]", 0, u"[ab] b");
+        row("negative look-behind of one width", "sub", u"(?<!a|b)c", false, u"ac xc", u"[\\g<0>]", 0, u"ac x[c]");
+        row("conditional on a number", "sub", u"(a)?(?(1)b|c)", false, u"ab c b", u"[\\g<0>]", 0, u"[ab] [c] b");
+        row("conditional on a name", "sub", u"(?P<n>a)?(?(n)b|c)", false, u"ab c b", u"[\\g<0>]", 0, u"[ab] [c] b");
+        row("conditional on a later group", "sub", u"(?(2)a|b)(c)(d)?", false, u"bcd acd", u"[\\g<0>]", 0, u"[bcd] acd");
+        row("named back reference", "sub", u"(?P<n>a)(?P=n)", false, u"aa ab", u"[\\g<0>]", 0, u"[aa] ab");
+        row("scoped flag", "sub", u"(?i:a)b", false, u"Ab AB ab", u"[\\g<0>]", 0, u"[Ab] AB [ab]");
+        row("scoped flag off", "sub", u"(?i)(?-i:a)b", false, u"Ab AB ab", u"[\\g<0>]", 0, u"Ab AB [ab]");
+        row("global flag at the start", "sub", u"(?i)ab", false, u"AB ab", u"[\\g<0>]", 0, u"[AB] [ab]");
+        row("global flag after a comment", "sub", u"(?#c)(?i)ab", false, u"AB ab", u"[\\g<0>]", 0, u"[AB] [ab]");
+        row("two global flags", "sub", u"(?i)(?s)a.b", false, u"A\x0a" u"B", u"[\\g<0>]", 0, u"[A\x0a" u"B]");
+        row("global flag after verbose space", "sub", u"(?x) (?i) a b", false, u"AB ab", u"[\\g<0>]", 0, u"[AB] [ab]");
+        row("group forms in a verbose comment", "sub", u"(?x)a # (?R) a(?i)b (?<=a|bb)", false, u"a", u"[\\g<0>]", 0, u"[a]");
+        row("atomic group", "sub", u"(?>a|ab)c", false, u"ac abc", u"[\\g<0>]", 0, u"[ac] abc");
+        row("look-ahead of varying width", "sub", u"x(?=a|bb)", false, u"xa xbb xb", u"[\\g<0>]", 0, u"[x]a [x]bb xb");
     }
     void semantics()
     {
@@ -321,6 +343,71 @@ private slots:
             if (position >= 0)
                 QCOMPARE(e.position, qsizetype(position));
             QVERIFY2(what.contains(" at position "), qPrintable(what));
+        }
+    }
+
+    // What Python's re refuses is refused, with its reason, though the
+    // engine has a meaning for it.
+    void refused_as_python_refuses_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("reason");
+        const QString unknown = QStringLiteral("unknown extension ?%1");
+        const QString fixed_width = QStringLiteral("look-behind requires fixed-width pattern");
+        const QString own_group = QStringLiteral("cannot refer to group defined in the same lookbehind subpattern");
+        const QString global = QStringLiteral("global flags not at the start of the expression");
+        QTest::newRow("recursion after an empty alternative") << "|(?0)" << unknown.arg("0");
+        QTest::newRow("recursion and a caret") << "^|(?0)" << unknown.arg("0");
+        QTest::newRow("recursion in a group") << "(?:|(?0))" << unknown.arg("0");
+        QTest::newRow("recursion by R") << "|(?R)" << unknown.arg("R");
+        QTest::newRow("recursion and a boundary") << "|(?0)\\b" << unknown.arg("0");
+        QTest::newRow("subroutine call") << "(a)(?1)" << unknown.arg("1");
+        QTest::newRow("relative call forward") << "(a)(?+1)" << unknown.arg("+");
+        QTest::newRow("relative call back") << "(a)(?-1)" << "missing flag";
+        QTest::newRow("call by name") << "(?P<n>a)(?&n)" << unknown.arg("&");
+        QTest::newRow("call by P name") << "(?P<n>a)(?P>n)" << unknown.arg("P>");
+        QTest::newRow("branch reset") << "(?|a|b)" << unknown.arg("|");
+        QTest::newRow("callout") << "(?C1)a" << unknown.arg("C");
+        QTest::newRow("empty group") << "(?)" << unknown.arg(")");
+        QTest::newRow("angle named group") << "(?<n>a)" << unknown.arg("<n");
+        QTest::newRow("quoted named group") << "(?'n'a)" << unknown.arg("'");
+        QTest::newRow("flag reset") << "(?^)a" << unknown.arg("^");
+        QTest::newRow("engine-only flag") << "(?J)a" << unknown.arg("J");
+        QTest::newRow("no flag after minus") << "(?-)a" << "missing flag";
+        QTest::newRow("flag on and off") << "(?i-i:a)" << "bad inline flags: flag turned on and off";
+        QTest::newRow("look-behind of alternatives of two widths") << "(?<!a|bb)" << fixed_width;
+        QTest::newRow("look-behind of a repeat") << "(?<=a+)" << fixed_width;
+        QTest::newRow("look-behind of a counted range") << "(?<=a{1,2})" << fixed_width;
+        QTest::newRow("look-behind of two and one") << "(?<=ab|c)" << fixed_width;
+        QTest::newRow("look-behind with a group of two widths") << "(?<=x(?:a|bb))" << fixed_width;
+        QTest::newRow("look-behind with a conditional of two widths") << "(a)(?<=(?(1)b|cc))" << fixed_width;
+        QTest::newRow("look-behind refers to its own group") << "(?<=(a)\\1)" << own_group;
+        QTest::newRow("look-behind's conditional on its own group") << "(?<=(a)(?(1)b))" << own_group;
+        QTest::newRow("look-behind refers to its own named group") << "(?P<n>a)(?<=(?P<m>b)(?P=m))" << own_group;
+        QTest::newRow("global flag after an item") << "a(?i)b" << global;
+        QTest::newRow("global flag in a later alternative") << "a|(?i)b" << global;
+        QTest::newRow("global flag in a group") << "(?:(?i)a)" << global;
+        QTest::newRow("global flag after a verbose item") << "(?x)a(?i)b" << global;
+        QTest::newRow("conditional on an angle name") << "(?P<n>a)(?(<n>)b|c)" << "bad character in group name '<n>'";
+        QTest::newRow("conditional on recursion") << "(?(R)a|b)" << "unknown group name 'R'";
+        QTest::newRow("conditional define") << "(?(DEFINE)a)" << "unknown group name 'DEFINE'";
+        QTest::newRow("conditional on an assertion") << "(?(?=a)a|b)" << "bad character in group name '?=a'";
+        QTest::newRow("two repeats about a comment") << "a*(?#c)+" << "multiple repeat";
+    }
+    void refused_as_python_refuses()
+    {
+        TestEnv env;
+        QFETCH(QString, pattern);
+        QFETCH(QString, reason);
+        for (bool icase : {false, true}) {
+            try {
+                PyRegex re(pattern, icase);
+                QFAIL("compiled");
+            } catch (const RegexError &e) {
+                const QString what = QString::fromStdString(e.what());
+                QVERIFY2(what.startsWith("invalid pattern '" + pattern + "': "), qPrintable(what));
+                QCOMPARE(e.reason, reason);
+            }
         }
     }
 
