@@ -39,7 +39,7 @@ struct Chain {
     // The lengthening colons, after the tier label (matched first and kept):
     // a word with a "|" stays whole, any other colon after a letter goes.
     PyRegex label{QStringLiteral(R"(^[*%@][^\s:]*:)")};
-    PyRegex lengthening{QStringLiteral(R"(((?<!\S)\S*\|\S*)|(?<=[^\W\d_]):)")};
+    PyRegex lengthening{QStringLiteral(R"(((?<!\S)\S*\|\S*)|(?<=[^\W\d_]):+)")};
 };
 
 const Chain &chain()

@@ -81,10 +81,10 @@ QString reference_clean(const QString &line, bool use_postcodes, Engine engine =
         apply(postcode_drop, std::size(postcode_drop));
     apply(rest, std::size(rest));
     // The lengthening colons: after the tier label, in the words without a
-    // "|", every colon that follows a letter.
+    // "|", every run of colons that follows a letter.
     static const PyRegex label(QString::fromUtf16(uR"(^[*%@][^\s:]*:)"));
     static const PyRegex word(QString::fromUtf16(uR"(\S+)"));
-    static const PyRegex lengthening(QString::fromUtf16(uR"((?<=[^\W\d_]):)"));
+    static const PyRegex lengthening(QString::fromUtf16(uR"((?<=[^\W\d_]):+)"));
     const PyMatch head = label.match(s);
     const qsizetype from = head ? head.end() : 0;
     s = s.left(from) + word.sub([](const PyMatch &m) {
@@ -154,7 +154,7 @@ private slots:
         row("hash inside a word stays", u"%mor:\x09" u"un#adj|happy a#b .\x0a", u"eng", false, u"%mor: un#adj|happy a#b");
         row("lengthened words", u"*CHI:\x09" u"hm: no: o:h ba:na:na .\x0a", u"eng", false, u"*CHI: hm no oh banana");
         row("lengthening after any letter", u"*CHI:\x09" u"caf\u00e9: \U00020000:x .\x0a", u"eng", false, u"*CHI: caf\u00e9 \U00020000x");
-        row("only the colon right after a letter goes", u"*CHI:\x09" u"o::h no:: a:b|c .\x0a", u"eng", false, u"*CHI: o:h no: a:b|c");
+        row("a run of colons after a letter goes whole", u"*CHI:\x09" u"o::h no:: yes::: a:b|c 9:: :: .\x0a", u"eng", false, u"*CHI: oh no yes a:b|c 9:: ::");
         row("colon after no letter stays", u"*CHI:\x09" u"12:30 :a .\x0a", u"eng", false, u"*CHI: 12:30 :a");
         row("mor items keep their colons", u"%mor:\x09" u"pro:sub|I v:aux|be no: .\x0a", u"eng", false, u"%mor: pro:sub|I v:aux|be no");
         row("header label keeps its colon", u"@Comment:\x09" u"she said no:\x0a", u"eng", false, u"@Comment: she said no");
@@ -200,7 +200,7 @@ private slots:
                                     u(u"\u201D"), " ", " ", "\t", "\n", "a", "bc", u(u"\u3000"), u(u"\u00a0"), "xxx", "[: x]",
                                     "[/]", "[//]", "[?]", "(.)", "+...", "*CHI:\t", "[<]", "[>]", "[///]",
                                     "[/-]", "[* p:w]", "[x 3]", "<a>", "[<1]", "#", "+a", "a+b", "|",
-                                    "no:", "9:", "%mor:"};
+                                    "no:", "9:", "%mor:", "::", "no::"};
         quint32 seed = 12345;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
@@ -235,7 +235,7 @@ private slots:
                                     QString(QChar(0xDC00)), ":@", "@b", "x@", " . ", "<a b>", "[/]", "[//]",
                                     "[?]", "[*]", "[: x]", "&=x", "&~", "(.)", "+...", " [<] ", " [/-] ",
                                     " [///]", "[: a b] ", "<x [/] y>", "[/?]", "#", "##0_5", "+\"/.", "ice+cream",
-                                    "n|+n|a", ":", "o:h", "pro:sub|I", "*CHI:", u(u"\u00e9:")};
+                                    "n|+n|a", ":", "o:h", "pro:sub|I", "*CHI:", u(u"\u00e9:"), "o::h"};
         quint32 seed = 777;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;

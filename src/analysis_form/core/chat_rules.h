@@ -24,9 +24,10 @@ namespace chat {
 // "+^", "++"; a "+" inside a word joins a compound, "ice+cream", and stays),
 // media bullets, pauses ("(.)" and the words that begin with "#": "#",
 // "##", "#0_5"), parentheses, special-form markers and the lengthening
-// colons (a colon right after a letter: "no:" is "no", "o:h" is "oh"; the
-// tier label and a word with a "|", such as "pro:sub|I", keep theirs), then
-// trims the white space and collapses every run of it into one blank. The
+// colons (a run of colons right after a letter: "no:" and "no::" are "no",
+// "o:h" is "oh"; the tier label and a word with a "|", such as
+// "pro:sub|I", keep theirs), then trims the white space and collapses every
+// run of it into one blank. The
 // tier prefix stays ("*CHI: ..."); the result has no line feed. With `use_postcodes`, a
 // word followed by a replacement "[: ...]" gives way to the replacement's
 // words; otherwise the replacement goes and the word stays. The marks

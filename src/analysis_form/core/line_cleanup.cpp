@@ -485,10 +485,10 @@ qsizetype label_end(const Ch *s, qsizetype n)
     return i < n && s[i] == u':' ? i + 1 : 0;
 }
 
-// CHAT's lengthening: a colon right after a letter (a code point that
-// str.isalpha() holds for) is no part of the word: "no:" is "no", "o:h" is
-// "oh". The tier label keeps its colon, and so does every word that holds a
-// "|", a %mor item such as "pro:sub|I" or "v:aux|be".
+// CHAT's lengthening: a run of colons right after a letter (a code point
+// that str.isalpha() holds for) is no part of the word: "no:" and "no::" are
+// "no", "o:h" is "oh". The tier label keeps its colon, and so does every word
+// that holds a "|", a %mor item such as "pro:sub|I" or "v:aux|be".
 void drop_lengthening(Line &l)
 {
     Pass p(l);
@@ -516,14 +516,21 @@ void drop_lengthening(Line &l)
             // Each drop moves only text before it, so the character before
             // a later colon of the word is still in its place.
             for (qsizetype c = i; c < e; ++c) {
-                if (s[c] != u':' || c == a)
+                if (s[c] != u':')
                     continue;
-                const Ch prev = s[c - 1];
-                const bool letter = QChar::isLowSurrogate(prev) && c - 1 > a && QChar::isHighSurrogate(s[c - 2])
-                                        ? QChar::isLetter(QChar::surrogateToUcs4(s[c - 2], prev))
-                                        : QChar::isLetter(char32_t(prev));
-                if (letter)
-                    p.drop(c, c + 1);
+                qsizetype run = c + 1;
+                while (run < e && s[run] == u':')
+                    ++run;
+                if (c > a) {
+                    const Ch prev = s[c - 1];
+                    const bool letter = QChar::isLowSurrogate(prev) && c - 1 > a
+                            && QChar::isHighSurrogate(s[c - 2])
+                        ? QChar::isLetter(QChar::surrogateToUcs4(s[c - 2], prev))
+                        : QChar::isLetter(char32_t(prev));
+                    if (letter)
+                        p.drop(c, run);
+                }
+                c = run - 1; // a colon of the run follows no letter
             }
         }
         i = e;
