@@ -623,6 +623,56 @@ void drop_special_forms(Line &l)
     p.finish();
 }
 
+// A main tier's comma that ends a word, on a collapsed line (single blanks,
+// none at either end) whose words begin at `from`: "(?<=\S),(?=,*(?!\S))"
+// by " ,". Every comma of the run of commas that ends a word gets a blank
+// before it, but the word's first character: "now," is "now ,", "now,,"
+// "now , ,", ",," ", ,"; "a,b" and ",a" stay. Calls `f` with the position
+// of each such comma, from left to right.
+template <typename F>
+void for_each_word_end_comma(const Ch *s, qsizetype n, qsizetype from, F f)
+{
+    qsizetype i = from;
+    for (;;) {
+        while (i < n && s[i] != u',')
+            ++i;
+        if (i == n)
+            return;
+        qsizetype run = i + 1;
+        while (run < n && s[run] == u',')
+            ++run;
+        if (run == n || s[run] == u' ') {
+            for (qsizetype c = i == from || s[i - 1] == u' ' ? i + 1 : i; c < run; ++c)
+                f(c);
+        }
+        i = run;
+    }
+}
+
+// The main tier's commas that end a word stand alone (see above). The line
+// grows by one blank for each; a line without one is left as it is.
+void split_word_end_commas(QString &out, qsizetype from)
+{
+    const Ch *s = reinterpret_cast<const Ch *>(out.constData());
+    const qsizetype n = out.size();
+    qsizetype blanks = 0;
+    for_each_word_end_comma(s, n, from, [&blanks](qsizetype) { ++blanks; });
+    if (blanks == 0)
+        return;
+    QString grown(n + blanks, Qt::Uninitialized);
+    Ch *g = reinterpret_cast<Ch *>(grown.data());
+    qsizetype kept = 0;
+    qsizetype written = 0;
+    for_each_word_end_comma(s, n, from, [&](qsizetype c) {
+        std::memcpy(g + written, s + kept, size_t(c - kept) * sizeof(Ch));
+        written += c - kept;
+        g[written++] = u' ';
+        kept = c;
+    });
+    std::memcpy(g + written, s + kept, size_t(n - kept) * sizeof(Ch));
+    out = std::move(grown);
+}
+
 // Trims white space at both ends and turns every run of it into one blank.
 void collapse_space(Line &l)
 {
@@ -657,7 +707,7 @@ enum Mark : unsigned {
     MARKS = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
     AT = 1u << 15, LINE_END = 1u << 16, HASH = 1u << 17,
     // A colon after the tier label: one that may mark a lengthening.
-    LATER_COLON = 1u << 18,
+    LATER_COLON = 1u << 18, COMMA = 1u << 19,
 };
 
 // The mark of each ASCII character (0 for most).
@@ -667,7 +717,7 @@ constexpr std::array<uint32_t, 128> ascii_marks()
     t['['] = LBRACKET; t[':'] = COLON; t['<'] = LANGLE; t['>'] = RANGLE; t['/'] = SLASH;
     t['&'] = AMP; t['.'] = DOT; t['?'] = QUESTION; t['!'] = BANG; t['+'] = PLUS;
     t[0x15] = BULLET; t['('] = LPAREN; t[')'] = RPAREN; t['='] = EQUALS; t['@'] = AT;
-    t['\n'] = LINE_END; t['#'] = HASH; t[':'] = COLON | LATER_COLON;
+    t['\n'] = LINE_END; t['#'] = HASH; t[':'] = COLON | LATER_COLON; t[','] = COMMA;
     return t;
 }
 
@@ -708,7 +758,7 @@ void resolve_groups(Line &l, unsigned m)
 // Every step only removes text or keeps part of its match in the match's
 // place, so a character that the line lacks never appears later: a step that
 // needs a character the line lacks cannot match and is skipped.
-QString clean_line(const QString &line, bool use_postcodes_)
+QString clean_line(const QString &line, bool use_postcodes_, Tier tier)
 {
     QString out = line;
     Line l{reinterpret_cast<Ch *>(out.data()), out.size()};
@@ -761,8 +811,20 @@ QString clean_line(const QString &line, bool use_postcodes_)
         if (any(LATER_COLON))
             drop_lengthening(l);
     }
+    // Where the words of a main tier begin, after its label (which the
+    // collapse of white space leaves in its place), or -1 on another line.
+    qsizetype words_from = -1;
+    if (m & COMMA) {
+        const qsizetype label = label_end(l.s, l.n);
+        if (tier == Tier::main)
+            words_from = label;
+        else if (label > 0 && l.s[0] == u'*')
+            words_from = label;
+    }
     collapse_space(l);
     out.truncate(l.n);
+    if (words_from >= 0)
+        split_word_end_commas(out, words_from);
     return out;
 }
 
@@ -770,9 +832,9 @@ QString clean_line(const QString &line, bool use_postcodes_)
 
 // No step depends on the language any more: every language takes the same
 // rules for groups and retracings.
-QString normalize_line(const QString &line, const QString & /*lang*/, bool use_postcodes)
+QString normalize_line(const QString &line, const QString & /*lang*/, bool use_postcodes, Tier tier)
 {
-    return clean_line(line, use_postcodes);
+    return clean_line(line, use_postcodes, tier);
 }
 
 QString resolve_retracings(const QString &line)

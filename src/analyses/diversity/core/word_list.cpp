@@ -175,7 +175,7 @@ WordList get_words(const QStringList &lines, const QString &main_tier, Use use, 
             in_tier = true;
             if (!words_mode) {
                 const QString rest = sub_tier_pat.sub(QString(), tier_pat.sub(QString(), line));
-                main_words = pieces_of(chat::normalize_line(rest, lang, true));
+                main_words = pieces_of(chat::normalize_line(rest, lang, true, chat::Tier::main));
                 main_words.removeIf([](const QString &w) { return chat::is_unint_word(w); });
             }
         }
@@ -187,7 +187,8 @@ WordList get_words(const QStringList &lines, const QString &main_tier, Use use, 
             // would glue it to the item once its "=" is gone.
             if (!words_mode)
                 rest = chat::drop_mor_glosses(rest);
-            now = chat::normalize_line(rest, lang, use_postcodes);
+            now = chat::normalize_line(rest, lang, use_postcodes,
+                                       words_mode ? chat::Tier::main : chat::Tier::by_label);
             const QStringList pieces = pieces_of(now);
             QStringList good;
             if (words_mode) {

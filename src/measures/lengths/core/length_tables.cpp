@@ -100,7 +100,7 @@ QString clean_main_line(const QString &line, const QString &speaker, const QStri
     // nothing after it, or before another word) is no word. A label glued
     // to a word ("*CHI:word") stays part of that word: only white space
     // after the colon takes the label off.
-    QString cleaned = chat::normalize_line(rest, lang);
+    QString cleaned = chat::normalize_line(rest, lang, false, chat::Tier::main);
     if (cleaned.startsWith(label) && (cleaned.size() == label.size() || cleaned.at(label.size()) == u' '))
         cleaned.remove(0, std::min(cleaned.size(), label.size() + 1));
     return cleaned;
