@@ -15,9 +15,11 @@ namespace chat {
 // The clean-up is a fixed chain of substitutions (each written below as the
 // regular expression it stands for, with Python's meanings). Each step is a
 // pass over the line in place: every step only drops text or keeps part of
-// what it matched, so the line never grows and is copied once. Like a search
-// with the expression, each pass looks for the leftmost match, replaces it
-// and goes on after it; no step's expression can match an empty text.
+// what it matched, so the line never grows and is copied once. Only the last
+// step, on a main tier, puts a blank before each comma that ends a word, once
+// the white space is collapsed. Like a search with the expression, each pass
+// looks for the leftmost match, replaces it and goes on after it; no step's
+// expression can match an empty text.
 namespace {
 
 using Ch = char16_t;
@@ -653,24 +655,29 @@ void for_each_word_end_comma(const Ch *s, qsizetype n, qsizetype from, F f)
 // grows by one blank for each; a line without one is left as it is.
 void split_word_end_commas(QString &out, qsizetype from)
 {
-    const Ch *s = reinterpret_cast<const Ch *>(out.constData());
     const qsizetype n = out.size();
     qsizetype blanks = 0;
-    for_each_word_end_comma(s, n, from, [&blanks](qsizetype) { ++blanks; });
+    for_each_word_end_comma(reinterpret_cast<const Ch *>(out.constData()), n, from,
+                            [&blanks](qsizetype) { ++blanks; });
     if (blanks == 0)
         return;
-    QString grown(n + blanks, Qt::Uninitialized);
-    Ch *g = reinterpret_cast<Ch *>(grown.data());
+    // The line moves to the end of the grown text and is copied back to its
+    // start with the blanks put in: what is written stays before what is
+    // still to be read. The copy that the clean-up works on holds the line
+    // as read, so it has room as a rule.
+    out.resize(n + blanks);
+    Ch *g = reinterpret_cast<Ch *>(out.data());
+    std::memmove(g + blanks, g, size_t(n) * sizeof(Ch));
+    const Ch *s = g + blanks;
     qsizetype kept = 0;
     qsizetype written = 0;
     for_each_word_end_comma(s, n, from, [&](qsizetype c) {
-        std::memcpy(g + written, s + kept, size_t(c - kept) * sizeof(Ch));
+        std::memmove(g + written, s + kept, size_t(c - kept) * sizeof(Ch));
         written += c - kept;
         g[written++] = u' ';
         kept = c;
     });
-    std::memcpy(g + written, s + kept, size_t(n - kept) * sizeof(Ch));
-    out = std::move(grown);
+    std::memmove(g + written, s + kept, size_t(n - kept) * sizeof(Ch));
 }
 
 // Trims white space at both ends and turns every run of it into one blank.
