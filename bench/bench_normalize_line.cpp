@@ -20,7 +20,7 @@ using bench::Rng;
 const char *const WORDS[] = {"I", "want", "a", "cookie", "the", "dog", "runs", "no", "more", "mommy",
                              "gonna", "go", "baby", "ball", "look", "that", "is", "big", "yeah", "you",
                              "put", "it", "there", "what", "doing", "(be)cause", "caf\u00e9", "ni\u00f1o",
-                             "no:", "ice+cream"};
+                             "no:", "ice+cream", "now,", "okay,", "no::"};
 const char *const POS[] = {"pro", "v", "det", "n", "adv", "adj", "co", "prep", "aux", "qn", "pro:sub", "v:aux"};
 const char *const SPEAKERS[] = {"CHI", "MOT", "FAT", "INV"};
 
@@ -138,7 +138,12 @@ void run(benchmark::State &state, int kind, const QString &lang, bool use_postco
     state.SetItemsProcessed(state.iterations() * c.lines.size());
 }
 
-const Clean NEW = &chat::normalize_line;
+QString clean_new(const QString &line, const QString &lang, bool use_postcodes)
+{
+    return chat::normalize_line(line, lang, use_postcodes);
+}
+
+const Clean NEW = &clean_new;
 const Clean REF = &regex_reference::normalize_line;
 
 void BM_main_eng_new(benchmark::State &s) { run(s, 0, QStringLiteral("eng"), false, NEW); }

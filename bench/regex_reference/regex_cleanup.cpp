@@ -39,7 +39,11 @@ struct Chain {
     // The lengthening colons, after the tier label (matched first and kept):
     // a word with a "|" stays whole, any other colon after a letter goes.
     PyRegex label{QStringLiteral(R"(^[*%@][^\s:]*:)")};
-    PyRegex lengthening{QStringLiteral(R"(((?<!\S)\S*\|\S*)|(?<=[^\W\d_]):)")};
+    PyRegex lengthening{QStringLiteral(R"(((?<!\S)\S*\|\S*)|(?<=[^\W\d_]):+)")};
+    // A main tier's comma that ends a word stands alone, after the label
+    // of a main tier (or any label, on a main tier's text).
+    PyRegex main_label{QStringLiteral(R"(^\*[^\s:]*:)")};
+    PyRegex word_end_comma{QStringLiteral(R"((?<=\S),(?=,*(?!\S)))")};
 };
 
 const Chain &chain()
@@ -50,6 +54,7 @@ const Chain &chain()
 
 const QString GROUP1 = QStringLiteral("\\1");
 const QString NONE;
+const QString LONE_COMMA = QStringLiteral(" ,");
 
 // Trims white space at both ends and turns every run of it into one blank.
 QString collapse_space(const QString &text)
@@ -82,7 +87,7 @@ enum Mark : unsigned {
     LBRACKET = 1u << 0, COLON = 1u << 1, LANGLE = 1u << 2, RANGLE = 1u << 3, SLASH = 1u << 4,
     AMP = 1u << 5, DOT = 1u << 6, QUESTION = 1u << 7, BANG = 1u << 8, PLUS = 1u << 9,
     MARKS = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
-    AT = 1u << 15, HASH = 1u << 16,
+    AT = 1u << 15, HASH = 1u << 16, COMMA = 1u << 17,
 };
 
 // The mark of each ASCII character (0 for most).
@@ -92,7 +97,7 @@ constexpr std::array<uint32_t, 128> ascii_marks()
     t['['] = LBRACKET; t[':'] = COLON; t['<'] = LANGLE; t['>'] = RANGLE; t['/'] = SLASH;
     t['&'] = AMP; t['.'] = DOT; t['?'] = QUESTION; t['!'] = BANG; t['+'] = PLUS;
     t[0x15] = BULLET; t['('] = LPAREN; t[')'] = RPAREN; t['='] = EQUALS; t['@'] = AT;
-    t['#'] = HASH;
+    t['#'] = HASH; t[','] = COMMA;
     return t;
 }
 
@@ -128,7 +133,7 @@ PyText resolve_groups(PyText s, unsigned m)
     return s;
 }
 
-QString clean_line(const QString &raw, bool use_postcodes)
+QString clean_line(const QString &raw, bool use_postcodes, Tier tier)
 {
     const Chain &c = chain();
     // The line without its line ends, as the Input tab gives it.
@@ -174,14 +179,22 @@ QString clean_line(const QString &raw, bool use_postcodes)
         const qsizetype from = head ? head.end() : 0;
         s = PyText(text.left(from) + c.lengthening.sub(GROUP1, text.mid(from)));
     }
+    if (any(COMMA)) {
+        const QString text = s.str();
+        const PyMatch head = (tier == Tier::main ? c.label : c.main_label).match(text);
+        if (head || tier == Tier::main) {
+            const qsizetype from = head ? head.end() : 0;
+            s = PyText(text.left(from) + c.word_end_comma.sub(LONE_COMMA, text.mid(from)));
+        }
+    }
     return collapse_space(s.str());
 }
 
 } // namespace
 
-QString normalize_line(const QString &line, const QString & /*lang*/, bool use_postcodes)
+QString normalize_line(const QString &line, const QString & /*lang*/, bool use_postcodes, Tier tier)
 {
-    return clean_line(line, use_postcodes);
+    return clean_line(line, use_postcodes, tier);
 }
 
 QString resolve_retracings(const QString &line)

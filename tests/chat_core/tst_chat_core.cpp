@@ -31,7 +31,7 @@ enum class Engine { PyRegex, QRegularExpression };
 // through PyRegex or through QRegularExpression; `groups_only`: its first
 // steps alone, the groups and retracings.
 QString reference_clean(const QString &line, bool use_postcodes, Engine engine = Engine::PyRegex,
-                        bool groups_only = false)
+                        bool groups_only = false, chat::Tier tier = chat::Tier::by_label)
 {
     struct Step {
         const char16_t *pattern;
@@ -81,16 +81,26 @@ QString reference_clean(const QString &line, bool use_postcodes, Engine engine =
         apply(postcode_drop, std::size(postcode_drop));
     apply(rest, std::size(rest));
     // The lengthening colons: after the tier label, in the words without a
-    // "|", every colon that follows a letter.
+    // "|", every run of colons that follows a letter.
     static const PyRegex label(QString::fromUtf16(uR"(^[*%@][^\s:]*:)"));
     static const PyRegex word(QString::fromUtf16(uR"(\S+)"));
-    static const PyRegex lengthening(QString::fromUtf16(uR"((?<=[^\W\d_]):)"));
+    static const PyRegex lengthening(QString::fromUtf16(uR"((?<=[^\W\d_]):+)"));
     const PyMatch head = label.match(s);
     const qsizetype from = head ? head.end() : 0;
     s = s.left(from) + word.sub([](const PyMatch &m) {
         const QString w = m.group(0);
         return w.contains(u'|') ? w : lengthening.sub(QString(), w);
     }, s.mid(from));
+    // On a main tier, after its label, a comma that ends a word gets a blank
+    // before it, but the first character of a word: each comma of the run
+    // that ends the word.
+    static const PyRegex main_label(QString::fromUtf16(uR"(^\*[^\s:]*:)"));
+    static const PyRegex word_end_comma(QString::fromUtf16(uR"((?<=\S),(?=,*(?!\S)))"));
+    const PyMatch main_head = (tier == chat::Tier::main ? label : main_label).match(s);
+    if (main_head || tier == chat::Tier::main) {
+        const qsizetype words = main_head ? main_head.end() : 0;
+        s = s.left(words) + word_end_comma.sub(QStringLiteral(" ,"), s.mid(words));
+    }
     return pystr::split(s).join(' ');
 }
 
@@ -154,12 +164,24 @@ private slots:
         row("hash inside a word stays", u"%mor:\x09" u"un#adj|happy a#b .\x0a", u"eng", false, u"%mor: un#adj|happy a#b");
         row("lengthened words", u"*CHI:\x09" u"hm: no: o:h ba:na:na .\x0a", u"eng", false, u"*CHI: hm no oh banana");
         row("lengthening after any letter", u"*CHI:\x09" u"caf\u00e9: \U00020000:x .\x0a", u"eng", false, u"*CHI: caf\u00e9 \U00020000x");
-        row("only the colon right after a letter goes", u"*CHI:\x09" u"o::h no:: a:b|c .\x0a", u"eng", false, u"*CHI: o:h no: a:b|c");
+        row("a run of colons after a letter goes whole", u"*CHI:\x09" u"o::h no:: yes::: a:b|c 9:: :: .\x0a", u"eng", false, u"*CHI: oh no yes a:b|c 9:: ::");
         row("colon after no letter stays", u"*CHI:\x09" u"12:30 :a .\x0a", u"eng", false, u"*CHI: 12:30 :a");
         row("mor items keep their colons", u"%mor:\x09" u"pro:sub|I v:aux|be no: .\x0a", u"eng", false, u"%mor: pro:sub|I v:aux|be no");
         row("header label keeps its colon", u"@Comment:\x09" u"she said no:\x0a", u"eng", false, u"@Comment: she said no");
         row("label without tab", u"*MOT-CHI:hm: .\x0a", u"eng", false, u"*MOT-CHI:hm");
         row("line without a label", u"hm: yes", u"eng", false, u"hm yes");
+        // A comma that ends a word on a main tier stands alone, as punctuation.
+        row("comma that ends a word", u"*CHI:\x09" u"okay, where're we going ?\x0a", u"eng", false, u"*CHI: okay , where're we going");
+        row("commas that end a word, commas only, inside a word", u"*CHI:\x09" u"now,, ,, , a,b ,a a,,b .\x0a", u"eng", false, u"*CHI: now , , , , , a,b ,a a,,b");
+        row("comma before the terminator", u"*CHI:\x09" u"going, ?\x0a", u"eng", false, u"*CHI: going ,");
+        row("comma glued to the terminator stays with it", u"*CHI:\x09" u"going,?\x0a", u"eng", false, u"*CHI: going,?");
+        row("comma that a code or a colon left at the end", u"*CHI:\x09" u"baby,@b no:, (be)cause,(.) dog, [/] cat, [*] .\x0a", u"eng", false, u"*CHI: baby , no , because , cat ,");
+        row("comma across white space of any kind", u"*CHI:\x09" u"oh,\u3000now,\x09" u"yes,\x0a", u"eng", false, u"*CHI: oh , now , yes ,");
+        row("comma after a label without tab", u"*CHI:now, ,x\x0a", u"eng", false, u"*CHI:now , ,x");
+        row("comma right after the label", u"*CHI:,\x0a", u"eng", false, u"*CHI:,");
+        row("mor line keeps its commas", u"%mor:\x09" u"n|dog, cm|cm co|oh .\x0a", u"eng", false, u"%mor: n|dog, cm|cm co|oh");
+        row("header keeps its commas", u"@Participants:\x09" u"CHI Target_Child, MOT Mother\x0a", u"eng", false, u"@Participants: CHI Target_Child, MOT Mother");
+        row("line without a label keeps its commas", u"oh, now", u"eng", false, u"oh, now");
         row("up arrow", u"*CHI:\x09" u"\u2191yes no .\x0a", u"eng", false, u"*CHI: yes no");
         row("quotation marks", u"*CHI:\x09" u"he said \u201Cno more\u201D .\x0a", u"eng", false, u"*CHI: he said no more");
         row("quotation marks alone", u"*CHI:\x09" u"\u201C yes \u201D .\x0a", u"fra", false, u"*CHI: yes");
@@ -190,6 +212,30 @@ private slots:
         QCOMPARE(chat::normalize_line(line, lang, use_postcodes), expected);
     }
 
+    // A count that takes the label off a main line first says so: its
+    // commas that end a word stand alone too.
+    void normalize_main_text_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("by_label");
+        QTest::addColumn<QString>("main");
+        QTest::newRow("text without label") << u(u"oh, now,, a,b") << u(u"oh, now,, a,b") << u(u"oh , now , , a,b");
+        QTest::newRow("main tier with its label")
+            << u(u"*CHI:\tnow, .\n") << u(u"*CHI: now ,") << u(u"*CHI: now ,");
+        QTest::newRow("first word of the text") << u(u",, x, .") << u(u",, x,") << u(u", , x ,");
+    }
+    void normalize_main_text()
+    {
+        TestEnv env;
+        QFETCH(QString, line);
+        QFETCH(QString, by_label);
+        QFETCH(QString, main);
+        QCOMPARE(chat::normalize_line(line, "eng"), by_label);
+        QCOMPARE(chat::normalize_line(line, "eng", false, chat::Tier::by_label), by_label);
+        QCOMPARE(chat::normalize_line(line, "eng", false, chat::Tier::main), main);
+        QCOMPARE(chat::normalize_line(line, "eng", true, chat::Tier::main), main);
+    }
+
     // Lines made of the characters that the codes are built of give the same
     // result as the chain applied step by step.
     void normalize_line_random()
@@ -200,7 +246,7 @@ private slots:
                                     u(u"\u201D"), " ", " ", "\t", "\n", "a", "bc", u(u"\u3000"), u(u"\u00a0"), "xxx", "[: x]",
                                     "[/]", "[//]", "[?]", "(.)", "+...", "*CHI:\t", "[<]", "[>]", "[///]",
                                     "[/-]", "[* p:w]", "[x 3]", "<a>", "[<1]", "#", "+a", "a+b", "|",
-                                    "no:", "9:", "%mor:"};
+                                    "no:", "9:", "%mor:", ",", ",", "a,", "::", "no::"};
         quint32 seed = 12345;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
@@ -214,11 +260,12 @@ private slots:
                 line += pieces[int(next() % pieces.size())];
             const QString lang = i % 3 == 0 ? "eng" : "fra";
             const bool postcodes = i % 4 == 1;
-            const QString got = chat::normalize_line(line, lang, postcodes);
-            const QString want = reference_clean(line, postcodes);
-            const QString want_qre = reference_clean(line, postcodes, Engine::QRegularExpression);
+            const chat::Tier tier = i % 5 == 2 ? chat::Tier::main : chat::Tier::by_label;
+            const QString got = chat::normalize_line(line, lang, postcodes, tier);
+            const QString want = reference_clean(line, postcodes, Engine::PyRegex, false, tier);
+            const QString want_qre = reference_clean(line, postcodes, Engine::QRegularExpression, false, tier);
             if ((got != want || got != want_qre) && ++mismatches < 5)
-                qWarning() << line << lang << postcodes << got << want << want_qre;
+                qWarning() << line << lang << postcodes << (tier == chat::Tier::main) << got << want << want_qre;
         }
         QCOMPARE(mismatches, 0);
     }
@@ -235,7 +282,8 @@ private slots:
                                     QString(QChar(0xDC00)), ":@", "@b", "x@", " . ", "<a b>", "[/]", "[//]",
                                     "[?]", "[*]", "[: x]", "&=x", "&~", "(.)", "+...", " [<] ", " [/-] ",
                                     " [///]", "[: a b] ", "<x [/] y>", "[/?]", "#", "##0_5", "+\"/.", "ice+cream",
-                                    "n|+n|a", ":", "o:h", "pro:sub|I", "*CHI:", u(u"\u00e9:")};
+                                    "n|+n|a", ":", "o:h", "pro:sub|I", "*CHI:", u(u"\u00e9:"), ",", "x,",
+                                    ",,", u(u"\U0001F600,"), "o::h"};
         quint32 seed = 777;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
@@ -250,11 +298,13 @@ private slots:
             const QString lang = i % 2 == 0 ? "eng" : "fra";
             const bool postcodes = i % 3 == 1;
             const bool groups_only = i % 4 < 2;
+            const chat::Tier tier = i % 5 == 3 ? chat::Tier::main : chat::Tier::by_label;
             const QString got = groups_only ? chat::resolve_retracings(line)
-                                            : chat::normalize_line(line, lang, postcodes);
-            const QString want = reference_clean(line, postcodes, Engine::PyRegex, groups_only);
+                                            : chat::normalize_line(line, lang, postcodes, tier);
+            const QString want = reference_clean(line, postcodes, Engine::PyRegex, groups_only, tier);
             if (got != want && ++mismatches < 5)
-                qWarning() << line << lang << postcodes << groups_only << got << want;
+                qWarning() << line << lang << postcodes << groups_only << (tier == chat::Tier::main) << got
+                           << want;
         }
         QCOMPARE(mismatches, 0);
     }

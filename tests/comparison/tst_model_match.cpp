@@ -104,6 +104,15 @@ void TestModelMatch::listing_data()
     QTest::newRow("the cleaning of both tiers")
         << QStringLiteral("*CHI:\t<I want> [/] I want [: wanna] cookie@f .\n%pho:\taɪ wɑnt kʊki .\n") << "CHI"
         << 0 << 1 << "" << "" << QStringList{"F", "I", "\t1 aɪ", "cookie", "\t1 kʊki", "want", "\t1 wɑnt"};
+    // A comma that ends a main-tier word stands alone, as its %mor item
+    // "cm|cm" does, so the two tiers pair word for word, either way round.
+    const QString commas = QStringLiteral("*CHI:\tokay, more .\n%mor:\tco|okay cm|cm qn|more .\n");
+    QTest::newRow("a comma that ends a word, main against %mor")
+        << commas << "CHI" << 0 << 2 << "" << ""
+        << QStringList{"F", ",", "\t1 cm|cm", "more", "\t1 qn|more", "okay", "\t1 co|okay"};
+    QTest::newRow("a comma that ends a word, %mor against main")
+        << commas << "CHI" << 2 << 0 << "" << ""
+        << QStringList{"F", "cm|cm", "\t1 ,", "co|okay", "\t1 okay", "qn|more", "\t1 more"};
     // An English main tier keeps the words of an overlap group and drops a
     // retraced word, so it pairs word for word with its %pho.
     QTest::newRow("groups and retracings of the main tier")

@@ -47,6 +47,8 @@ void TestDiversityWords::tokens_data()
     QTest::newRow("words: the main line") << "*CHI:\tI want it ." << Use::words << chi << QStringList{"I want it "};
     QTest::newRow("words: markers, non-words and a comma go")
         << "*CHI:\t, dog xxx yyy www 0is &-uh *x -x $x cat ." << Use::words << chi << QStringList{"dog cat "};
+    QTest::newRow("words: a comma that ends a word goes, one inside a word stays")
+        << "*CHI:\tokay, now,, a,b ." << Use::words << chi << QStringList{"okay now a,b "};
     QTest::newRow("words: punctuation and quotation marks go")
         << QString::fromUtf16(u"*CHI:\t\u201Cyes\u201D , he said \u2021 ok (...) \u201E .") << Use::words << chi
         << QStringList{"yes he said ok "};

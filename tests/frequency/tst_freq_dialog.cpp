@@ -123,6 +123,8 @@ private slots:
     void joins_and_verb_categories_data();
     void joins_and_verb_categories();
     void groups_and_retracings();
+    void commas_that_end_a_word_data();
+    void commas_that_end_a_word();
 };
 
 void TestFreqDialog::form_layout()
@@ -1076,5 +1078,43 @@ void TestFreqDialog::joins_and_verb_categories()
     QVERIFY(ui::shown_messages().isEmpty());
 }
 
+// A comma that ends a word is punctuation: "now," is the word "now", "oh,"
+// the word "oh", and a verb paired with its spoken word takes "sit", not
+// "sit,".
+void TestFreqDialog::commas_that_end_a_word_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("speaker");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("ttr");
+    QTest::newRow("words, all")
+        << "words" << 7
+        << QStringList{"now: 2", "oh: 2",    "I: 1",  "going: 1", "here: 1", "it: 1",      "more: 1",
+                       "no: 1",  "okay: 1",  "sit: 1", "want: 1", "we: 1",   "where're: 1"}
+        << "Type/token ratio (TTR) = 13 / 15 = 0.8666666666666667";
+    QTest::newRow("morphemes, father")
+        << "morphemes" << 2
+        << QStringList{"be: 1", "go: 1", "here: 1", "now: 1", "oh: 1", "okay: 1", "sit: 1", "we: 1", "where: 1"}
+        << "Type/token ratio (TTR) = 9 / 9 = 1.0";
+}
+
+void TestFreqDialog::commas_that_end_a_word()
+{
+    TestEnv env;
+    QFETCH(QString, mode);
+    QFETCH(int, speaker);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, ttr);
+    Rig rig;
+    const QString path = copy_fixture(env, "cleanup_commas_eng.cha");
+    rig.choose_files({path});
+    (mode == "words" ? rig.form.words_button : rig.form.morph_button)->setChecked(true);
+    rig.form.tier_combo->setCurrentIndex(speaker);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), listed(path, entries, ttr) + summary(entries));
+    QVERIFY(ui::shown_messages().isEmpty());
+}
+
 QTEST_MAIN(TestFreqDialog)
 #include "tst_freq_dialog.moc"
+

@@ -138,6 +138,17 @@ void TestLengthTables::tables_data()
         << "utt" << file_lines("*CHI:\tice+cream ice_cream choo+choo_train .\n") << false << ""
         << QStringList{"lengths:     1     2     3     4     5     6     7  Mean",
                        "*CHI         0     0     0     0     0     0     1   7.0"};
+    // The "+" after the "&" of a fragment joins no compound; every colon of
+    // a lengthening goes; a comma that ends a word is no character of it.
+    QTest::newRow("a fragment is one word (utterances)")
+        << "utt" << file_lines("*CHI:\t&+uh I want it .\n") << false << ""
+        << QStringList{"lengths:     1     2     3     4  Mean", "*CHI         0     0     0     1   4.0"};
+    QTest::newRow("a fragment is one word, a compound two, no:: is no (words)")
+        << "word" << file_lines("*CHI:\t&+uh no:: ice+cream a&+b .\n") << false << ""
+        << QStringList{"lengths:     1     2     3     4     5  Mean", "*CHI         1     2     1     1     1  2.83"};
+    QTest::newRow("a comma that ends a word is punctuation (words)")
+        << "word" << file_lines("*CHI:\tokay, now,, a,b .\n") << false << ""
+        << QStringList{"lengths:     1     2     3     4  Mean", "*CHI         0     0     2     1  3.33"};
     // A speaker with no word left has no row and does not widen the table.
     QTest::newRow("a speaker entry without counts")
         << "word" << file_lines("*CHI:\txxx .\n*MOT:\thi .\n") << false << ""

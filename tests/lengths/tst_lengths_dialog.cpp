@@ -95,6 +95,7 @@ private slots:
     void file_list();
     void three_transcripts();
     void every_speaker_and_compounds();
+    void fragments_lengthening_and_commas();
     void groups_and_retracings_data();
     void groups_and_retracings();
     void result_file();
@@ -283,6 +284,32 @@ void TestLengthsDialog::every_speaker_and_compounds()
          "*CHI         0     0     0     0     0     0     0     0     0     1  10.0",
          "*SIS1         0     0     0     1     0     0     0     0     0     0   4.0",
          "*MOT-CHI         1     0     0     0     0     0     0     0     0     0   1.0"});
+    QCOMPARE(rig.console(), as_paragraphs(expected));
+}
+
+// A fragment "&+uh" is one word of 4 characters, "no::" the word "no", and a
+// comma that ends a word ("okay,", "now,") is punctuation, in every table.
+void TestLengthsDialog::fragments_lengthening_and_commas()
+{
+    TestEnv env;
+    Rig rig;
+    const QString path = copy_fixture(env, "cleanup_commas_eng.cha");
+    rig.choose_files({path});
+    QVERIFY(rig.go());
+    const QStringList expected = block(
+        {"lengths:     1     2     3     4     5     6     7     8  Mean",
+         "*FAT         0     2     2     2     1     0     0     1  3.88",
+         "*CHI         1     3     1     3     0     0     0     0  2.75"},
+        {"lengths:     1     2     3     4     5  Mean",
+         "*FAT         0     0     0     2     0   4.0",
+         "*CHI         0     0     1     0     1   4.0"},
+        {"lengths:     1     2  Mean",
+         "*FAT         0     1   2.0",
+         "*CHI         0     1   2.0"},
+        path,
+        {"lengths:     1     2     3     4     5     6     7     8  Mean",
+         "*FAT         0     0     0     0     0     0     0     1   8.0",
+         "*CHI         0     0     0     0     0     0     0     1   8.0"});
     QCOMPARE(rig.console(), as_paragraphs(expected));
 }
 

@@ -232,6 +232,9 @@ void TestMaxCount::words_data()
     QTest::newRow("the prefix and a lone comma are no words")
         << "*CHI:\ta , b .\n" << "CHI" << qint64(5) << true << true
         << QStringList{"\"a\" (1 characters)", "\"b\" (1 characters)"};
+    QTest::newRow("a comma that ends a word is none of its characters; a lengthening is none")
+        << "*CHI:\tokay, oh, no:: a,b .\n" << "CHI" << qint64(5) << true << true
+        << QStringList{"\"no\" (2 characters)", "\"a,b\" (3 characters)", "\"okay\" (4 characters)"};
     QTest::newRow("punctuation is no word; quotation marks go")
         << QStringLiteral("*CHI:\t\u201Chello\u201D \u2021 a (...) \u201E ok .\n") << "CHI" << qint64(5) << true
         << true << QStringList{"\"a\" (1 characters)", "\"ok\" (2 characters)", "\"hello\" (5 characters)"};

@@ -244,6 +244,11 @@ void TestMluDialog::clean_up_rules_data()
                                                       << "Utterances: 2, Words: 7, MLU: 3.5, Std dev: 0.707";
     QTest::newRow("compounds and lengthening, morphemes") << "cleanup_eng.cha" << false << 0
                                                           << "Utterances: 2, Morphemes: 8, MLU: 4.0, Std dev: 0.0";
+    // "oh," is the communicator "oh" and a comma, "now," the word "now".
+    QTest::newRow("commas that end a word, father, words") << "cleanup_commas_eng.cha" << true << 2
+                                                          << "Utterances: 2, Words: 7, MLU: 3.5, Std dev: 0.707";
+    QTest::newRow("commas that end a word, child, words") << "cleanup_commas_eng.cha" << true << 0
+                                                         << "Utterances: 2, Words: 6, MLU: 3.0, Std dev: 1.414";
     QTest::newRow("all speakers, words") << "cleanup_eng.cha" << true << 7
                                          << "Utterances: 4, Words: 10, MLU: 2.5, Std dev: 1.291";
     QTest::newRow("all speakers, morphemes") << "cleanup_eng.cha" << false << 7

@@ -24,9 +24,14 @@ namespace chat {
 // "+^", "++"; a "+" inside a word joins a compound, "ice+cream", and stays),
 // media bullets, pauses ("(.)" and the words that begin with "#": "#",
 // "##", "#0_5"), parentheses, special-form markers and the lengthening
-// colons (a colon right after a letter: "no:" is "no", "o:h" is "oh"; the
-// tier label and a word with a "|", such as "pro:sub|I", keep theirs), then
-// trims the white space and collapses every run of it into one blank. The
+// colons (a run of colons right after a letter: "no:" and "no::" are "no",
+// "o:h" is "oh"; the tier label and a word with a "|", such as
+// "pro:sub|I", keep theirs), then trims the white space and collapses every
+// run of it into one blank. On a main tier a comma that ends a word stands
+// alone, as punctuation ("now," is "now ,"; each comma of a run that ends
+// a word does, "now,," is "now , ,", and so do those after the first of a
+// word of commas only, ",," is ", ,"); a comma inside a word stays ("a,b"),
+// and a dependent tier keeps its commas as they are. The
 // tier prefix stays ("*CHI: ..."); the result has no line feed. With `use_postcodes`, a
 // word followed by a replacement "[: ...]" gives way to the replacement's
 // words; otherwise the replacement goes and the word stays. The marks
@@ -34,7 +39,17 @@ namespace chat {
 // go from the words they touch. `lang` is the language code of the
 // transcript; every language is cleaned by the same rules, so the words
 // that the main tier keeps are those that its %mor tier has items for.
-QString normalize_line(const QString &line, const QString &lang, bool use_postcodes = false);
+// `tier` tells whether the line is a main tier's (see Tier).
+enum class Tier {
+    // The line's own label tells: "*CHI:" opens a main tier; "%mor:", a
+    // header "@...:" or no label at all, another line.
+    by_label,
+    // The text of a main tier, with or without its label: for the counts
+    // that take the label off before the clean-up.
+    main,
+};
+QString normalize_line(const QString &line, const QString &lang, bool use_postcodes = false,
+                       Tier tier = Tier::by_label);
 
 // The first step of normalize_line, for counts that remove the bracketed
 // codes their own way: the words as said. A word or an angle-bracket group

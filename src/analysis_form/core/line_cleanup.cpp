@@ -15,9 +15,11 @@ namespace chat {
 // The clean-up is a fixed chain of substitutions (each written below as the
 // regular expression it stands for, with Python's meanings). Each step is a
 // pass over the line in place: every step only drops text or keeps part of
-// what it matched, so the line never grows and is copied once. Like a search
-// with the expression, each pass looks for the leftmost match, replaces it
-// and goes on after it; no step's expression can match an empty text.
+// what it matched, so the line never grows and is copied once. Only the last
+// step, on a main tier, puts a blank before each comma that ends a word, once
+// the white space is collapsed. Like a search with the expression, each pass
+// looks for the leftmost match, replaces it and goes on after it; no step's
+// expression can match an empty text.
 namespace {
 
 using Ch = char16_t;
@@ -485,10 +487,10 @@ qsizetype label_end(const Ch *s, qsizetype n)
     return i < n && s[i] == u':' ? i + 1 : 0;
 }
 
-// CHAT's lengthening: a colon right after a letter (a code point that
-// str.isalpha() holds for) is no part of the word: "no:" is "no", "o:h" is
-// "oh". The tier label keeps its colon, and so does every word that holds a
-// "|", a %mor item such as "pro:sub|I" or "v:aux|be".
+// CHAT's lengthening: a run of colons right after a letter (a code point
+// that str.isalpha() holds for) is no part of the word: "no:" and "no::" are
+// "no", "o:h" is "oh". The tier label keeps its colon, and so does every word
+// that holds a "|", a %mor item such as "pro:sub|I" or "v:aux|be".
 void drop_lengthening(Line &l)
 {
     Pass p(l);
@@ -516,14 +518,21 @@ void drop_lengthening(Line &l)
             // Each drop moves only text before it, so the character before
             // a later colon of the word is still in its place.
             for (qsizetype c = i; c < e; ++c) {
-                if (s[c] != u':' || c == a)
+                if (s[c] != u':')
                     continue;
-                const Ch prev = s[c - 1];
-                const bool letter = QChar::isLowSurrogate(prev) && c - 1 > a && QChar::isHighSurrogate(s[c - 2])
-                                        ? QChar::isLetter(QChar::surrogateToUcs4(s[c - 2], prev))
-                                        : QChar::isLetter(char32_t(prev));
-                if (letter)
-                    p.drop(c, c + 1);
+                qsizetype run = c + 1;
+                while (run < e && s[run] == u':')
+                    ++run;
+                if (c > a) {
+                    const Ch prev = s[c - 1];
+                    const bool letter = QChar::isLowSurrogate(prev) && c - 1 > a
+                            && QChar::isHighSurrogate(s[c - 2])
+                        ? QChar::isLetter(QChar::surrogateToUcs4(s[c - 2], prev))
+                        : QChar::isLetter(char32_t(prev));
+                    if (letter)
+                        p.drop(c, run);
+                }
+                c = run - 1; // a colon of the run follows no letter
             }
         }
         i = e;
@@ -616,6 +625,61 @@ void drop_special_forms(Line &l)
     p.finish();
 }
 
+// A main tier's comma that ends a word, on a collapsed line (single blanks,
+// none at either end) whose words begin at `from`: "(?<=\S),(?=,*(?!\S))"
+// by " ,". Every comma of the run of commas that ends a word gets a blank
+// before it, but the word's first character: "now," is "now ,", "now,,"
+// "now , ,", ",," ", ,"; "a,b" and ",a" stay. Calls `f` with the position
+// of each such comma, from left to right.
+template <typename F>
+void for_each_word_end_comma(const Ch *s, qsizetype n, qsizetype from, F f)
+{
+    qsizetype i = from;
+    for (;;) {
+        while (i < n && s[i] != u',')
+            ++i;
+        if (i == n)
+            return;
+        qsizetype run = i + 1;
+        while (run < n && s[run] == u',')
+            ++run;
+        if (run == n || s[run] == u' ') {
+            for (qsizetype c = i == from || s[i - 1] == u' ' ? i + 1 : i; c < run; ++c)
+                f(c);
+        }
+        i = run;
+    }
+}
+
+// The main tier's commas that end a word stand alone (see above). The line
+// grows by one blank for each; a line without one is left as it is.
+void split_word_end_commas(QString &out, qsizetype from)
+{
+    const qsizetype n = out.size();
+    qsizetype blanks = 0;
+    for_each_word_end_comma(reinterpret_cast<const Ch *>(out.constData()), n, from,
+                            [&blanks](qsizetype) { ++blanks; });
+    if (blanks == 0)
+        return;
+    // The line moves to the end of the grown text and is copied back to its
+    // start with the blanks put in: what is written stays before what is
+    // still to be read. The copy that the clean-up works on holds the line
+    // as read, so it has room as a rule.
+    out.resize(n + blanks);
+    Ch *g = reinterpret_cast<Ch *>(out.data());
+    std::memmove(g + blanks, g, size_t(n) * sizeof(Ch));
+    const Ch *s = g + blanks;
+    qsizetype kept = 0;
+    qsizetype written = 0;
+    for_each_word_end_comma(s, n, from, [&](qsizetype c) {
+        std::memmove(g + written, s + kept, size_t(c - kept) * sizeof(Ch));
+        written += c - kept;
+        g[written++] = u' ';
+        kept = c;
+    });
+    std::memmove(g + written, s + kept, size_t(n - kept) * sizeof(Ch));
+}
+
 // Trims white space at both ends and turns every run of it into one blank.
 void collapse_space(Line &l)
 {
@@ -650,7 +714,7 @@ enum Mark : unsigned {
     MARKS = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
     AT = 1u << 15, LINE_END = 1u << 16, HASH = 1u << 17,
     // A colon after the tier label: one that may mark a lengthening.
-    LATER_COLON = 1u << 18,
+    LATER_COLON = 1u << 18, COMMA = 1u << 19,
 };
 
 // The mark of each ASCII character (0 for most).
@@ -660,7 +724,7 @@ constexpr std::array<uint32_t, 128> ascii_marks()
     t['['] = LBRACKET; t[':'] = COLON; t['<'] = LANGLE; t['>'] = RANGLE; t['/'] = SLASH;
     t['&'] = AMP; t['.'] = DOT; t['?'] = QUESTION; t['!'] = BANG; t['+'] = PLUS;
     t[0x15] = BULLET; t['('] = LPAREN; t[')'] = RPAREN; t['='] = EQUALS; t['@'] = AT;
-    t['\n'] = LINE_END; t['#'] = HASH; t[':'] = COLON | LATER_COLON;
+    t['\n'] = LINE_END; t['#'] = HASH; t[':'] = COLON | LATER_COLON; t[','] = COMMA;
     return t;
 }
 
@@ -701,7 +765,7 @@ void resolve_groups(Line &l, unsigned m)
 // Every step only removes text or keeps part of its match in the match's
 // place, so a character that the line lacks never appears later: a step that
 // needs a character the line lacks cannot match and is skipped.
-QString clean_line(const QString &line, bool use_postcodes_)
+QString clean_line(const QString &line, bool use_postcodes_, Tier tier)
 {
     QString out = line;
     Line l{reinterpret_cast<Ch *>(out.data()), out.size()};
@@ -754,8 +818,20 @@ QString clean_line(const QString &line, bool use_postcodes_)
         if (any(LATER_COLON))
             drop_lengthening(l);
     }
+    // Where the words of a main tier begin, after its label (which the
+    // collapse of white space leaves in its place), or -1 on another line.
+    qsizetype words_from = -1;
+    if (m & COMMA) {
+        const qsizetype label = label_end(l.s, l.n);
+        if (tier == Tier::main)
+            words_from = label;
+        else if (label > 0 && l.s[0] == u'*')
+            words_from = label;
+    }
     collapse_space(l);
     out.truncate(l.n);
+    if (words_from >= 0)
+        split_word_end_commas(out, words_from);
     return out;
 }
 
@@ -763,9 +839,9 @@ QString clean_line(const QString &line, bool use_postcodes_)
 
 // No step depends on the language any more: every language takes the same
 // rules for groups and retracings.
-QString normalize_line(const QString &line, const QString & /*lang*/, bool use_postcodes)
+QString normalize_line(const QString &line, const QString & /*lang*/, bool use_postcodes, Tier tier)
 {
-    return clean_line(line, use_postcodes);
+    return clean_line(line, use_postcodes, tier);
 }
 
 QString resolve_retracings(const QString &line)

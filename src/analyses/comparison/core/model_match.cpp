@@ -13,14 +13,16 @@ namespace model {
 namespace {
 
 // One side of the comparison: the tier's pattern, the label that the words
-// are taken after and the side's filter.
+// are taken after, whether it is the main tier, and the side's filter.
 struct Side {
     PyRegex tier;
     PyRegex label;
+    chat::Tier kind;
     std::unique_ptr<PyRegex> filter; // null when the "Match:" text is blank
 
-    Side(const QString &pattern, const QString &typed)
-        : tier(pattern), label(pattern + QStringLiteral(":\\s+"))
+    Side(const QString &pattern, bool main, const QString &typed)
+        : tier(pattern), label(pattern + QStringLiteral(":\\s+")),
+          kind(main ? chat::Tier::main : chat::Tier::by_label)
     {
         const QString text = pystr::strip(typed);
         if (!text.isEmpty())
@@ -34,7 +36,7 @@ struct Side {
         QString s = pystr::strip(line);
         if (const PyMatch m = label.match(s))
             s = s.mid(m.end());
-        const QString clean = chat::normalize_line(s, lang);
+        const QString clean = chat::normalize_line(s, lang, false, kind);
         if (clean.isEmpty())
             return {QString(QLatin1String(""))};
         return pystr::split(clean);
@@ -81,8 +83,8 @@ std::optional<QString> match_error(const QString &typed)
 Pairs match(const QStringList &lines, const Options &o, const QString &lang)
 {
     const PyRegex main_pat(QStringLiteral("^\\*") + o.speaker, /*ignore_case=*/true);
-    const Side base(tier_pattern(o.base, o.speaker), o.base_match);
-    const Side comp(tier_pattern(o.comparison, o.speaker), o.comparison_match);
+    const Side base(tier_pattern(o.base, o.speaker), o.base == 0, o.base_match);
+    const Side comp(tier_pattern(o.comparison, o.speaker), o.comparison == 0, o.comparison_match);
 
     Pairs mod_comp;
     bool in_tier = false;

@@ -178,7 +178,7 @@ WordList get_words(const QStringList &lines, const QString &main_tier, Use use, 
                 watch->utterance();
             if (!words_mode) {
                 const QString rest = sub_tier_pat.sub(QString(), tier_pat.sub(QString(), line));
-                main_words = pieces_of(chat::normalize_line(rest, lang, true));
+                main_words = pieces_of(chat::normalize_line(rest, lang, true, chat::Tier::main));
                 main_words.removeIf([](const QString &w) { return chat::is_unint_word(w); });
             }
         }
@@ -197,7 +197,8 @@ WordList get_words(const QStringList &lines, const QString &main_tier, Use use, 
             }
             if (watch)
                 watch->tier();
-            now = chat::normalize_line(rest, lang, use_postcodes);
+            now = chat::normalize_line(rest, lang, use_postcodes,
+                                       words_mode ? chat::Tier::main : chat::Tier::by_label);
             const QStringList pieces = pieces_of(now);
             QStringList good;
             if (words_mode) {

@@ -100,17 +100,25 @@ QString clean_main_line(const QString &line, const QString &speaker, const QStri
     // nothing after it, or before another word) is no word. A label glued
     // to a word ("*CHI:word") stays part of that word: only white space
     // after the colon takes the label off.
-    QString cleaned = chat::normalize_line(rest, lang);
+    QString cleaned = chat::normalize_line(rest, lang, false, chat::Tier::main);
     if (cleaned.startsWith(label) && (cleaned.size() == label.size() || cleaned.at(label.size()) == u' '))
         cleaned.remove(0, std::min(cleaned.size(), label.size() + 1));
     return cleaned;
 }
 
+// A "+" at `i` that joins no compound: the one right after the "&" that
+// begins a word marks a fragment ("&+uh").
+bool marks_fragment(QStringView text, qsizetype i)
+{
+    return i >= 1 && text[i - 1] == u'&' && (i == 1 || text[i - 2] == u' ');
+}
+
 // Calls `f` with each word of a cleaned main line: the pieces between every
 // blank, underscore and "+" (the clean-up leaves a "+" only inside a word,
-// where it joins a compound), empty pieces included, of the tokens that are not
-// CHAT punctuation (a line of punctuation alone has one empty word). Gives
-// the number of words.
+// where it joins a compound, or after the "&" of a fragment, which stays one
+// word: "&+uh"), empty pieces included, of the tokens that are not CHAT
+// punctuation (a line of punctuation alone has one empty word). Gives the
+// number of words.
 template <typename F>
 qsizetype for_each_line_word(const QString &cleaned, bool unint, F f)
 {
@@ -124,7 +132,7 @@ qsizetype for_each_line_word(const QString &cleaned, bool unint, F f)
         return 1;
     }
     qsizetype count = 0;
-    pystr::for_each_piece(text, u" _+", [&](QStringView word) {
+    auto piece = [&](QStringView word) {
         // Punctuation is a whole token, between blanks or the line's ends.
         if (chat::is_punctuation(word)) {
             const qsizetype at = word.data() - text.data();
@@ -134,7 +142,16 @@ qsizetype for_each_line_word(const QString &cleaned, bool unint, F f)
         }
         f(word);
         ++count;
-    });
+    };
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u' ' || c == u'_' || (c == u'+' && !marks_fragment(text, i))) {
+            piece(text.sliced(from, i - from));
+            from = i + 1;
+        }
+    }
+    piece(text.sliced(from));
     if (count == 0) {
         f(QStringView());
         return 1;

@@ -177,7 +177,8 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
     bool main_cleaned = false;
     auto cleaned_main = [&]() -> const QString & {
         if (!main_cleaned) {
-            main_line = chat::normalize_line(prefix.sub(QString(), pystr::strip(main_raw)), lang);
+            main_line = chat::normalize_line(prefix.sub(QString(), pystr::strip(main_raw)), lang, false,
+                                             chat::Tier::main);
             main_cleaned = true;
         }
         return main_line;
