@@ -14,6 +14,8 @@ private slots:
     void older_codes_data();
     void older_codes();
     void older_codes_without_copy();
+    void part_beginning_data();
+    void part_beginning();
     void verb_subcategory_data();
     void verb_subcategory();
 };
@@ -49,6 +51,12 @@ void TestMorItems::parts()
     });
     QCOMPARE(out.join(u' '), expected);
     QCOMPARE(chat::split_mor_items(text).size(), out.size());
+    // Each part, and no text inside one, begins a part.
+    for (const QString &part : std::as_const(out)) {
+        const QString bare = part.startsWith(u'~') || part.startsWith(u'$') ? part.mid(1) : part;
+        if (!bare.isEmpty())
+            QVERIFY(chat::has_part_beginning(text, bare));
+    }
 }
 
 void TestMorItems::older_codes_data()
@@ -88,6 +96,26 @@ void TestMorItems::older_codes_without_copy()
 {
     const QString text = QStringLiteral("pro:sub|I v|want n|cookie-PL");
     QCOMPARE(chat::older_english_codes(text).constData(), text.constData());
+}
+
+void TestMorItems::part_beginning_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("a clitic") << "n:prop|Mommy~poss|s" << true;
+    QTest::newRow("an item of its own") << "n|hat poss|s" << true;
+    QTest::newRow("the text's start") << "poss|s" << true;
+    QTest::newRow("after an elision") << "x$poss|s" << true;
+    QTest::newRow("inside a category") << "det:poss|my pro:poss|mine pro:poss:det|your" << false;
+    QTest::newRow("a later one at a part's start") << "det:poss|my~poss|s" << true;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void TestMorItems::part_beginning()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    QCOMPARE(chat::has_part_beginning(text, u"poss|"), expected);
 }
 
 void TestMorItems::verb_subcategory_data()

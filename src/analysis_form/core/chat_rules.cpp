@@ -1,4 +1,5 @@
 #include "chat_rules.h"
+#include "mor_items.h"
 
 #include "numfmt.h"
 #include "pyregex.h"
@@ -549,7 +550,6 @@ QString drop_mor_glosses(const QString &text)
 {
     if (!text.contains(u'='))
         return text;
-    auto ends_item = [](QChar c) { return pystr::is_space(char32_t(c.unicode())) || c == u'~' || c == u'$'; };
     QString out;
     out.reserve(text.size());
     bool bar = false; // a "|" stands earlier in the current item
@@ -557,11 +557,11 @@ QString drop_mor_glosses(const QString &text)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c == u'=' && bar) {
-            while (i + 1 < n && !ends_item(text[i + 1]))
+            while (i + 1 < n && !ends_mor_part(text[i + 1]))
                 ++i;
             continue;
         }
-        if (ends_item(c))
+        if (ends_mor_part(c))
             bar = false;
         else if (c == u'|')
             bar = true;

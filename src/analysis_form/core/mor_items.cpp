@@ -18,12 +18,12 @@ const std::array<CodePair, 6> &later_english_codes()
     return pairs;
 }
 
-namespace {
-
-bool ends_part(QChar c)
+bool ends_mor_part(QChar c)
 {
     return c == u'~' || c == u'$' || pystr::is_space(c);
 }
+
+namespace {
 
 bool is_ascii_alnum(QChar c)
 {
@@ -31,33 +31,33 @@ bool is_ascii_alnum(QChar c)
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
 }
 
-// The pair whose later code stands at `at` of `text`, or null.
+bool code_ends(QStringView text, qsizetype end, CodePair::Kind kind)
+{
+    if (kind == CodePair::Kind::category || end == text.size())
+        return true;
+    return kind == CodePair::Kind::feature ? !is_ascii_alnum(text[end]) : ends_mor_part(text[end]);
+}
+
+// The pair whose later code stands at `at` of `text`, or null. Asked of
+// every character of a tier: most begin no code, and are told so by
+// themselves or the one after them.
 const CodePair *later_code_at(QStringView text, qsizetype at)
 {
-    const QChar c = text[at];
-    const bool part_start = at == 0 || ends_part(text[at - 1]);
-    // Most characters begin no code.
-    if (c != u'-' && c != u'&' && !(part_start && (c == u'd' || c == u'v')))
+    const char16_t c = text[at].unicode();
+    const bool feature = c == u'-' || c == u'&';
+    if (feature) {
+        if (at + 1 == text.size() || text[at + 1] != u'P')
+            return nullptr;
+    } else if (c != u'd' && c != u'v') {
         return nullptr;
+    } else if (at > 0 && !ends_mor_part(text[at - 1])) {
+        return nullptr; // an item, or a category, begins a part
+    }
     const QStringView rest = text.sliced(at);
     for (const CodePair &pair : later_english_codes()) {
-        if (!rest.startsWith(pair.later))
-            continue;
-        const qsizetype end = pair.later.size();
-        switch (pair.kind) {
-        case CodePair::Kind::feature:
-            if (end == rest.size() || !is_ascii_alnum(rest[end]))
-                return &pair;
-            break;
-        case CodePair::Kind::item:
-            if (part_start && (end == rest.size() || ends_part(rest[end])))
-                return &pair;
-            break;
-        case CodePair::Kind::category:
-            if (part_start)
-                return &pair;
-            break;
-        }
+        if ((pair.kind == CodePair::Kind::feature) == feature && rest.startsWith(pair.later)
+            && code_ends(rest, pair.later.size(), pair.kind))
+            return &pair;
     }
     return nullptr;
 }
@@ -83,6 +83,15 @@ QString older_english_codes(const QString &text)
         return text;
     out += QStringView(text).sliced(copied);
     return out;
+}
+
+bool has_part_beginning(QStringView text, QStringView head)
+{
+    for (qsizetype at = text.indexOf(head); at >= 0; at = text.indexOf(head, at + 1)) {
+        if (at == 0 || is_part_break(text[at - 1]))
+            return true;
+    }
+    return false;
 }
 
 QStringList split_mor_items(QStringView text)

@@ -36,6 +36,17 @@ struct MorPart {
     bool takes_place() const { return join != MorJoin::clitic; }
 };
 
+// The characters between two parts of a %mor text: the blank between two
+// items, and the joins "~" and "$" inside one.
+inline bool is_part_break(QChar c)
+{
+    return c == u' ' || c == u'~' || c == u'$';
+}
+
+// A character that ends a part of an item where the text may hold any
+// white space (a joined line's line feeds): white space, "~" or "$".
+bool ends_mor_part(QChar c);
+
 // Calls f(MorPart) for each part of a %mor text, split at every blank, "~"
 // and "$", in order; empty parts included ("" gives one empty part, "a~"
 // gives "a" and an empty clitic).
@@ -46,7 +57,7 @@ void for_each_mor_part(QStringView text, F &&f)
     MorJoin join = MorJoin::none;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c != u' ' && c != u'~' && c != u'$')
+        if (!is_part_break(c))
             continue;
         f(MorPart{text.sliced(from, i - from), join});
         join = c == u'~' ? MorJoin::clitic : c == u'$' ? MorJoin::elision : MorJoin::none;
@@ -54,6 +65,10 @@ void for_each_mor_part(QStringView text, F &&f)
     }
     f(MorPart{text.sliced(from), join});
 }
+
+// Some part of a %mor text begins with `head` ("poss|" in
+// "n:prop|Mommy~poss|s", not in "det:poss|my").
+bool has_part_beginning(QStringView text, QStringView head);
 
 // The parts of a %mor text (for_each_mor_part), as texts.
 QStringList split_mor_items(QStringView text);

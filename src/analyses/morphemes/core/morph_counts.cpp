@@ -95,9 +95,7 @@ bool is_possessive(const QString &t)
 {
     if (t.contains(u"-POSS"))
         return true;
-    bool poss = false;
-    chat::for_each_mor_part(t, [&poss](chat::MorPart part) { poss = poss || part.text.startsWith(u"poss|"); });
-    return poss;
+    return chat::has_part_beginning(t, u"poss|");
 }
 
 void count_eng_token(const QString &t, EngCounts &c)
