@@ -46,7 +46,12 @@ const CodePair *later_code_at(QStringView text, qsizetype at)
     const char16_t c = text[at].unicode();
     const bool feature = c == u'-' || c == u'&';
     if (feature) {
-        if (at + 1 == text.size() || text[at + 1] != u'P')
+        // "-PRO", "-PER", "&PER": not the older "-PL", "-PAST", "-PRESP".
+        if (text.size() - at < 4 || text[at + 1] != u'P')
+            return nullptr;
+        const char16_t c2 = text[at + 2].unicode();
+        const char16_t c3 = text[at + 3].unicode();
+        if (!((c2 == u'R' && c3 == u'O') || (c2 == u'E' && c3 == u'R')))
             return nullptr;
     } else if (c != u'd' && c != u'v') {
         return nullptr;
