@@ -73,7 +73,14 @@ QString older_english_codes(const QString &text)
 {
     QString out;
     qsizetype copied = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar *s = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        // The characters that a later code begins with, "-", "&", "d" and
+        // "v", all lie below "w".
+        const char16_t c = s[i].unicode();
+        if (c >= u'w' || !(c == u'-' || c == u'&' || c == u'd' || c == u'v'))
+            continue;
         const CodePair *pair = later_code_at(text, i);
         if (!pair)
             continue;
