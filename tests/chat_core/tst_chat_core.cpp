@@ -27,6 +27,11 @@ QString u(const char16_t *s)
 
 enum class Engine { PyRegex, QRegularExpression };
 
+// The marks that go from the words they touch, as a character class.
+#define MARKS u"\u2039\u203A\u201C\u201D\u2191\u2192\u2193\u2197\u2198\u21BB\u21D7\u21D8" \
+              u"\u2206\u2207\u222C\u222E\u2248\u224B\u2308\u2309\u230A\u230B\u25C9\u2581\u2594" \
+              u"\u263A\u264B\u00B0"
+
 // The clean-up written out step by step, every pattern applied to every line,
 // through PyRegex or through QRegularExpression; `groups_only`: its first
 // steps alone, the groups and retracings.
@@ -38,17 +43,25 @@ QString reference_clean(const QString &line, bool use_postcodes, Engine engine =
         const char16_t *repl;
     };
     // A code stays; a word or group retraced, with the codes up to its
-    // retracing code, goes; any other angle bracket goes.
-    static const Step groups[] = {
-        {uR"((\[[^\]]*\])|(?:<(?:[^<>\[]|\[[^\]]*\])*>|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]|[<>])",
-         uR"(\1)"}};
+    // retracing code, goes; any other angle bracket goes. A group holds
+    // groups of its own, nested here as deep as a test line can hold them.
+    static const QString group = [] {
+        QString g = QStringLiteral(R"(<(?:[^<>\[]|\[[^\]]*\])*>)");
+        for (int depth = 0; depth < 24; ++depth)
+            g = QStringLiteral(R"(<(?:[^<>\[]|\[[^\]]*\]|)") + g + QStringLiteral(")*>");
+        return g;
+    }();
+    static const QString groups_pattern = QStringLiteral(R"((\[[^\]]*\])|(?:)") + group
+        + QStringLiteral(R"(|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]|[<>])");
+    static const Step groups[] = {{reinterpret_cast<const char16_t *>(groups_pattern.utf16()), uR"(\1)"}};
     static const Step postcode_use[] = {{uR"([^\s]+\s+\[:([^\]]*)\])", uR"(\1)"}};
     static const Step postcode_drop[] = {{uR"(\[:[^\]]*\])", u""}};
-    static const Step rest[] = {{uR"(&[~=][^\s]*)", u""},         {uR"(\[[^\]]*\])", u""},
-                                {uR"(\s+[\.\?!]\s*$)", u""},      {uR"(\s+\+\.\.\.\s*$)", u""},
+    static const Step codes[] = {{uR"(&[~=][^\s]*)", u""}, {uR"(\[[^\]]*\])", u""}};
+    static const Step rest[] = {{uR"(\s+[\.\?!]\s*$)", u""},      {uR"(\s+\+\.\.\.\s*$)", u""},
                                 {uR"(\s+[\.\?!]\s*.*\s*$)", u""}, {uR"((?<!\S)\+\S*)", u""},
-                                {u"[\u2039\u203A\u2191\u201C\u201D]", u""}, {uR"(\x15.*)", u""},
-                                {uR"(\(\.\))", u""},              {uR"((?<!\S)#\S*)", u""},
+                                {u"[" MARKS u"]", u""},         {u"(?<!\\S)\u2219\\S*", u""},
+                                {uR"(\x15.*)", u""},
+                                {uR"(\((?:[0-9]+:)?[0-9]*\.[0-9]*\))", u""}, {uR"((?<!\S)#\S*)", u""},
                                 {uR"(\)|\()", u""},
                                 {uR"(\=|\/)", u""},                {uR"((.):?@[^ @]+)", uR"(\1)"}};
     QString s = line;
@@ -79,10 +92,25 @@ QString reference_clean(const QString &line, bool use_postcodes, Engine engine =
         apply(postcode_use, std::size(postcode_use));
     else
         apply(postcode_drop, std::size(postcode_drop));
+    apply(codes, std::size(codes));
+    // On a main tier, after its label: the run of terminators that ends
+    // the last word before the media bullet, with only white space and
+    // marks after it, is the terminator.
+    static const PyRegex label(QString::fromUtf16(uR"(^[*%@][^\s:]*:)"));
+    static const PyRegex main_label(QString::fromUtf16(uR"(^\*[^\s:]*:)"));
+    static const PyRegex word_end_terminator(
+        QString::fromUtf16(u"(?<=[^\\s.?!\x15])[.?!]+(?=[\\s" MARKS u"]*(?:\x15.*)?$)"));
+    auto on_main_words = [&s, tier](const PyRegex &re, const QString &repl) {
+        const PyMatch head = (tier == chat::Tier::main ? label : main_label).match(s);
+        if (head || tier == chat::Tier::main) {
+            const qsizetype words = head ? head.end() : 0;
+            s = s.left(words) + re.sub(repl, s.mid(words));
+        }
+    };
+    on_main_words(word_end_terminator, QString());
     apply(rest, std::size(rest));
     // The lengthening colons: after the tier label, in the words without a
     // "|", every run of colons that follows a letter.
-    static const PyRegex label(QString::fromUtf16(uR"(^[*%@][^\s:]*:)"));
     static const PyRegex word(QString::fromUtf16(uR"(\S+)"));
     static const PyRegex lengthening(QString::fromUtf16(uR"((?<=[^\W\d_]):+)"));
     const PyMatch head = label.match(s);
@@ -94,13 +122,8 @@ QString reference_clean(const QString &line, bool use_postcodes, Engine engine =
     // On a main tier, after its label, a comma that ends a word gets a blank
     // before it, but the first character of a word: each comma of the run
     // that ends the word.
-    static const PyRegex main_label(QString::fromUtf16(uR"(^\*[^\s:]*:)"));
     static const PyRegex word_end_comma(QString::fromUtf16(uR"((?<=\S),(?=,*(?!\S)))"));
-    const PyMatch main_head = (tier == chat::Tier::main ? label : main_label).match(s);
-    if (main_head || tier == chat::Tier::main) {
-        const qsizetype words = main_head ? main_head.end() : 0;
-        s = s.left(words) + word_end_comma.sub(QStringLiteral(" ,"), s.mid(words));
-    }
+    on_main_words(word_end_comma, QStringLiteral(" ,"));
     return pystr::split(s).join(' ');
 }
 
@@ -148,7 +171,7 @@ private slots:
         row("bracketed codes", u"*CHI:\x09" u"dog [*] [= the pet] [+ bch] [^ c] runs .\x0a", u"eng", false, u"*CHI: dog runs");
         row("terminator with white space after", u"*CHI:\x09" u"more ?  \x0a", u"eng", false, u"*CHI: more");
         row("exclamation", u"*CHI:\x09" u"no !\x0a", u"eng", false, u"*CHI: no");
-        row("terminator without white space before", u"*CHI:\x09" u"more.\x0a", u"eng", false, u"*CHI: more.");
+        row("terminator against the word", u"*CHI:\x09" u"more.\x0a", u"eng", false, u"*CHI: more");
         row("trailing off", u"*CHI:\x09" u"I want +...\x0a", u"eng", false, u"*CHI: I want");
         row("trailing off with white space", u"*CHI:\x09" u"I want +...  \x0a", u"eng", false, u"*CHI: I want");
         row("everything after a terminator", u"*CHI:\x09" u"I . more words here\x0a", u"eng", false, u"*CHI: I");
@@ -174,7 +197,7 @@ private slots:
         row("comma that ends a word", u"*CHI:\x09" u"okay, where're we going ?\x0a", u"eng", false, u"*CHI: okay , where're we going");
         row("commas that end a word, commas only, inside a word", u"*CHI:\x09" u"now,, ,, , a,b ,a a,,b .\x0a", u"eng", false, u"*CHI: now , , , , , a,b ,a a,,b");
         row("comma before the terminator", u"*CHI:\x09" u"going, ?\x0a", u"eng", false, u"*CHI: going ,");
-        row("comma glued to the terminator stays with it", u"*CHI:\x09" u"going,?\x0a", u"eng", false, u"*CHI: going,?");
+        row("comma glued to the terminator", u"*CHI:\x09" u"going,?\x0a", u"eng", false, u"*CHI: going ,");
         row("comma that a code or a colon left at the end", u"*CHI:\x09" u"baby,@b no:, (be)cause,(.) dog, [/] cat, [*] .\x0a", u"eng", false, u"*CHI: baby , no , because , cat ,");
         row("comma across white space of any kind", u"*CHI:\x09" u"oh,\u3000now,\x09" u"yes,\x0a", u"eng", false, u"*CHI: oh , now , yes ,");
         row("comma after a label without tab", u"*CHI:now, ,x\x0a", u"eng", false, u"*CHI:now , ,x");
@@ -200,6 +223,33 @@ private slots:
         row("an @ that ends the line", u"*CHI:\x09" u"see x@\x0a", u"eng", false, u"*CHI: see x@");
         row("joined continuation with retracing", u"*CHI:\x09" u"I want [/]\x0a" u" I want it .\x0a", u"fra", false, u"*CHI: I I want it");
         row("input tab line", u"*CHI:\x09" u"gonna [: going to] go .", u"eng", true, u"*CHI: going to go");
+        // A terminator against the last word is the terminator.
+        row("full stop against the last word", u"*CHI:\x09" u"jah den.\x0a", u"dan", false, u"*CHI: jah den");
+        row("a run of terminators against it", u"*CHI:\x09" u"hvad?! ne?\x0a", u"dan", false, u"*CHI: hvad?! ne");
+        row("unintelligible word against it", u"*CHI:\x09" u"xxx.\x0a", u"eng", false, u"*CHI: xxx");
+        row("postcode after it", u"*CHI:\x09" u"a ver. [+ im]\x0a", u"spa", false, u"*CHI: a ver");
+        row("media bullet after it", u"*CHI:\x09" u"aris. \x15" u"12_34\x15" u"\x0a", u"kat", false, u"*CHI: aris");
+        row("media bullet against it", u"*CHI:\x09" u"aris!\x15" u"12_34\x15" u"\x0a", u"kat", false, u"*CHI: aris");
+        row("marks after it", u"*CHI:\x09" u"\u2308so.\u2309\x0a", u"eng", false, u"*CHI: so");
+        row("words before it keep theirs", u"*CHI:\x09" u"no. I a.b want it.\x0a", u"eng", false, u"*CHI: no. I a.b want it");
+        row("after a terminator of its own", u"*CHI:\x09" u"I want it. .\x0a", u"eng", false, u"*CHI: I want it.");
+        row("trailing off and its kin", u"*CHI:\x09" u"I want +... so +/. (.)\x0a", u"eng", false, u"*CHI: I want so");
+        row("not on a dependent tier", u"%pho:\x09" u"den.\x0a", u"dan", false, u"%pho: den.");
+        row("the label is no word", u"*CHI:.\x0a", u"eng", false, u"*CHI:.");
+        // A pause with its length is a pause.
+        row("timed pauses", u"*CHI:\x09" u"I (2.) want (0.5) a (1:05.2) cookie (.5) .\x0a", u"eng", false, u"*CHI: I want a cookie");
+        row("no timed pause", u"*CHI:\x09" u"(2) (1:) (a.) (1:2:3.) (2..) .\x0a", u"eng", false, u"*CHI: 2 1: a. 1:2:3. 2..");
+        // The marks of conversation analysis go from the words they touch.
+        row("overlap and intonation marks", u"*CHI:\x09" u"\u2308so\u2309 know\u2192 going \u2197 \u2248 \u00B0soft\u00B0 .\x0a", u"eng", false, u"*CHI: so know going soft");
+        row("all the marks", u"*CHI:\x09" u"\u21D7\u2197\u2192\u2198\u21D8\u2191\u2193\u2248\u224B\u2206\u2207\u00B0\u25C9\u2581\u2594\u263A\u264B\u222C\u222E\u21BB\u2308\u2309\u230A\u230B a\u263Ab .\x0a", u"eng", false, u"*CHI: ab");
+        row("overlap of several words", u"*CHI:\x09" u"\u230Ano supa a Mam\u00E1\u230B .\x0a", u"spa", false, u"*CHI: no supa a Mam\u00E1");
+        row("breaths", u"*CHI:\x09" u"\u2219hh yes \u2219 a\u2219b \u2308\u2219hh\u2309 .\x0a", u"eng", false, u"*CHI: yes a\u2219b");
+        // A group before a retracing code goes with the groups inside it.
+        row("group around a group, retraced", u"*CHI:\x09" u"<aa <bb> [>] cc> [//] dd .\x0a", u"eng", false, u"*CHI: dd");
+        row("retraced group with a group and a fragment", u"*CHI:\x09" u"<you think there's gonna be <at> [>] the &+f:> [//] any food at the zoo ?\x0a", u"eng", false, u"*CHI: any food at the zoo");
+        row("groups three deep, retraced", u"*CHI:\x09" u"<a <b <c> [>]> [?] e> [/] d .\x0a", u"fra", false, u"*CHI: d");
+        row("retraced group inside a group that stays", u"*CHI:\x09" u"<aa <bb> [/] cc> [>] dd .\x0a", u"eng", false, u"*CHI: aa cc dd");
+        row("group that nothing closes", u"*CHI:\x09" u"<aa <bb> [/] cc .\x0a", u"eng", false, u"*CHI: aa cc");
         row("non-BMP characters", u"*CHI:\x09" u"\U0001f600@b \U00020000 .\x0a", u"eng", false, u"*CHI: \U0001f600 \U00020000");
     }
     void normalize_line()
@@ -246,7 +296,9 @@ private slots:
                                     u(u"\u201D"), " ", " ", "\t", "\n", "a", "bc", u(u"\u3000"), u(u"\u00a0"), "xxx", "[: x]",
                                     "[/]", "[//]", "[?]", "(.)", "+...", "*CHI:\t", "[<]", "[>]", "[///]",
                                     "[/-]", "[* p:w]", "[x 3]", "<a>", "[<1]", "#", "+a", "a+b", "|",
-                                    "no:", "9:", "%mor:", ",", ",", "a,", "::", "no::"};
+                                    "no:", "9:", "%mor:", ",", ",", "a,", "::", "no::", "a.", "b?!", "(2.)",
+                                    "(0.5)", "(1:05.2)", "(1:)", u(u"\u2192"), u(u"\u2308"), u(u"\u2309"),
+                                    u(u"\u00B0"), u(u"\u2219hh"), u(u"\u2219"), "<a <b> [>] c>", "<<", ">>"};
         quint32 seed = 12345;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
@@ -283,7 +335,9 @@ private slots:
                                     "[?]", "[*]", "[: x]", "&=x", "&~", "(.)", "+...", " [<] ", " [/-] ",
                                     " [///]", "[: a b] ", "<x [/] y>", "[/?]", "#", "##0_5", "+\"/.", "ice+cream",
                                     "n|+n|a", ":", "o:h", "pro:sub|I", "*CHI:", u(u"\u00e9:"), ",", "x,",
-                                    ",,", u(u"\U0001F600,"), "o::h"};
+                                    ",,", u(u"\U0001F600,"), "o::h", "x.", "?", "a!?", "(3.)", "(0.25)",
+                                    "(1:2.)", "(.", u(u"\u230A"), u(u"\u230B"), u(u"\u2197"), u(u"\u224B"),
+                                    u(u"\u2219"), "<a <b> [/] c> [//]", "<x <y> [?]> [/]", "<", ">"};
         quint32 seed = 777;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;

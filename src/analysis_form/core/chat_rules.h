@@ -22,8 +22,10 @@ namespace chat {
 // repetition codes, nonwords and events, bracketed codes, the terminator,
 // the words that begin with "+" (linkers and terminators: "+...", "+/.",
 // "+^", "++"; a "+" inside a word joins a compound, "ice+cream", and stays),
-// media bullets, pauses ("(.)" and the words that begin with "#": "#",
-// "##", "#0_5"), parentheses, special-form markers and the lengthening
+// media bullets, pauses ("(.)", those with a length, "(2.)", "(0.5)",
+// "(1:05.2)", and the words that begin with "#": "#", "##", "#0_5"), the
+// breaths of conversation analysis (the words that begin with "\u2219":
+// "\u2219hh"), parentheses, special-form markers and the lengthening
 // colons (a run of colons right after a letter: "no:" and "no::" are "no",
 // "o:h" is "oh"; the tier label and a word with a "|", such as
 // "pro:sub|I", keep theirs), then trims the white space and collapses every
@@ -31,12 +33,18 @@ namespace chat {
 // alone, as punctuation ("now," is "now ,"; each comma of a run that ends
 // a word does, "now,," is "now , ,", and so do those after the first of a
 // word of commas only, ",," is ", ,"); a comma inside a word stays ("a,b"),
-// and a dependent tier keeps its commas as they are. The
-// tier prefix stays ("*CHI: ..."); the result has no line feed. With `use_postcodes`, a
-// word followed by a replacement "[: ...]" gives way to the replacement's
-// words; otherwise the replacement goes and the word stays. The marks
-// "\u2039", "\u203A", "\u2191" and the quotation marks "\u201C", "\u201D"
-// go from the words they touch. `lang` is the language code of the
+// and a dependent tier keeps its commas as they are. On a main tier too, a
+// ".", "?" or "!" (or a run of them) that ends the utterance's last word is
+// its terminator ("den." is "den .", "xxx." is "xxx ."); a word elsewhere
+// keeps its characters. The tier prefix stays ("*CHI: ..."); the result has
+// no line feed. With `use_postcodes`, a word followed by a replacement
+// "[: ...]" gives way to the replacement's words; otherwise the replacement
+// goes and the word stays. The marks "\u2039", "\u203A", the quotation
+// marks "\u201C", "\u201D" and the marks of overlap and intonation of
+// conversation analysis, "\u21D7 \u2197 \u2192 \u2198 \u21D8 \u2191 \u2193 \u2248
+// \u224B \u2206 \u2207 \u00B0 \u25C9 \u2581 \u2594 \u263A \u264B \u222C \u222E \u21BB \u2308
+// \u2309 \u230A \u230B" ("\u2308so\u2309" is "so", "know\u2192" "know"), go from
+// the words they touch, and a word made only of them is none. `lang` is the language code of the
 // transcript; every language is cleaned by the same rules, so the words
 // that the main tier keeps are those that its %mor tier has items for.
 // `tier` tells whether the line is a main tier's (see Tier).
@@ -54,11 +62,14 @@ QString normalize_line(const QString &line, const QString &lang, bool use_postco
 // The first step of normalize_line, for counts that remove the bracketed
 // codes their own way: the words as said. A word or an angle-bracket group
 // "<...>" followed by a retracing code, "[/]", "[//]", "[///]" or "[/-]",
-// goes with it, also when other codes stand in between ("dog [* p:w] [/]",
+// goes with it, a group with every group and code inside it ("<aa <bb> [>]
+// cc> [//]" goes whole), also when other codes stand in between ("dog [* p:w] [/]",
 // "<the dog> [* s:r] [/]", "then [<] [//]"; a word with its replacement,
 // "gonna [: going to] [/]", goes as one word). Every other group keeps its
 // words and loses its angle brackets ("<the dog> [?]", "<more cookie> [>]",
-// "<go> [x 3]"), and every other angle bracket outside a code goes. A
+// "<go> [x 3]"), the groups inside it read as any other, and every other
+// angle bracket outside a code goes. A "<" that no ">" closes opens no
+// group. A
 // bracketed code is one unit: the "<" of "[<]" or "[<1]" opens no group.
 // Codes other than the retracings taken with their words stay as they are.
 // A line without "<", ">" or a retracing code, such as a %mor line, comes

@@ -3,6 +3,8 @@
 
 #include "pyregex.h"
 
+#include <QVarLengthArray>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -30,6 +32,35 @@ inline bool ws(Ch c)
 {
     return pystr::is_space(char32_t(c));
 }
+
+// The marks that go from the words they touch: "\u2039", "\u203A", the
+// quotation marks "\u201C", "\u201D", and the marks of overlap, intonation
+// and voice of conversation analysis: the arrows "\u21D7 \u2197 \u2192
+// \u2198 \u21D8 \u2191 \u2193 \u21BB", "\u2248 \u224B \u2206 \u2207 \u00B0
+// \u25C9 \u2581 \u2594 \u263A \u264B \u222C \u222E" and the overlap brackets
+// "\u2308 \u2309 \u230A \u230B" ("\u2308so\u2309" is "so", "know\u2192"
+// "know"). A word made only of them is none.
+inline bool is_mark(Ch c)
+{
+    if (c < 0x201C)
+        return c == 0xB0;
+    if (c > 0x264B)
+        return false;
+    switch (c) {
+    case 0x2039: case 0x203A: case 0x201C: case 0x201D:
+    case 0x2191: case 0x2192: case 0x2193: case 0x2197: case 0x2198: case 0x21BB: case 0x21D7: case 0x21D8:
+    case 0x2206: case 0x2207: case 0x222C: case 0x222E: case 0x2248: case 0x224B:
+    case 0x2308: case 0x2309: case 0x230A: case 0x230B:
+    case 0x25C9: case 0x2581: case 0x2594: case 0x263A: case 0x264B:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An in-breath or other breath of conversation analysis ("\u2219hh") opens
+// with this dot: a word that begins with it is none.
+constexpr Ch BREATH = 0x2219;
 
 inline bool is_terminator(Ch c)
 {
@@ -164,26 +195,32 @@ void drop_spans(Line &l, Ch open, Ch second, Ch close)
 // A bracketed code "[...]" runs from a "[" to the next "]" and is one unit
 // whatever it holds, so the "<" of an overlap code "[<]" or "[<1]" opens no
 // group and the text after a code's "]" is never part of the code. A group
-// runs from a "<" outside a code to the next ">" outside a code, with no
-// other "<" before it; it may hold codes ("<a [: b] c>", "<x [/] y>"). A
-// word is a run of characters other than white space, "[", "<" and ">".
+// runs from a "<" outside a code to the ">" outside a code that closes it:
+// it may hold codes ("<a [: b] c>", "<x [/] y>") and groups of its own
+// ("<aa <bb> [>] cc>"), each closed by a ">" of its own. A "<" that no ">"
+// closes (one before the end of the line, or before a "[" that no "]"
+// follows) opens no group. A word is a run of characters other than white
+// space, "[", "<" and ">".
 //
 // A word or a group is retraced when a retracing code follows it: "[/]"
 // (repetition), "[//]" (retracing), "[///]" (multiple retracing) or "[/-]"
 // (reformulation), after white space, with any number of other codes in
 // between, each after white space ("dog [* p:w] [/]", "<the dog> [* s:r]
 // [/]", "then [<] [//]", "gonna [: going to] [/]"). The word or group goes
-// with those codes. Every other group loses its angle brackets and keeps its
-// words, so the words of an uncertain group "<...> [?]", an overlap "<...>
-// [>]" or a repetition "<...> [x 3]" stay, and a retracing inside a group
-// that stays is resolved like any other. Every other "<" and ">" outside a
-// code goes too; a code keeps its text.
+// with those codes, and a group with every group and code inside it
+// ("<aa <bb> [>] cc> [//]" goes whole). Every other group loses its angle
+// brackets and keeps its words, so the words of an uncertain group "<...>
+// [?]", an overlap "<...> [>]" or a repetition "<...> [x 3]" stay, and a
+// group or a retracing inside a group that stays is resolved like any
+// other. Every other "<" and ">" outside a code goes too; a code keeps its
+// text.
 //
 // The pass stands for one substitution with Python's meanings, by "\1":
 //   (\[[^\]]*\])
-//   |(?:<(?:[^<>\[]|\[[^\]]*\])*>|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]
+//   |(?:G|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]
 //   |[<>]
-// (a code stays as it is, a retraced word or group goes, any other angle
+// where the group G is <(?:[^<>\[]|\[[^\]]*\]|G)*>, nested to any depth (a
+// code stays as it is, a retraced word or group goes, any other angle
 // bracket goes).
 //
 // It runs first in the chain, on the line as written: there a word and its
@@ -320,26 +357,46 @@ private:
     }
 
     // The ">" of the group that opens at `open`, or -1 when it opens none.
+    // The groups of the line are matched once, at the first call; the pass
+    // asks in the order of the line.
     qsizetype group_close(qsizetype open)
     {
+        if (!m_matched) {
+            match_groups();
+            m_matched = true;
+        }
+        while (m_next_group < m_groups.size() && m_groups[m_next_group].open < open)
+            ++m_next_group;
+        if (m_next_group < m_groups.size() && m_groups[m_next_group].open == open)
+            return m_groups[m_next_group].close;
+        return -1;
+    }
+
+    // Every "<" outside a code, with the ">" that closes it (or -1), read
+    // from left to right as the pass reads the line.
+    void match_groups()
+    {
         const Ch *s = m_l.s;
-        qsizetype i = open + 1;
+        QVarLengthArray<qsizetype, 8> open; // indexes into m_groups
+        qsizetype i = 0;
         while (i < m_l.n) {
             const Ch c = s[i];
-            if (c == u'>')
-                return i;
-            if (c == u'<')
-                return -1;
             if (c == u'[') {
                 const qsizetype e = code_end(i);
-                if (e < 0)
-                    return -1;
-                i = e;
-            } else {
-                ++i;
+                if (e >= 0) {
+                    i = e;
+                    continue;
+                }
+                open.clear(); // no group open here closes across a "[" without "]"
+            } else if (c == u'<') {
+                open.append(m_groups.size());
+                m_groups.append({i, -1});
+            } else if (c == u'>' && !open.isEmpty()) {
+                m_groups[open.back()].close = i;
+                open.removeLast();
             }
+            ++i;
         }
-        return -1;
     }
 
     // From the end of a word or group: the end of the first retracing code
@@ -364,9 +421,17 @@ private:
         }
     }
 
+    struct Group {
+        qsizetype open;
+        qsizetype close; // -1: no ">" closes it
+    };
+
     Line &m_l;
     // No "]" stands after this position.
     qsizetype m_no_close_from;
+    QVarLengthArray<Group, 8> m_groups;
+    qsizetype m_next_group = 0;
+    bool m_matched = false;
     // The last "<", ">" or "[/" of the line, or -1.
     qsizetype m_last_mark = -1;
 };
@@ -425,20 +490,39 @@ void drop_up_to(Line &l, Ch start, Ch stop)
     p.finish();
 }
 
-// "\(\.\)": pauses.
+// The end of the pause that opens at s[i], a "(", or -1: "(.)" or a pause
+// with its length, "(2.)", "(0.5)", "(1:05.2)":
+// "\((?:[0-9]+:)?[0-9]*\.[0-9]*\)".
+qsizetype pause_end(const Ch *s, qsizetype i, qsizetype n)
+{
+    auto digits = [s, n](qsizetype k) {
+        while (k < n && s[k] >= u'0' && s[k] <= u'9')
+            ++k;
+        return k;
+    };
+    qsizetype k = digits(i + 1);
+    if (k > i + 1 && k < n && s[k] == u':')
+        k = digits(k + 1);
+    if (k >= n || s[k] != u'.')
+        return -1;
+    k = digits(k + 1);
+    return k < n && s[k] == u')' ? k + 1 : -1;
+}
+
+// The pauses, "(.)" and those with a length.
 void drop_pauses(Line &l)
 {
     Pass p(l);
-    const Ch *s = l.s;
     const qsizetype n = l.n;
     qsizetype i = 0;
     for (;;) {
         i = l.find(u'(', i);
         if (i == n)
             break;
-        if (i + 2 < n && s[i + 1] == u'.' && s[i + 2] == u')') {
-            p.drop(i, i + 3);
-            i += 3;
+        const qsizetype e = pause_end(l.s, i, n);
+        if (e > 0) {
+            p.drop(i, e);
+            i = e;
         } else {
             ++i;
         }
@@ -449,7 +533,8 @@ void drop_pauses(Line &l)
 // "(?<!\S)c\S*": a word that begins with `c`, all of it. With "+" these are
 // the linkers and terminators ("+...", "+/.", "+\"/.", "+^", "+<", "++"),
 // while a "+" inside a word joins a compound ("ice+cream", "n|+n|ice+n|cream")
-// and stays; with "#" the pauses ("#", "##", "#0_5").
+// and stays; with "#" the pauses ("#", "##", "#0_5"); with "\u2219" the
+// breaths ("\u2219hh").
 void drop_words_from(Line &l, Ch c)
 {
     Pass p(l);
@@ -538,6 +623,31 @@ void drop_lengthening(Line &l)
         i = e;
     }
     p.finish();
+}
+
+// On a main tier, whose words begin at `from`: a run of ".", "?" and "!"
+// that ends the utterance's last word is the utterance's terminator, as if a
+// blank stood before it ("den." is "den .", "xxx." "xxx .", "hvad?!" "hvad
+// ?!"). The last word is the last one before the media bullet, if any (which
+// takes the rest of the line), with the marks and white space after it left
+// aside; a word elsewhere in the line keeps its characters. Since a
+// terminator after white space takes the rest of the line, the line ends
+// where the run begins. A word that begins with "+" ("+...", "+/.") goes
+// whole later, whatever it ends with, and the dots of a pause end in ")".
+//   (?<=[^\s.?!\x15])[.?!]+(?=[\s<marks>]*(?:\x15.*)?$)
+void cut_word_end_terminator(Line &l, qsizetype from)
+{
+    const Ch *s = l.s;
+    qsizetype b = l.find(0x15, from) - 1;
+    while (b >= from && (ws(s[b]) || is_mark(s[b])))
+        --b;
+    if (b < from || !is_terminator(s[b]))
+        return;
+    qsizetype run = b;
+    while (run > from && is_terminator(s[run - 1]))
+        --run;
+    if (run > from && !ws(s[run - 1]))
+        l.n = run;
 }
 
 // "\s+[\.\?!]\s*$": the terminator, which can only be the last non-blank
@@ -700,12 +810,6 @@ void collapse_space(Line &l)
     l.n = len;
 }
 
-// The marks that go from the words they touch: "\u2039", "\u203A", "\u2191"
-// and the quotation marks "\u201C", "\u201D".
-inline bool is_mark(Ch c)
-{
-    return c == 0x2039 || c == 0x203A || c == 0x2191 || c == 0x201C || c == 0x201D;
-}
 
 // The characters that the chain's steps cannot match without.
 enum Mark : unsigned {
@@ -714,7 +818,7 @@ enum Mark : unsigned {
     MARKS = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
     AT = 1u << 15, LINE_END = 1u << 16, HASH = 1u << 17,
     // A colon after the tier label: one that may mark a lengthening.
-    LATER_COLON = 1u << 18, COMMA = 1u << 19,
+    LATER_COLON = 1u << 18, COMMA = 1u << 19, BREATH_MARK = 1u << 20,
 };
 
 // The mark of each ASCII character (0 for most).
@@ -743,6 +847,8 @@ unsigned marks_of(const Line &l)
                 m |= table[c];
             else if (is_mark(c))
                 m |= MARKS;
+            else if (c == BREATH)
+                m |= BREATH_MARK;
         }
         return m;
     };
@@ -751,6 +857,17 @@ unsigned marks_of(const Line &l)
     // colon that may be one stands after the label already.
     const qsizetype label = label_end(l.s, n);
     return (marks(0, label) & ~LATER_COLON) | marks(label, n);
+}
+
+// Where the words of a main tier begin, after its label, or -1 on another
+// line. The steps before the lengthening one leave the label in its place or
+// take all of it.
+qsizetype main_words_from(const Line &l, Tier tier)
+{
+    const qsizetype label = label_end(l.s, l.n);
+    if (tier == Tier::main || (label > 0 && l.s[0] == u'*'))
+        return label;
+    return -1;
 }
 
 // The groups and retracings, for lines with the marks `m`.
@@ -793,8 +910,12 @@ QString clean_line(const QString &line, bool use_postcodes_, Tier tier)
             drop_nonwords(l);
         if (any(LBRACKET))
             drop_spans(l, u'[', 0, u']');
-        if (any(DOT | QUESTION | BANG))
+        if (any(DOT | QUESTION | BANG)) {
+            const qsizetype words = main_words_from(l, tier);
+            if (words >= 0)
+                cut_word_end_terminator(l, words);
             drop_terminator(l);
+        }
         if (all(PLUS | DOT))
             drop_trailing_off(l);
         if (any(DOT | QUESTION | BANG))
@@ -803,6 +924,8 @@ QString clean_line(const QString &line, bool use_postcodes_, Tier tier)
             drop_words_from(l, u'+');
         if (any(MARKS))
             drop_chars(l, is_mark);
+        if (any(BREATH_MARK))
+            drop_words_from(l, BREATH);
         if (any(BULLET))
             drop_up_to(l, 0x15, u'\n');
         if (all(LPAREN | DOT | RPAREN))
@@ -818,16 +941,8 @@ QString clean_line(const QString &line, bool use_postcodes_, Tier tier)
         if (any(LATER_COLON))
             drop_lengthening(l);
     }
-    // Where the words of a main tier begin, after its label (which the
-    // collapse of white space leaves in its place), or -1 on another line.
-    qsizetype words_from = -1;
-    if (m & COMMA) {
-        const qsizetype label = label_end(l.s, l.n);
-        if (tier == Tier::main)
-            words_from = label;
-        else if (label > 0 && l.s[0] == u'*')
-            words_from = label;
-    }
+    // The collapse of white space leaves the label in its place.
+    const qsizetype words_from = m & COMMA ? main_words_from(l, tier) : -1;
     collapse_space(l);
     out.truncate(l.n);
     if (words_from >= 0)
