@@ -76,6 +76,12 @@ QString normalize_line(const QString &line, const QString &lang, bool use_postco
 // back unchanged.
 QString resolve_retracings(const QString &line);
 
+// The text without its pauses, "(.)" and those with a length ("(2.)",
+// "(0.5)", "(1:05.2)"), as the clean-up drops them: for a count that takes
+// the parentheses and full stops out of a line before its clean-up. A text
+// without a pause comes back as it is, without a copy.
+QString without_pauses(const QString &text);
+
 // ---- Lines of a text ------------------------------------------------------
 
 // A text that begins with a continuation line (a first line that starts with

@@ -959,6 +959,22 @@ QString normalize_line(const QString &line, const QString & /*lang*/, bool use_p
     return clean_line(line, use_postcodes, tier);
 }
 
+QString without_pauses(const QString &text)
+{
+    const Ch *s = reinterpret_cast<const Ch *>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && !(s[i] == u'(' && pause_end(s, i, n) > 0))
+        ++i;
+    if (i == n)
+        return text;
+    QString out = text;
+    Line l{reinterpret_cast<Ch *>(out.data()), out.size()};
+    drop_pauses(l);
+    out.truncate(l.n);
+    return out;
+}
+
 QString resolve_retracings(const QString &line)
 {
     // Only read here: a line without a group or a retracing code is given

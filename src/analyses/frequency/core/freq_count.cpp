@@ -341,7 +341,9 @@ void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOpti
         s = p.form_marker.sub(NOTHING, s);
     if (s.contains(QLatin1Char('_')))
         s = p.time_code.sub(NOTHING, s);
-    s = chat::normalize_line(drop_marks(s), lang, false, o.on_mor() ? chat::Tier::by_label : chat::Tier::main);
+    // The pauses go whole before their parentheses and full stops do.
+    s = chat::normalize_line(drop_marks(chat::without_pauses(s)), lang, false,
+                             o.on_mor() ? chat::Tier::by_label : chat::Tier::main);
     if (!o.on_mor()) {
         // No category to read on a main line.
         drop_colons(s);
