@@ -59,10 +59,26 @@ QString main_line(Rng &r)
             s += QString::fromUtf16(u"\u2039") + word(r) + QString::fromUtf16(u"\u203A ");
         else if (k < 31)
             s += QStringLiteral("# ");
+        else if (k < 33)
+            s += "<" + word(r) + " <" + word(r) + "> [>] " + word(r) + "> [//] ";
+        else if (k < 35)
+            s += QStringLiteral("(0.5) ");
+        else if (k < 37)
+            s += QString::fromUtf16(u"\u2308") + word(r) + QString::fromUtf16(u"\u2309 ");
+        else if (k < 38)
+            s += QString::fromUtf16(u"\u2219hh ");
         s += word(r);
+        if (k == 38)
+            s += QString::fromUtf16(u"\u2192");
     }
-    const int t = r.below(10);
-    s += t < 6 ? QStringLiteral(" .") : t < 8 ? QStringLiteral(" ?") : t < 9 ? QStringLiteral(" +...") : QStringLiteral(" +/.");
+    // The terminator, after a blank or against the last word.
+    const int t = r.below(12);
+    s += t < 6    ? QStringLiteral(" .")
+        : t < 8  ? QStringLiteral(" ?")
+        : t < 9  ? QStringLiteral(" +...")
+        : t < 10 ? QStringLiteral(" +/.")
+        : t < 11 ? QStringLiteral(".")
+                 : QStringLiteral("?!");
     if (r.chance(40))
         s += QStringLiteral(" \x15") + QString::number(r.below(100000)) + "_" + QString::number(r.below(100000)) + "\x15";
     return s + "\n";

@@ -15,23 +15,41 @@ namespace chat {
 
 namespace {
 
+// The marks that go from the words they touch, as a character class.
+#define MARKS u"\u2039\u203A\u201C\u201D\u2191\u2192\u2193\u2197\u2198\u21BB\u21D7\u21D8" \
+              u"\u2206\u2207\u222C\u222E\u2248\u224B\u2308\u2309\u230A\u230B\u25C9\u2581\u2594" \
+              u"\u263A\u264B\u00B0"
+
+// A group "<...>" holds codes and groups of its own: nested here four deep.
+QString group_pattern()
+{
+    QString g = QStringLiteral(R"(<(?:[^<>\[]|\[[^\]]*\])*>)");
+    for (int depth = 0; depth < 4; ++depth)
+        g = QStringLiteral(R"(<(?:[^<>\[]|\[[^\]]*\]|)") + g + QStringLiteral(")*>");
+    return g;
+}
+
 // The patterns of the clean-up chain, compiled once for the whole process.
 struct Chain {
     PyRegex postcode_use{QStringLiteral(R"([^\s]+\s+\[:([^\]]*)\])")};
     PyRegex postcode_drop{QStringLiteral(R"(\[:[^\]]*\])")};
     // A code stays; a word or a group retraced goes with the codes up to its
     // retracing code; any other angle bracket goes.
-    PyRegex groups{QStringLiteral(
-        R"((\[[^\]]*\])|(?:<(?:[^<>\[]|\[[^\]]*\])*>|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]|[<>])")};
+    PyRegex groups{QStringLiteral(R"((\[[^\]]*\])|(?:)") + group_pattern()
+                   + QStringLiteral(R"(|[^\s\[<>]+)(?:\s+\[[^\]]*\])*?\s+\[(?:\/|\/\/|\/\/\/|\/\-)\]|[<>])")};
     PyRegex nonword{QStringLiteral(R"(&[~=][^\s]*)")};
     PyRegex brackets{QStringLiteral(R"(\[[^\]]*\])")};
+    // On a main tier: the terminator against the last word.
+    PyRegex word_end_terminator{
+        QString::fromUtf16(u"(?<=[^\\s.?!\x15])[.?!]+(?=[\\s" MARKS u"]*(?:\x15.*)?$)")};
     PyRegex terminator{QStringLiteral(R"(\s+[\.\?!]\s*$)")};
     PyRegex trailing_off{QStringLiteral(R"(\s+\+\.\.\.\s*$)")};
     PyRegex after_terminator{QStringLiteral(R"(\s+[\.\?!]\s*.*\s*$)")};
     PyRegex plus{QStringLiteral(R"((?<!\S)\+\S*)")};
-    PyRegex marks{QString::fromUtf16(u"[\u2039\u203A\u2191\u201C\u201D]")};
+    PyRegex marks{QString::fromUtf16(u"[" MARKS u"]")};
+    PyRegex breath{QString::fromUtf16(u"(?<!\\S)\u2219\\S*")};
     PyRegex bullet{QStringLiteral(R"(\x15.*)")};
-    PyRegex pause{QStringLiteral(R"(\(\.\))")};
+    PyRegex pause{QStringLiteral(R"(\((?:[0-9]+:)?[0-9]*\.[0-9]*\))")};
     PyRegex hash_pause{QStringLiteral(R"((?<!\S)#\S*)")};
     PyRegex parens{QStringLiteral(R"(\)|\()")};
     PyRegex eq_slash{QStringLiteral(R"(\=|\/)")};
@@ -86,9 +104,17 @@ QString collapse_space(const QString &text)
 enum Mark : unsigned {
     LBRACKET = 1u << 0, COLON = 1u << 1, LANGLE = 1u << 2, RANGLE = 1u << 3, SLASH = 1u << 4,
     AMP = 1u << 5, DOT = 1u << 6, QUESTION = 1u << 7, BANG = 1u << 8, PLUS = 1u << 9,
-    MARKS = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
-    AT = 1u << 15, HASH = 1u << 16, COMMA = 1u << 17,
+    MARKED = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
+    AT = 1u << 15, HASH = 1u << 16, COMMA = 1u << 17, BREATH = 1u << 18,
 };
+
+bool is_mark(char16_t c)
+{
+    for (const char16_t *m = MARKS; *m; ++m)
+        if (*m == c)
+            return true;
+    return false;
+}
 
 // The mark of each ASCII character (0 for most).
 constexpr std::array<uint32_t, 128> ascii_marks()
@@ -110,8 +136,10 @@ unsigned marks_of(const QString &text)
         const char16_t c = u[i];
         if (c < 0x80)
             m |= table[c];
-        else if (c == 0x2039 || c == 0x203A || c == 0x2191 || c == 0x201C || c == 0x201D)
-            m |= MARKS;
+        else if (is_mark(c))
+            m |= MARKED;
+        else if (c == 0x2219)
+            m |= BREATH;
     }
     return m;
 }
@@ -133,6 +161,20 @@ PyText resolve_groups(PyText s, unsigned m)
     return s;
 }
 
+// `f` applied to the words of a main tier, after its label; another line
+// as it is.
+template <class F>
+PyText on_main_words(const PyText &s, Tier tier, F f)
+{
+    const Chain &c = chain();
+    const QString text = s.str();
+    const PyMatch head = (tier == Tier::main ? c.label : c.main_label).match(text);
+    if (!head && tier != Tier::main)
+        return s;
+    const qsizetype from = head ? head.end() : 0;
+    return PyText(text.left(from) + f(text.mid(from)));
+}
+
 QString clean_line(const QString &raw, bool use_postcodes, Tier tier)
 {
     const Chain &c = chain();
@@ -151,16 +193,20 @@ QString clean_line(const QString &raw, bool use_postcodes, Tier tier)
         s = c.nonword.sub(NONE, s);
     if (any(LBRACKET))
         s = c.brackets.sub(NONE, s);
-    if (any(DOT | QUESTION | BANG))
+    if (any(DOT | QUESTION | BANG)) {
+        s = on_main_words(s, tier, [&c](const QString &words) { return c.word_end_terminator.sub(NONE, words); });
         s = c.terminator.sub(NONE, s);
+    }
     if (all(PLUS | DOT))
         s = c.trailing_off.sub(NONE, s);
     if (any(DOT | QUESTION | BANG))
         s = c.after_terminator.sub(NONE, s);
     if (any(PLUS))
         s = c.plus.sub(NONE, s);
-    if (any(MARKS))
+    if (any(MARKED))
         s = c.marks.sub(NONE, s);
+    if (any(BREATH))
+        s = c.breath.sub(NONE, s);
     if (any(BULLET))
         s = c.bullet.sub(NONE, s);
     if (all(LPAREN | DOT | RPAREN))
@@ -179,14 +225,8 @@ QString clean_line(const QString &raw, bool use_postcodes, Tier tier)
         const qsizetype from = head ? head.end() : 0;
         s = PyText(text.left(from) + c.lengthening.sub(GROUP1, text.mid(from)));
     }
-    if (any(COMMA)) {
-        const QString text = s.str();
-        const PyMatch head = (tier == Tier::main ? c.label : c.main_label).match(text);
-        if (head || tier == Tier::main) {
-            const qsizetype from = head ? head.end() : 0;
-            s = PyText(text.left(from) + c.word_end_comma.sub(LONE_COMMA, text.mid(from)));
-        }
-    }
+    if (any(COMMA))
+        s = on_main_words(s, tier, [&c](const QString &words) { return c.word_end_comma.sub(LONE_COMMA, words); });
     return collapse_space(s.str());
 }
 
