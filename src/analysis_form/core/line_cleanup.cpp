@@ -810,7 +810,6 @@ void collapse_space(Line &l)
     l.n = len;
 }
 
-
 // The characters that the chain's steps cannot match without.
 enum Mark : unsigned {
     LBRACKET = 1u << 0, COLON = 1u << 1, LANGLE = 1u << 2, RANGLE = 1u << 3, SLASH = 1u << 4,
