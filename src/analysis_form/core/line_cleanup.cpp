@@ -379,7 +379,8 @@ private:
         const Ch *s = m_l.s;
         QVarLengthArray<qsizetype, 8> open; // indexes into m_groups
         qsizetype i = 0;
-        while (i < m_l.n) {
+        // Every ">" lies at or before the last mark.
+        while (i <= m_last_mark) {
             const Ch c = s[i];
             if (c == u'[') {
                 const qsizetype e = code_end(i);
@@ -635,10 +636,10 @@ void drop_lengthening(Line &l)
 // where the run begins. A word that begins with "+" ("+...", "+/.") goes
 // whole later, whatever it ends with, and the dots of a pause end in ")".
 //   (?<=[^\s.?!\x15])[.?!]+(?=[\s<marks>]*(?:\x15.*)?$)
-void cut_word_end_terminator(Line &l, qsizetype from)
+void cut_word_end_terminator(Line &l, qsizetype from, bool bullet)
 {
     const Ch *s = l.s;
-    qsizetype b = l.find(0x15, from) - 1;
+    qsizetype b = (bullet ? l.find(0x15, from) : l.n) - 1;
     while (b >= from && (ws(s[b]) || is_mark(s[b])))
         --b;
     if (b < from || !is_terminator(s[b]))
@@ -912,7 +913,7 @@ QString clean_line(const QString &line, bool use_postcodes_, Tier tier)
         if (any(DOT | QUESTION | BANG)) {
             const qsizetype words = main_words_from(l, tier);
             if (words >= 0)
-                cut_word_end_terminator(l, words);
+                cut_word_end_terminator(l, words, any(BULLET));
             drop_terminator(l);
         }
         if (all(PLUS | DOT))
