@@ -17,6 +17,7 @@ constexpr CodePair kLaterCodes[] = {
     {u"det|a", u"det:art|a", Kind::item},
     {u"det|the", u"det:art|the", Kind::item},
     {u"v:cop|", u"cop|", Kind::category},
+    {u"pro:poss:det|", u"det:poss|", Kind::category},
 };
 
 // The scan looks the first character of a later code up in a table of the

@@ -87,9 +87,9 @@ struct CodePair {
 };
 
 // The pairs: -PROG for -PRESP, -PERF for -PASTP, &PERF for &PASTP, det|a
-// and det|the for det:art|a and det:art|the, v:cop| for cop|. The scan
-// below knows the codes from this table alone: a pair added here is read by
-// every count.
+// and det|the for det:art|a and det:art|the, v:cop| for cop|,
+// pro:poss:det| for det:poss|. The scan below knows the codes from this
+// table alone: a pair added here is read by every count.
 std::span<const CodePair> later_english_codes();
 
 // An English %mor text with every later code written as the older code it
