@@ -487,8 +487,9 @@ QString mor_key(const QString &word, const Counting &c)
     return c.english ? english_lemma(after_last_bar(word)) : other_lemma(word);
 }
 
-// A token's key, under which it is counted, and its word: the stem in Lemmas
-// mode, in which the pattern is searched, the item in Morphemes mode.
+// A token's key, under which it is counted, and its word: the stem in
+// English Lemmas mode, else the token as read. The pattern is searched in
+// the word, in Morphemes mode in the item as written.
 struct Keyed {
     QString key;
     QString word;
@@ -551,7 +552,7 @@ void count_tokens(const Tokens &tokens, const QStringList &main, const Counting 
         if (!c.listed.isEmpty() && !c.listed.contains(k.key))
             continue; // not counted, but it held its place
         if (c.pattern && !c.pattern->contains(c.pattern_reads_items ? pystr::strip(token.written) : k.word))
-            continue;
+            continue; // the same
         result.counts.add(token.verb && partner ? *partner : k.key);
         ++result.word_count;
     }
