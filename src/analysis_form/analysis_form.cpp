@@ -799,7 +799,7 @@ void AnalysisForm::output_results(const QStringList &texts)
     output_noted(texts, QString());
 }
 
-void AnalysisForm::output_noted(const QStringList &texts, const QString &note, qsizetype note_after)
+void AnalysisForm::output_noted(const QStringList &texts, const QString &note, qsizetype note_after, Caret caret)
 {
     const bool console = to_console();
     if (console)
@@ -811,6 +811,6 @@ void AnalysisForm::output_noted(const QStringList &texts, const QString &note, q
         if (i < texts.size())
             output(texts[i]);
     }
-    if (console)
+    if (console && caret == Caret::back)
         reset_console();
 }

@@ -289,8 +289,11 @@ protected:
     // Worker: the same, with a note about the input on the Console (a line
     // that chat::mor_note_line gives; nothing when empty) after the first
     // `note_after` texts, or after all of them when -1, whatever the
-    // destination of the results.
-    void output_noted(const QStringList &texts, const QString &note, qsizetype note_after = -1);
+    // destination of the results. With Caret::stays the Console's caret
+    // stays at the end of the results.
+    enum class Caret { back, stays };
+    void output_noted(const QStringList &texts, const QString &note, qsizetype note_after = -1,
+                      Caret caret = Caret::back);
     void output(const QString &text);
     void open_console();
     void reset_console();

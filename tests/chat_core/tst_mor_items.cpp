@@ -14,6 +14,8 @@ private slots:
     void older_codes_data();
     void older_codes();
     void older_codes_without_copy();
+    void every_pair_of_the_table_data();
+    void every_pair_of_the_table();
     void part_beginning_data();
     void part_beginning();
     void verb_subcategory_data();
@@ -96,6 +98,55 @@ void TestMorItems::older_codes_without_copy()
 {
     const QString text = QStringLiteral("pro:sub|I v|want n|cookie-PL");
     QCOMPARE(chat::older_english_codes(text).constData(), text.constData());
+}
+
+// Every pair of the table, wherever its kind of code may stand and where it
+// may not: a pair added to the table is read without a further edit.
+void TestMorItems::every_pair_of_the_table_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    using Kind = chat::CodePair::Kind;
+    QVERIFY(!chat::later_english_codes().empty());
+    for (const chat::CodePair &pair : chat::later_english_codes()) {
+        const QString later = pair.later.toString();
+        const QString older = pair.older.toString();
+        const QByteArray name = later.toUtf8();
+        const auto row = [&name](const char *where, const QString &text, const QString &expected) {
+            QTest::newRow((name + ", " + where).constData()) << text << expected;
+        };
+        switch (pair.kind) {
+        case Kind::feature:
+            row("at an item's end", "n|x" + later, "n|x" + older);
+            row("before another mark", "n|x" + later + "-PL n|y" + later + "&3S",
+                "n|x" + older + "-PL n|y" + older + "&3S");
+            row("in a clitic, at a line end", "pro|it~v|x" + later + "\n", "pro|it~v|x" + older + "\n");
+            row("a longer feature", "n|x" + later + "X n|y" + later + "2", "n|x" + later + "X n|y" + later + "2");
+            break;
+        case Kind::item:
+            row("alone", later, older);
+            row("after a blank, a join, a line feed", "n|x " + later + " n|y~" + later + " n|z$" + later + "\n" + later,
+                "n|x " + older + " n|y~" + older + " n|z$" + older + "\n" + older);
+            row("inside an item", "a" + later + " " + later + "x " + later + "-Def",
+                "a" + later + " " + later + "x " + later + "-Def");
+            break;
+        case Kind::category:
+            row("at the start", later + "x", older + "x");
+            row("after a blank, a join, a TAB",
+                "n|y " + later + "x n|y~" + later + "x n|y$" + later + "x\t" + later + "x",
+                "n|y " + older + "x n|y~" + older + "x n|y$" + older + "x\t" + older + "x");
+            row("inside an item", "a" + later + "x", "a" + later + "x");
+            break;
+        }
+    }
+}
+
+void TestMorItems::every_pair_of_the_table()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(chat::older_english_codes(text), expected);
 }
 
 void TestMorItems::part_beginning_data()

@@ -287,6 +287,7 @@ void TestDiversityDialog::console_layout_of_the_estimates()
     // The Console came forward; its caret is not taken back.
     QCOMPARE(rig.app.tabs.currentIndex(), 0);
     QCOMPARE(rig.app.open_console_calls, 1);
+    QVERIFY(rig.app.console->textCursor().atEnd());
 }
 
 void TestDiversityDialog::result_file_layout()

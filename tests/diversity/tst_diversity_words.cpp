@@ -34,6 +34,8 @@ private slots:
     void tokens();
     void tokens_and_echoes_agree();
     void no_line_of_the_speaker();
+    void first_person_be_data();
+    void first_person_be();
 };
 
 void TestDiversityWords::tokens_data()
@@ -197,6 +199,44 @@ void TestDiversityWords::no_line_of_the_speaker()
         QVERIFY(list.tokens.isEmpty());
         QVERIFY(list.echoes.isEmpty());
     }
+}
+
+// The first person of be (cop|be&1S, aux|be&1S, "am") reads as the third
+// (cop|be&3S, "is"): its stem "be" in Stems, the word as spoken in Lemmas.
+void TestDiversityWords::first_person_be_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("third");
+    QTest::addColumn<Use>("use");
+    QTest::addColumn<QStringList>("expected"); // of the first person
+
+    const QString copula_1 = QStringLiteral("*CHI:\tI am happy .\n%mor:\tpro:sub|I cop|be&1S adj|happy .");
+    const QString copula_3 = QStringLiteral("*CHI:\the is happy .\n%mor:\tpro:sub|he cop|be&3S adj|happy .");
+    const QString aux_1 = QStringLiteral("*CHI:\tI am going .\n%mor:\tpro:sub|I aux|be&1S part|go-PRESP .");
+    const QString aux_3 = QStringLiteral("*CHI:\the is going .\n%mor:\tpro:sub|he aux|be&3S part|go-PRESP .");
+    const QString later_1 = QStringLiteral("*CHI:\tI am happy .\n%mor:\tpro:sub|I v:cop|be&1S adj|happy .");
+    const QString later_3 = QStringLiteral("*CHI:\the is happy .\n%mor:\tpro:sub|he v:cop|be&3S adj|happy .");
+    QTest::newRow("copula, stems") << copula_1 << copula_3 << Use::stems << QStringList{"I be happy "};
+    QTest::newRow("copula, lemmas") << copula_1 << copula_3 << Use::lemmas << QStringList{"I am happy "};
+    QTest::newRow("auxiliary, stems") << aux_1 << aux_3 << Use::stems << QStringList{"I be go "};
+    QTest::newRow("auxiliary, lemmas") << aux_1 << aux_3 << Use::lemmas << QStringList{"I am go "};
+    QTest::newRow("the later copula, stems") << later_1 << later_3 << Use::stems << QStringList{"I be happy "};
+    QTest::newRow("the later copula, lemmas") << later_1 << later_3 << Use::lemmas << QStringList{"I am happy "};
+}
+
+void TestDiversityWords::first_person_be()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, third);
+    QFETCH(Use, use);
+    QFETCH(QStringList, expected);
+    QCOMPARE(echoes(first, use), expected);
+    // The same reading as the third person's, but for its subject and its
+    // spoken word.
+    QStringList as_third = echoes(third, use);
+    for (QString &echo : as_third)
+        echo.replace(QStringLiteral("he "), QStringLiteral("I ")).replace(QStringLiteral(" is "), QStringLiteral(" am "));
+    QCOMPARE(as_third, expected);
 }
 
 QTEST_APPLESS_MAIN(TestDiversityWords)

@@ -93,6 +93,8 @@ private slots:
     void ttr_rule();
     void word_list_entries_data();
     void word_list_entries();
+    void pattern_reads_the_item_as_written_data();
+    void pattern_reads_the_item_as_written();
 };
 
 void TestFreqCount::counts_data()
@@ -765,6 +767,49 @@ void TestFreqCount::word_list_entries()
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
     QCOMPARE(frequency::word_list_entries(text), expected);
+}
+
+// In Morphemes mode the pattern is searched in the %mor item as the
+// transcript writes it, the later tagger's codes and the colons as they
+// stand; what the item counts as (its key, a verb's spoken word) reads the
+// later codes as the older ones. In Lemmas mode it is searched in the stem.
+void TestFreqCount::pattern_reads_the_item_as_written_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+
+    const QString he_is = "*CHI:\the is here .\n%mor:\tpro:sub|he v:cop|be&3S adv|here .";
+    const QString running = "*CHI:\tit is running .\n%mor:\tpro:sub|it aux|be&3S part|run-PROG .";
+    const QString running_older = "*CHI:\tit is running .\n%mor:\tpro:sub|it aux|be&3S part|run-PRESP .";
+    const QString hes = "*CHI:\the's here .\n%mor:\tpro:sub|he~v:cop|be&3S adv|here .";
+    const QString the_dog = "*CHI:\tthe dog .\n%mor:\tdet|the n|dog .";
+    QTest::newRow("a later category") << he_is << Mode::morphemes << "^v" << "is=1";
+    QTest::newRow("a later feature") << running << Mode::morphemes << "PROG" << "run=1";
+    QTest::newRow("the older feature, which the line never writes")
+        << running << Mode::morphemes << "PRESP" << "";
+    QTest::newRow("older tags: the older feature") << running_older << Mode::morphemes << "PRESP" << "run=1";
+    QTest::newRow("older tags: the later feature") << running_older << Mode::morphemes << "PROG" << "";
+    QTest::newRow("a later item") << the_dog << Mode::morphemes << "^det\\|" << "the=1";
+    QTest::newRow("the older item") << the_dog << Mode::morphemes << "art" << "";
+    QTest::newRow("colons as written") << he_is << Mode::morphemes << "^(pro:sub|v:cop)\\|" << "he=1 is=1";
+    // A clitic's item, not the word it stands for.
+    QTest::newRow("a clitic") << hes << Mode::morphemes << "^v:cop\\|be" << "is=1";
+    QTest::newRow("a clitic's word is not searched") << hes << Mode::morphemes << "^is$" << "";
+    QTest::newRow("lemmas: the stem") << running << Mode::lemmas << "^run$" << "run=1";
+    QTest::newRow("lemmas: no code of the stem") << running << Mode::lemmas << "PROG" << "";
+}
+
+void TestFreqCount::pattern_reads_the_item_as_written()
+{
+    QFETCH(QString, text);
+    QFETCH(Mode, mode);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    CountOptions o = ::mode(mode);
+    o.pattern = pattern;
+    QCOMPARE(show(frequency::freq(lines_of(text), o, "eng").counts), expected);
 }
 
 QTEST_APPLESS_MAIN(TestFreqCount)

@@ -125,6 +125,8 @@ private slots:
     void groups_and_retracings();
     void commas_that_end_a_word_data();
     void commas_that_end_a_word();
+    void pattern_reads_the_item_as_written_data();
+    void pattern_reads_the_item_as_written();
 };
 
 void TestFreqDialog::form_layout()
@@ -1112,6 +1114,39 @@ void TestFreqDialog::commas_that_end_a_word()
     rig.form.tier_combo->setCurrentIndex(speaker);
     QVERIFY(rig.go());
     QCOMPARE(rig.console(), listed(path, entries, ttr) + summary(entries));
+    QVERIFY(ui::shown_messages().isEmpty());
+}
+
+// Morphemes mode on a transcript of the later English tagger: the pattern
+// finds the codes that the transcript writes (v:cop|, -PROG), not the older
+// ones they read as; the items it finds count as before, a verb and a clitic
+// as spoken.
+void TestFreqDialog::pattern_reads_the_item_as_written_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("a later category") << "^v" << QStringList{"is: 2"};
+    QTest::newRow("a later feature") << "PROG" << QStringList{"run: 1"};
+    QTest::newRow("an older feature") << "PRESP" << QStringList{};
+    QTest::newRow("an older category") << "^cop" << QStringList{};
+}
+
+void TestFreqDialog::pattern_reads_the_item_as_written()
+{
+    TestEnv env;
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, entries);
+    Rig rig;
+    const QString path = copy_fixture(env, "freq_later_tags.cha");
+    rig.choose_files({path});
+    rig.form.morph_button->setChecked(true);
+    rig.form.pat_box->setChecked(true);
+    rig.form.pat_edit->setText(pattern);
+    QVERIFY(rig.go());
+    if (entries.isEmpty())
+        QCOMPARE(rig.console(), QStringList({"File: " + path, "No results"}) + summary({"No results"}));
+    else
+        QCOMPARE(rig.console(), listed(path, entries, "") + summary(entries));
     QVERIFY(ui::shown_messages().isEmpty());
 }
 

@@ -42,6 +42,8 @@ private slots:
     void speaker_blocks_data();
     void speaker_blocks();
     void continued_tier();
+    void later_english_codes_data();
+    void later_english_codes();
     void percentages_data();
     void percentages();
     void report_and_row();
@@ -181,6 +183,34 @@ void TestLexCount::continued_tier()
     QCOMPARE(summary(calc_lex({"*CHI:\tx .", "%mor:\tn|dog", "\tv|go ."})), QStringLiteral("2: nouns 1, verbs 1"));
     QCOMPARE(summary(calc_lex({"*CHI:\tx .", "%mor:\tn|dog", "%gra:\t1|0|ROOT", "\tv|go ."})),
              QStringLiteral("1: nouns 1"));
+}
+
+void TestLexCount::later_english_codes_data()
+{
+    QTest::addColumn<QString>("mor");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("expected");
+
+    // "that is my hat": the possessive determiner is a determiner, whichever
+    // tagger wrote it.
+    const QString row = QStringLiteral("4: nouns 1, verbs 1, determiners 1, pronouns 1");
+    QTest::newRow("older tags") << "%mor:\tpro:dem|that cop|be&3S det:poss|my n|hat ." << "eng" << row;
+    QTest::newRow("later tags") << "%mor:\tpro:dem|that v:cop|be&3S pro:poss:det|my n|hat ." << "eng" << row;
+    QTest::newRow("later tags, a clitic's host")
+        << "%mor:\tpro:poss:det|your~poss|s n|hat ." << "eng" << "2: nouns 1, determiners 1";
+    QTest::newRow("later tags, continued")
+        << "%mor:\tpro:dem|that v:cop|be&3S\n\tpro:poss:det|my n|hat ." << "eng" << row;
+    // Only in English.
+    QTest::newRow("another language") << "%mor:\tpro:poss:det|my ." << "fra" << "1: pronouns 1";
+}
+
+void TestLexCount::later_english_codes()
+{
+    QFETCH(QString, mor);
+    QFETCH(QString, lang);
+    QFETCH(QString, expected);
+    QCOMPARE(summary(calc_lex(QStringList{QStringLiteral("*CHI:\tx .")} + chat::file_lines(mor), "CHI", lang)),
+             expected);
 }
 
 void TestLexCount::percentages_data()

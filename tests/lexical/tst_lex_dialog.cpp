@@ -58,6 +58,7 @@ private slots:
     void input_tab();
     void input_tab_to_file();
     void help_page_example();
+    void later_english_codes();
 };
 
 void TestLexDialog::form_layout()
@@ -194,6 +195,25 @@ void TestLexDialog::help_page_example()
     QCOMPARE(QString::fromUtf8(read_all(rig.form.output_file)),
              HEADER + "\n2,50.0,1,25.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,1,25.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,"
                       "0,0.0,0,0.0,0,0.0,0,0.0\n");
+}
+
+// One transcript tagged by the older and by the later English tagger: the
+// same row, the possessive determiner my (det:poss|my, pro:poss:det|my) a
+// determiner in both.
+void TestLexDialog::later_english_codes()
+{
+    TestEnv env;
+    Rig rig;
+    const QString older = copy_fixture(env, "eng_tags_older.cha");
+    const QString later = copy_fixture(env, "eng_tags_later.cha");
+    rig.choose_files({older, later});
+    rig.form.output_file_button->setChecked(true);
+    rig.form.output_file = env.file("generations.txt");
+    QVERIFY(rig.go());
+    const QString row = QStringLiteral(
+        "5,31.25,5,31.25,0,0.0,0,0.0,3,18.75,0,0.0,1,6.25,0,0.0,2,12.5,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,0,0.0,"
+        "0,0.0,0,0.0");
+    QCOMPARE(QString::fromUtf8(read_all(rig.form.output_file)), HEADER + "\n" + row + "\n" + row + "\n");
 }
 
 QTEST_MAIN(TestLexDialog)

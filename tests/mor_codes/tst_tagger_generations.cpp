@@ -6,8 +6,10 @@
 
 #include "chat_rules.h"
 #include "freq_count.h"
+#include "lex_count.h"
 #include "max_count.h"
 #include "mlu_count.h"
+#include "mor_items.h"
 #include "morph_counts.h"
 #include "text_file.h"
 #include "word_list.h"
@@ -29,6 +31,53 @@ QString listing(const frequency::Counts &counts)
     return out.join(QStringLiteral(", "));
 }
 
+// Every figure of every count that reads English %mor codes, over `lines`,
+// as one text per count.
+QStringList every_count(const QStringList &lines)
+{
+    const QString eng = QStringLiteral("eng");
+    const QString chi = QStringLiteral("CHI");
+    const QString file = QStringLiteral("a.cha");
+    QStringList out;
+    mlu::MluOptions mlu_opts;
+    out << QStringLiteral("MLU: ") + mlu::mlu_result(file, mlu::calc_mlu(lines, mlu_opts, eng), mlu_opts);
+    out << QStringLiteral("Morphemes: ") + brown::row(file, brown::morphs_eng(lines, chi, eng));
+    for (const frequency::Mode mode : {frequency::Mode::words, frequency::Mode::lemmas, frequency::Mode::morphemes})
+        out << QStringLiteral("Frequencies %1: ").arg(int(mode))
+                + listing(frequency::freq(lines, frequency::count_options(mode, chi), eng));
+    for (const diversity::Use use : {diversity::Use::stems, diversity::Use::lemmas})
+        out << QStringLiteral("Diversity %1: ").arg(int(use))
+                + diversity::get_words(lines, chi, use, eng).echoes.join(u'|');
+    out << QStringLiteral("Lexical classes: ") + lex::report(lex::calc_lex(lines, chi, eng));
+    maxcount::MaxOptions max_opts;
+    max_opts.bywords = false;
+    max_opts.top = 3;
+    max_opts.top_text = QStringLiteral("3");
+    out << QStringLiteral("Maximums: ") + maxcount::calc_max(lines, file, max_opts, eng).join(u'|');
+    return out;
+}
+
+// An utterance of three words whose %mor items hold `code` where its kind
+// of code stands: a feature after a stem, an item alone or as a clitic, a
+// category before a stem.
+QString utterance_with(const chat::CodePair &pair, QStringView code)
+{
+    const QString c = code.toString();
+    QStringList items;
+    switch (pair.kind) {
+    case chat::CodePair::Kind::feature:
+        items = {"part|run" + c, "n|dog" + c + "-PL", "pro|it~v|go" + c};
+        break;
+    case chat::CodePair::Kind::item:
+        items = {c, "pro|it~" + c, "n|dog"};
+        break;
+    case chat::CodePair::Kind::category:
+        items = {c + "be&3S", "pro|it~" + c + "be&3S", c + "run-PL"};
+        break;
+    }
+    return QStringLiteral("*CHI:\tone two three .\n%mor:\t") + items.join(u' ') + QStringLiteral(" .\n");
+}
+
 } // namespace
 
 class TestTaggerGenerations : public QObject {
@@ -38,6 +87,8 @@ private slots:
     void same_figures();
     void frequencies_alike();
     void maximums_alike();
+    void every_pair_through_every_count_data();
+    void every_pair_through_every_count();
 
 private:
     TestEnv env;
@@ -108,6 +159,29 @@ void TestTaggerGenerations::maximums_alike()
     const QStringList expected = maxcount::calc_max(older, QStringLiteral("a.cha"), opts, eng);
     QCOMPARE(maxcount::calc_max(later, QStringLiteral("a.cha"), opts, eng), expected);
     QCOMPARE(expected.size(), 5);
+}
+
+// Each pair of the table of later codes, written by either tagger, gives the
+// same figures in every count: a pair added to the table is read by all.
+void TestTaggerGenerations::every_pair_through_every_count_data()
+{
+    QTest::addColumn<QString>("older");
+    QTest::addColumn<QString>("later");
+    for (const chat::CodePair &pair : chat::later_english_codes())
+        QTest::newRow(pair.later.toString().toUtf8().constData())
+            << utterance_with(pair, pair.older) << utterance_with(pair, pair.later);
+}
+
+void TestTaggerGenerations::every_pair_through_every_count()
+{
+    QFETCH(QString, older);
+    QFETCH(QString, later);
+    QVERIFY(later != older);
+    QCOMPARE(chat::older_english_codes(later), older);
+    const QStringList header = {"@UTF8", "@Begin", "@Languages:\teng"};
+    const QStringList older_lines = header + chat::file_lines(older);
+    const QStringList later_lines = header + chat::file_lines(later);
+    QCOMPARE(every_count(later_lines), every_count(older_lines));
 }
 
 QTEST_GUILESS_MAIN(TestTaggerGenerations)

@@ -78,38 +78,33 @@ void DiversityDialog::proc_lines(const QStringList &lines, const QString &file)
         return;
     }
     const diversity::Use use = options<diversity::Use>();
-    if (to_console())
-        open_console();
 
     // In Stems and Lemmas, a transcript whose %mor tags the list cannot read
     // is told on the Console under its results, whatever their destination.
     chat::MorTagWatch watch(diversity::MOR_STYLE_READ);
     const diversity::WordList list = diversity::get_words(lines, tier_code(), use, code, &watch);
-    const QString note = chat::mor_note_line(file, watch.note());
     log_debug(list.errors);
-    for (const QString &echo : list.echoes)
-        output(echo);
+    QStringList texts = list.echoes;
     if (list.tokens.size() < diversity::MIN_WORDS) {
-        output(diversity::too_few_words_text(file));
-        if (!note.isEmpty())
-            console_append(note);
-        return;
-    }
-
-    const diversity::Tokens all_words = diversity::Tokens::of(list.tokens);
-    ProgramGenerator &program = program_generator();
-    const std::lock_guard<std::mutex> hold(program.mutex);
-    for (int i = 0; i < diversity::ESTIMATES; ++i) {
-        QStringList errors;
-        const DModelFitter::Data data = draw_ratios(all_words, program.gen, errors);
-        log_debug(errors);
-        try {
-            diversity::write_estimate(data, [this](const QString &text) { output(text); });
-        } catch (const std::exception &e) {
-            // The estimate ends here; the next one follows.
-            log_debug({QString::fromUtf8(e.what())});
+        texts << diversity::too_few_words_text(file);
+    } else {
+        const diversity::Tokens all_words = diversity::Tokens::of(list.tokens);
+        ProgramGenerator &program = program_generator();
+        const std::lock_guard<std::mutex> hold(program.mutex);
+        for (int i = 0; i < diversity::ESTIMATES; ++i) {
+            QStringList errors;
+            const DModelFitter::Data data = draw_ratios(all_words, program.gen, errors);
+            log_debug(errors);
+            try {
+                diversity::write_estimate(data, [&texts](const QString &text) { texts << text; });
+            } catch (const std::exception &e) {
+                // The estimate ends here (its texts so far stay); the next
+                // one follows.
+                log_debug({QString::fromUtf8(e.what())});
+            }
         }
     }
-    if (!note.isEmpty())
-        console_append(note);
+    // The Console comes forward for the results; its caret is not taken
+    // back to their start.
+    output_noted(texts, chat::mor_note_line(file, watch.note()), -1, Caret::stays);
 }

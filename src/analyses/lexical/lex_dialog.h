@@ -13,7 +13,8 @@ public:
     explicit LexDialog(Controller *controller, QWidget *parent = nullptr);
 
     static std::optional<lex::LexCounts> calc_lex(const QStringList &lines,
-                                                  const QString &main_tier = QStringLiteral("CHI"));
+                                                  const QString &main_tier = QStringLiteral("CHI"),
+                                                  const QString &lang = QString());
 
 protected:
     void do_header() override;

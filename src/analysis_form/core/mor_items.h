@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <array>
+#include <span>
 
 // How the counts read the items of a %mor tier: the parts an item is made
 // of and how each is joined to the one before it, the later English codes
@@ -78,7 +78,7 @@ QStringList split_mor_items(QStringView text);
 // A code of the later English tagger and the older code it replaced. A
 // feature ("-PROG") is replaced where it stands whole, before any other
 // mark; an item ("det|the") where it is a whole part; a category
-// ("v:cop|") at the start of a part.
+// ("v:cop|") at the start of a part. A later code is ASCII.
 struct CodePair {
     enum class Kind { feature, item, category };
     QStringView later;
@@ -87,8 +87,10 @@ struct CodePair {
 };
 
 // The pairs: -PROG for -PRESP, -PERF for -PASTP, &PERF for &PASTP, det|a
-// and det|the for det:art|a and det:art|the, v:cop| for cop|.
-const std::array<CodePair, 6> &later_english_codes();
+// and det|the for det:art|a and det:art|the, v:cop| for cop|,
+// pro:poss:det| for det:poss|. The scan below knows the codes from this
+// table alone: a pair added here is read by every count.
+std::span<const CodePair> later_english_codes();
 
 // An English %mor text with every later code written as the older code it
 // replaced, so that a count of the older codes counts both generations

@@ -228,14 +228,20 @@ bool is_dropped_lemma(const QString &lemma)
 
 // One token of a counted line.
 struct Token {
+    // The token as it is read: an English item with the later tagger's
+    // codes as the older ones, without its colons; or the word that an
+    // English clitic stands for.
     QString text;
+    // The item as the transcript writes it, in which a pattern is searched
+    // in Morphemes mode; kept only while a pattern looks at it.
+    QString written;
     // A verb, auxiliary or copula item, on its category as tagged (asked
     // only when the verbs take their words as spoken).
     bool verb = false;
-    // A part that a "~" joined to the item before it: a clitic, which the
-    // main line keeps in the word of its host ("don't", "he's", French
-    // "passe-t-il"), so it takes no place among the main line's words.
-    bool clitic = false;
+    // Whether the part takes a place among the main line's words: a clitic
+    // takes none, since the main line keeps it in the word of its host
+    // ("don't", "he's", French "passe-t-il").
+    bool takes_place = true;
 };
 using Tokens = QList<Token>;
 
@@ -312,8 +318,10 @@ QString drop_bracket_codes(const QString &line)
 // The tokens of one counted line, without their colons, into `out`. A %mor
 // item is split at each of its joins, "~" (a clitic, "pro|it~aux|be&3S") and
 // "$" (an elided word and its host, "pro:dem|ce$v:aux|être&PRES&3s"),
-// however many it holds; the glosses ("co|oui=yes") go first. `verbs`: mark
-// the verb tokens.
+// however many it holds; the glosses ("co|oui=yes") go first. Each part of
+// an English item is read with the later tagger's codes as the older ones
+// they replaced; in Morphemes mode a pattern reads the part as written.
+// `verbs`: mark the verb tokens.
 void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOptions &o, const QString &lang,
                     bool verbs, Tokens &out)
 {
@@ -327,12 +335,8 @@ void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOpti
     const qsizetype lf = line.indexOf(QLatin1Char('\n'));
     const bool wrapped = lf >= 0 && lf < line.size() - 1;
     QString s = wrapped ? chat::unwrapped_line(line) : line;
-    if (o.on_mor()) {
+    if (o.on_mor())
         s = chat::drop_mor_glosses(s);
-        // The later tagger's codes read as the older ones they replaced.
-        if (lang == QLatin1String("eng"))
-            s = chat::older_english_codes(s);
-    }
     s = drop_bracket_codes(chat::resolve_retracings(s));
     if (has_any_of(s, u".?!"))
         s = p.terminator.sub(NOTHING, s);
@@ -348,35 +352,45 @@ void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOpti
         // No category to read on a main line.
         drop_colons(s);
         for (QString &t : s.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            out.append({std::move(t)});
+            out.append({std::move(t), QString()});
         return;
     }
     QStringList tokens = s.split(QLatin1Char(' '));
     const bool colons = s.contains(QLatin1Char(':'));
 
+    const bool english = lang == QLatin1String("eng");
     // The written words stand for English clitics.
-    const bool english_words = lang == QLatin1String("eng") && !o.use_lemmas;
+    const bool english_words = english && !o.use_lemmas;
+    const bool keep_written = o.pattern && !o.use_lemmas;
     out.reserve(tokens.size() + 4);
-    const auto add = [&](QString &&item, bool clitic) {
-        // A clitic is never paired with a main-line word, verb or not.
-        const bool verb = verbs && !clitic && is_verb(item);
+    const auto add = [&](QString &&item, bool clitic, bool takes_place) {
+        QString written;
+        if (keep_written)
+            written = item;
+        if (english)
+            item = chat::older_english_codes(item);
+        if (clitic && english_words) {
+            if (const QString *word = spoken_form(item)) {
+                // A word as spoken, no item to read.
+                out.append({*word, std::move(written), false, false});
+                return;
+            }
+        }
+        // A part that takes no place is never paired with a main-line
+        // word, verb or not.
+        const bool verb = verbs && takes_place && is_verb(item);
         if (colons)
             drop_colons(item);
-        out.append({std::move(item), verb, clitic});
+        out.append({std::move(item), std::move(written), verb, takes_place});
     };
     for (QString &t : tokens) {
         chat::for_each_mor_part(t, [&](chat::MorPart part) {
             // A token without a join is its only part, and the last: it is
             // taken whole.
-            if (part.text.size() == t.size()) {
-                add(std::move(t), false);
-                return;
-            }
-            const QString *word = part.clitic() && english_words ? spoken_form(part.text) : nullptr;
-            if (word)
-                out.append({*word, false, true}); // a word as spoken, no item to read
+            if (part.text.size() == t.size())
+                add(std::move(t), part.clitic(), part.takes_place());
             else
-                add(part.text.toString(), part.clitic());
+                add(part.text.toString(), part.clitic(), part.takes_place());
         });
     }
 }
@@ -438,7 +452,8 @@ struct Counting {
           // A French word that the main line splits at its elision takes
           // two places there, also when its %mor item is one
           // ("adv|d'accord").
-          french_pairing(o_.on_mor() && lang == QLatin1String("fra"))
+          french_pairing(o_.on_mor() && lang == QLatin1String("fra")),
+          pattern_reads_items(o_.on_mor() && !o_.use_lemmas)
     {
         if (o.pattern)
             pattern.emplace(*o.pattern);
@@ -450,6 +465,10 @@ struct Counting {
     bool english;
     bool lemma_rules;
     bool french_pairing;
+    // In Morphemes mode the pattern is searched in the item as the
+    // transcript writes it (the later tagger's codes as they stand, the
+    // colons kept); in Lemmas mode in the stem, in Words mode in the word.
+    bool pattern_reads_items;
 };
 
 // The English lemma rules of a stem in Lemmas mode: the codes go, and a
@@ -470,8 +489,9 @@ QString mor_key(const QString &word, const Counting &c)
     return c.english ? english_lemma(after_last_bar(word)) : other_lemma(word);
 }
 
-// A token's key, under which it is counted, and its word, in which the
-// pattern is searched.
+// A token's key, under which it is counted, and its word: the stem in
+// English Lemmas mode, else the token as read. The pattern is searched in
+// the word, in Morphemes mode in the item as written.
 struct Keyed {
     QString key;
     QString word;
@@ -525,14 +545,16 @@ void count_tokens(const Tokens &tokens, const QStringList &main, const Counting 
         // takes no place in the pairing either.
         if (word.isEmpty() || chat::is_punctuation(word))
             continue;
-        const QString *partner = !token.clitic && main.size() > index ? &main[index] : nullptr;
+        const QString *partner = token.takes_place && main.size() > index ? &main[index] : nullptr;
         const Keyed k = keyed(token, word, partner, c);
         if (chat::is_non_word(k.word) || is_dropped_lemma(k.key))
             continue;
-        const qsizetype places = token.clitic ? 0 : c.french_pairing ? main_places(k.word) : 1;
+        const qsizetype places = !token.takes_place ? 0 : c.french_pairing ? main_places(k.word) : 1;
         index += places;
-        if ((!c.listed.isEmpty() && !c.listed.contains(k.key)) || (c.pattern && !c.pattern->contains(k.word)))
+        if (!c.listed.isEmpty() && !c.listed.contains(k.key))
             continue; // not counted, but it held its place
+        if (c.pattern && !c.pattern->contains(c.pattern_reads_items ? pystr::strip(token.written) : k.word))
+            continue; // the same
         result.counts.add(token.verb && partner ? *partner : k.key);
         ++result.word_count;
     }

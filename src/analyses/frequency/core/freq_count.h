@@ -26,8 +26,10 @@ struct CountOptions {
     QString sub_tier;
     // Lemmas rather than morpheme stems (only with the %mor tier).
     bool use_lemmas = false;
-    // A Python regular expression searched (case-sensitively) in each word;
-    // words without a match are not counted.
+    // A Python regular expression searched (case-sensitively) in each word:
+    // the word (Words), the stem in English and the %mor token in other
+    // languages (Lemmas), the %mor item as the transcript writes it
+    // (Morphemes); words without a match are not counted.
     std::optional<QString> pattern;
     // Only keys in the list are counted; in effect when it holds an entry.
     std::optional<QStringList> word_list;

@@ -1,6 +1,7 @@
 #include "lex_count.h"
 
 #include "chat_rules.h"
+#include "mor_items.h"
 #include "numfmt.h"
 #include "pyregex.h"
 
@@ -110,8 +111,9 @@ void count_tokens(const QString &text, LexCounts &counts)
 
 } // namespace
 
-std::optional<LexCounts> calc_lex(const QStringList &lines, const QString &main_tier)
+std::optional<LexCounts> calc_lex(const QStringList &lines, const QString &main_tier, const QString &lang)
 {
+    const bool english = lang == QLatin1String("eng");
     const PyRegex speaker_re(QStringLiteral("\\*") + main_tier);
     static const PyRegex terminator_re(QStringLiteral("\\s+[\\.\\?\\!]\\s*$"));
     LexCounts counts;
@@ -131,7 +133,9 @@ std::optional<LexCounts> calc_lex(const QStringList &lines, const QString &main_
                     ++at;
                 text = text.mid(at);
             }
-            count_tokens(text, counts);
+            // The later tagger's codes count as the older ones they
+            // replaced: pro:poss:det|my is the determiner det:poss|my.
+            count_tokens(english ? chat::older_english_codes(text) : text, counts);
         }
         if (text.startsWith(QLatin1Char('*'))) {
             if (!speaker_re.matches_at_start(text)) {

@@ -50,9 +50,12 @@ QString class_key(const QString &token);
 // continuation line holds the line feed of the line it continues); a line
 // that begins with a TAB continues a counted tier as well. `main_tier` is the
 // speaker code, itself a regular expression ("CHI", "..."). The tier is read
-// as it stands, without the line clean-up. std::nullopt when no token was
-// counted.
-std::optional<LexCounts> calc_lex(const QStringList &lines, const QString &main_tier = QStringLiteral("CHI"));
+// as it stands, without the line clean-up; in an English transcript (`lang`
+// "eng") the later tagger's codes read as the older ones they replaced
+// (chat::older_english_codes), so that pro:poss:det|my is a determiner, as
+// det:poss|my is. std::nullopt when no token was counted.
+std::optional<LexCounts> calc_lex(const QStringList &lines, const QString &main_tier = QStringLiteral("CHI"),
+                                  const QString &lang = QString());
 
 // The share of a class in percent, rounded half-to-even to 2 decimals and
 // printed in shortest form with at least one decimal (1 of 32 is "3.12").

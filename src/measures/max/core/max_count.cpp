@@ -215,7 +215,7 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
             if (rest.startsWith(u'\t'))
                 rest.remove(0, 1);
             qint64 token_count = 0;
-            auto count = [&](QStringView raw, bool clitic) {
+            auto count = [&](QStringView raw, bool takes_place) {
                 const QStringView piece = pystr::strip(raw);
                 if (watch)
                     watch->piece(piece);
@@ -225,10 +225,10 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
                 bool two = false;
                 if (french) {
                     // An item takes the places of the surface pieces of its
-                    // word, and a clitic after "~" none: the main line keeps
-                    // it in its host's word (passe-t-il, au), so it is paired
-                    // with no word.
-                    const qsizetype places = clitic ? 0 : surface_places(piece);
+                    // word, and a part that takes no place (a clitic after
+                    // "~": the main line keeps it in its host's word,
+                    // passe-t-il, au) none, so it is paired with no word.
+                    const qsizetype places = takes_place ? surface_places(piece) : 0;
                     token_count += places;
                     // A French verb that is no infinitive counts two
                     // morphemes, unless the surface word in its (last) place
@@ -240,13 +240,13 @@ Tops max_utt(const QStringList &lines, const QString &lang, const QString &main_
                 mor_count += two ? 2 : 1;
             };
             if (bywords) {
-                pystr::for_each_word(rest, [&count](QStringView word) { count(word, false); });
+                pystr::for_each_word(rest, [&count](QStringView word) { count(word, true); });
             } else {
                 chat::for_each_mor_part(pystr::strip(QStringView(rest)), [&](chat::MorPart part) {
                     if (!english)
-                        count(part.text, part.clitic());
+                        count(part.text, part.takes_place());
                     else
-                        pystr::for_each_piece(part.text, u"-", [&count](QStringView piece) { count(piece, false); });
+                        pystr::for_each_piece(part.text, u"-", [&count](QStringView piece) { count(piece, true); });
                 });
             }
             if (mor_count >= minim && tops.wants(int(mor_count)))
