@@ -620,50 +620,81 @@ private:
         }
         QString items;
         bool not_space = false; // the class holds \S
-        bool first = true;
-        while (true) {
-            if (i >= p.size())
-                fail(QStringLiteral("unterminated character set"), open);
+        // Reads one item of the class; true when it is a class of its own
+        // ("\s", "\d", ...).
+        auto read_item = [&]() -> bool {
             const QChar c = p[i];
-            if (c == u']' && !first) {
-                ++i;
-                break;
-            }
-            first = false;
             if (c == u'\\') {
                 const qsizetype at = i;
                 if (at + 1 >= p.size())
                     fail(QStringLiteral("bad escape (end of pattern)"), at);
                 const QChar e = p[at + 1];
                 switch (e.unicode()) {
-                case 's': items += WS_ITEMS; i = at + 2; continue;
-                case 'S': not_space = true; i = at + 2; continue;
+                case 's': items += WS_ITEMS; i = at + 2; return true;
+                case 'S': not_space = true; i = at + 2; return true;
                 case 'd': case 'D': case 'w': case 'W':
                     items += QChar(u'\\');
                     items += e;
                     i = at + 2;
-                    continue;
-                case 'b': items += code_point_escape(8); i = at + 2; continue;
+                    return true;
+                case 'b': items += code_point_escape(8); i = at + 2; return false;
                 default: break;
                 }
                 if (is_oct_digit(e)) {
                     items += code_point_escape(octal(at + 1, 2, at));
-                    continue;
+                    return false;
                 }
                 const QString s = simple_escape(at);
                 if (s.isNull())
                     fail(QStringLiteral("bad escape \\%1").arg(e), at);
                 items += s;
-                continue;
+                return false;
             }
             if (c == u'[') {
                 items += QStringLiteral("\\[");
             } else if (c == u']') {
                 items += QStringLiteral("\\]");
+            } else if (c.isHighSurrogate() && i + 1 < p.size() && p[i + 1].isLowSurrogate()) {
+                items += p.mid(i, 2);
+                ++i;
             } else {
                 items += c;
             }
             ++i;
+            return false;
+        };
+        // An item followed by "-" and another item than the closing "]" is
+        // a range, which Python refuses when either end is a class. Its
+        // text names each end by its first character (by the backslash and
+        // the next one for an escape), and its position is reckoned from
+        // those as Python reckons it.
+        bool in_range = false; // the item read next is the end of a range
+        QString range_start;   // the text of the range's first end
+        bool range_from_class = false;
+        bool first = true;
+        while (true) {
+            if (i >= p.size())
+                fail(QStringLiteral("unterminated character set"), open);
+            if (p[i] == u']' && !first) {
+                ++i;
+                break;
+            }
+            first = false;
+            const qsizetype at = i;
+            const bool is_class = read_item();
+            const QString text = p[at] == u'\\' ? p.mid(at, 2) : p.mid(at, i - at);
+            if (in_range) {
+                in_range = false;
+                if (range_from_class || is_class)
+                    fail(QStringLiteral("bad character range %1-%2").arg(range_start, text),
+                         i - (range_start.size() + 1 + text.size()));
+            } else if (i + 1 < p.size() && p[i] == u'-' && p[i + 1] != u']') {
+                in_range = true;
+                range_start = text;
+                range_from_class = is_class;
+                items += QChar(u'-');
+                ++i;
+            }
         }
         QString cls;
         if (!not_space) {

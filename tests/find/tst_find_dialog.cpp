@@ -470,7 +470,8 @@ private slots:
         QTest::addColumn<QString>("pattern");
         for (const char *pattern : {"|(?0)", "|(?0)^", "^|(?0)", "(?:|(?0))", "|(?R)", "|(?0)\\b", "(a)(?1)",
                                     "(?P<n>a)(?&n)", "(?P<n>a)(?P>n)", "(?|a|b)", "(?C1)", "(?)", "(?<!a|bb)",
-                                    "(?<=a+)", "a(?i)b", "(?<n>a)", "a\\Kb", "\\p{L}", "(a\\1)"})
+                                    "(?<=a+)", "a(?i)b", "(?<n>a)", "a\\Kb", "\\p{L}", "(a\\1)", "[\\S-a]",
+                                    "[a-\\S]"})
             QTest::newRow(pattern) << QString::fromUtf8(pattern);
     }
     void pattern_python_refuses_is_told()

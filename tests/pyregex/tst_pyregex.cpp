@@ -411,6 +411,48 @@ private slots:
         }
     }
 
+    // A range with a class at either end is refused as Python refuses it:
+    // its text names each end by its first character (by the backslash and
+    // the next one for an escape), and its position is reckoned from those.
+    void range_with_a_class_at_an_end_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("position");
+        QTest::newRow("non-space to a letter") << "[\\S-a]" << "bad character range \\S-a" << 1;
+        QTest::newRow("a letter to non-space") << "[a-\\S]" << "bad character range a-\\S" << 1;
+        QTest::newRow("white space to a letter") << "[\\s-a]" << "bad character range \\s-a" << 1;
+        QTest::newRow("a letter to a digit") << "[a-\\d]" << "bad character range a-\\d" << 1;
+        QTest::newRow("word to a letter, negated") << "x[^\\w-a]" << "bad character range \\w-a" << 3;
+        QTest::newRow("after other items") << "[a-z\\W-a]" << "bad character range \\W-a" << 4;
+        QTest::newRow("a hex escape to a class") << "[\\x41-\\D]" << "bad character range \\x-\\D" << 3;
+        QTest::newRow("a class to a hyphen") << "[\\S--]" << "bad character range \\S--" << 1;
+        QTest::newRow("verbose") << "(?x)[ \\S-a]" << "bad character range \\S-a" << 6;
+    }
+    void range_with_a_class_at_an_end()
+    {
+        TestEnv env;
+        QFETCH(QString, pattern);
+        QFETCH(QString, reason);
+        QFETCH(int, position);
+        try {
+            PyRegex re(pattern);
+            QFAIL("compiled");
+        } catch (const RegexError &e) {
+            QCOMPARE(e.reason, reason);
+            QCOMPARE(e.position, qsizetype(position));
+            QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("invalid pattern '%1': %2 at position %3")
+                                                           .arg(pattern, reason, QString::number(position)));
+        }
+        // A hyphen next to the closing bracket, or after a range, is itself.
+        QCOMPARE(PyRegex(QStringLiteral("[\\S-]+")).sub(QStringLiteral("#"), QStringLiteral("a-b c")),
+                 QStringLiteral("# #"));
+        QCOMPARE(PyRegex(QStringLiteral("[-\\s]")).sub(QStringLiteral("#"), QStringLiteral("a-b c")),
+                 QStringLiteral("a#b#c"));
+        QCOMPARE(PyRegex(QStringLiteral("[a-c-\\s]")).sub(QStringLiteral("#"), QStringLiteral("b-d e")),
+                 QStringLiteral("##d#e"));
+    }
+
     void error_text()
     {
         TestEnv env;
