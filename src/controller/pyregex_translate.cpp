@@ -108,7 +108,9 @@ public:
                 i += 2;
                 atom({1, 1});
             } else {
-                put(QString(c), i);
+                // The engine's verbose mode passes over a few more white-space
+                // characters than Python's, which match them as they are.
+                put(verbose && is_engine_only_verbose_space(c) ? code_point_escape(c.unicode()) : QString(c), i);
                 ++i;
                 atom({1, 1});
             }
@@ -286,6 +288,10 @@ private:
 
     static bool is_flag(QChar c) { return QStringView(u"iLmsxatu").contains(c); }
     static bool is_verbose_space(QChar c) { return QStringView(u" \t\n\r\v\f").contains(c); }
+    static bool is_engine_only_verbose_space(QChar c)
+    {
+        return QStringView(u"\u0085\u200e\u200f\u2028\u2029").contains(c);
+    }
     static bool is_identifier(const QString &name)
     {
         if (name.isEmpty() || !(name[0].isLetter() || name[0] == u'_'))

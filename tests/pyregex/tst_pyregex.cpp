@@ -230,6 +230,15 @@ private slots:
         row("group forms in a verbose comment", "sub", u"(?x)a # (?R) a(?i)b (?<=a|bb)", false, u"a", u"[\\g<0>]", 0, u"[a]");
         row("atomic group", "sub", u"(?>a|ab)c", false, u"ac abc", u"[\\g<0>]", 0, u"[ac] abc");
         row("look-ahead of varying width", "sub", u"x(?=a|bb)", false, u"xa xbb xb", u"[\\g<0>]", 0, u"[x]a [x]bb xb");
+        // Verbose mode passes over " \t\n\r\v\f" only: the other white
+        // space of a pattern is a character to match (a left-to-right mark in
+        // Hebrew or Arabic text among them).
+        row("verbose next line", "sub", u"(?x)a\u0085b", false, u"a\u0085b ab", u"#", 0, u"# ab");
+        row("verbose left-to-right mark", "sub", u"(?x) a \u200e b", false, u"a\u200eb ab", u"#", 0, u"# ab");
+        row("verbose right-to-left mark", "sub", u"(?x)a\u200f+", false, u"a\u200f\u200f a", u"#", 0, u"# a");
+        row("verbose line separator", "sub", u"(?x)a\u2028b", false, u"a\u2028b ab", u"#", 0, u"# ab");
+        row("verbose paragraph separator", "sub", u"(?x:a\u2029b)", false, u"a\u2029b ab", u"#", 0, u"# ab");
+        row("verbose space and tab", "sub", u"(?x)a \tb", false, u"a \tb ab", u"#", 0, u"a \tb #");
     }
     void semantics()
     {
