@@ -462,6 +462,22 @@ private slots:
                  QStringLiteral("##d#e"));
     }
 
+    // A conditional is no group: the groups after it are numbered as Python
+    // numbers them, and a reference names the group it means.
+    void groups_after_a_conditional()
+    {
+        TestEnv env;
+        const PyRegex re(QStringLiteral("(a)(?(1)b)((c)\\3)"));
+        QCOMPARE(re.group_count(), 3);
+        const PyMatch m = re.match(QStringLiteral("abcc"));
+        QVERIFY(m);
+        QCOMPARE(m.groups(), (QStringList{"a", "cc", "c"}));
+        QVERIFY(!re.match(QStringLiteral("abca")));
+        const PyRegex named(QStringLiteral("(?P<x>a)?(?(x)b|c)(?P<y>d)"));
+        QCOMPARE(named.group_count(), 2);
+        QCOMPARE(named.sub(QStringLiteral("<\\g<y>\\2>"), QStringLiteral("abd cd")), QStringLiteral("<dd> <dd>"));
+    }
+
     void error_text()
     {
         TestEnv env;
