@@ -141,7 +141,9 @@ public:
         return m_data;
     }
 
-    pcre2_match_context *context(size_t length)
+    // The match context with this match limit and offset limit (PCRE2_UNSET:
+    // none).
+    pcre2_match_context *context(uint32_t limit, size_t offset_limit = PCRE2_UNSET)
     {
         if (!m_context) {
             m_context = pcre2_match_context_create(nullptr);
@@ -154,10 +156,13 @@ public:
             if (m_stack)
                 pcre2_jit_stack_assign(m_context, nullptr, m_stack);
         }
-        const uint32_t limit = match_limit(length);
         if (limit != m_limit) {
             pcre2_set_match_limit(m_context, limit);
             m_limit = limit;
+        }
+        if (offset_limit != m_offset_limit) {
+            pcre2_set_offset_limit(m_context, offset_limit);
+            m_offset_limit = offset_limit;
         }
         return m_context;
     }
@@ -168,6 +173,7 @@ private:
     pcre2_match_context *m_context = nullptr;
     pcre2_jit_stack *m_stack = nullptr;
     uint32_t m_limit = 0;
+    size_t m_offset_limit = PCRE2_UNSET;
 };
 
 thread_local ThreadEngine t_engine;
@@ -206,18 +212,21 @@ QString engine_message(int code)
     throw RegexLimitError(pattern, reason);
 }
 
-// Runs the engine once over data[0, size) from `start`; gives the number of
-// pairs set, 0 for no match, -1 for a partial match (PCRE2_PARTIAL_HARD in
-// the options: the outcome could change with text after the end). With
-// PCRE2_PARTIAL_HARD, 0 means that no match starts before the end. The
-// match limit is that of a text of `limit_length` units. Throws
-// RegexLimitError when a limit is reached.
-int run_engine(const pcre2_code *code, uint32_t pairs, const char16_t *data, size_t size, size_t start,
-               uint32_t options, size_t limit_length, const QString &pattern)
+// One call of the engine over data[0, size) from `start`, with this match
+// limit, trying no place after `offset_limit` (a code compiled to take one;
+// PCRE2_UNSET: none); gives the engine's own result.
+int engine_call(const pcre2_code *code, uint32_t pairs, const char16_t *data, size_t size, size_t start,
+                uint32_t options, uint32_t limit, size_t offset_limit = PCRE2_UNSET)
 {
     pcre2_match_data *md = t_engine.data(pairs);
-    const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(data), size, start, options | PCRE2_NO_UTF_CHECK,
-                               md, t_engine.context(limit_length));
+    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(data), size, start, options | PCRE2_NO_UTF_CHECK, md,
+                       t_engine.context(limit, offset_limit));
+}
+
+// What the engine's result says, as run_engine gives it. Throws
+// RegexLimitError when a limit was reached.
+int outcome(int rc, uint32_t pairs, size_t size, const QString &pattern)
+{
     if (rc > 0)
         return rc;
     if (rc == 0)
@@ -228,10 +237,187 @@ int run_engine(const pcre2_code *code, uint32_t pairs, const char16_t *data, siz
         // The attempts are made from left to right and the first partial one
         // ends the search: one that starts at the very end leaves no match
         // that starts before it.
-        return pcre2_get_ovector_pointer(md)[0] >= size ? 0 : -1;
+        return pcre2_get_ovector_pointer(t_engine.data(0))[0] >= size ? 0 : -1;
     }
     match_failed(rc, pattern);
 }
+
+// A pass's budget: as many steps as one attempt over its whole text may
+// take, and at least enough for the longest attempt that a short text
+// allows (MATCH_LIMIT_FLOOR) with the tries before it that find out how long
+// it is (about one and a half times as many again).
+constexpr qint64 BUDGET_FLOOR = 4 * qint64(MATCH_LIMIT_FLOOR);
+
+// Under a budget, an attempt is first given this many steps; one that needs
+// more is given twice as many, and so on, each time drawing on the budget.
+// The attempts of the program's patterns and of ordinary typed ones take a
+// few dozen steps at the most.
+constexpr uint32_t CHEAP_ATTEMPT_STEPS = 1000;
+
+// `at`, or the next offset when `at` lies between the halves of a surrogate
+// pair.
+size_t character_start(const char16_t *data, size_t size, size_t at)
+{
+    return at > 0 && at < size && QChar::isLowSurrogate(data[at]) && QChar::isHighSurrogate(data[at - 1]) ? at + 1
+                                                                                                          : at;
+}
+
+// A call of the engine that draws on a budget (see RegexBudget).
+struct BudgetedCall {
+    RegexBudget &budget;
+    const pcre2_code *code;
+    uint32_t pairs;
+    const char16_t *data;
+    size_t size;
+    size_t start;
+    uint32_t options;
+    uint32_t cap; // the most steps of one attempt
+    const QString &pattern;
+
+    uint32_t cheap() const { return std::min(CHEAP_ATTEMPT_STEPS, cap); }
+    // An empty match is refused at the call's start only.
+    uint32_t options_at(size_t at) const { return at == start ? options : options & ~PCRE2_NOTEMPTY_ATSTART; }
+    void draw(qint64 steps) const
+    {
+        if (!budget.take(steps))
+            match_failed(PCRE2_ERROR_MATCHLIMIT, pattern);
+    }
+    // Draws one step for each place that a call from `from`, which gave
+    // `result` (see outcome), passed over: up to the match, or to the end.
+    void draw_places(int result, size_t from, bool anchored) const
+    {
+        const size_t last = anchored ? from : result == 0 ? size : pcre2_get_ovector_pointer(t_engine.data(0))[0];
+        draw(qint64(last > from ? last - from : 0) + 1);
+    }
+
+    // The call from `from` with cheap attempts; -2 when one of them needed
+    // more steps.
+    int cheap_run(size_t from, bool anchored) const
+    {
+        const int rc = engine_call(code, pairs, data, size, from, options_at(from), cheap());
+        if (rc == PCRE2_ERROR_MATCHLIMIT && cheap() < cap)
+            return -2;
+        const int result = outcome(rc, pairs, size, pattern);
+        draw_places(result, from, anchored);
+        return result;
+    }
+
+    // After a cheap call that met a costly attempt: each costly attempt is
+    // found (with `places`, the search code that takes an offset limit; null
+    // when `code` is anchored) and made again with more steps; the search
+    // goes on after one that does not match.
+    int costly_run(const pcre2_code *places) const
+    {
+        size_t from = start;
+        for (;;) {
+            size_t at = from;
+            if (places) {
+                int result = 0;
+                if (!costly_place(places, from, &at, &result))
+                    return result;
+            }
+            const int result = attempt(places ? places : code, at, places ? at : PCRE2_UNSET);
+            if (result != 0 || !places)
+                return result;
+            from = character_start(data, size, at + 1);
+            if (from > size)
+                return 0;
+            const int next = cheap_run(from, false);
+            if (next != -2)
+                return next;
+        }
+    }
+
+    // The first place from `from` on whose attempt takes more than the
+    // cheap steps, looked for with the offset limit of `places`: true with
+    // *at set; false with *result set when the attempts before it give a
+    // result (a match, or none up to the end).
+    bool costly_place(const pcre2_code *places, size_t from, size_t *at, int *result) const
+    {
+        // Tries the places from `first` to `last`; true when one of them
+        // takes more than the cheap steps.
+        auto costly = [&](size_t first, size_t last) {
+            const int rc = engine_call(places, pairs, data, size, first, options_at(first), cheap(), last);
+            draw(qint64(last - first) + 1);
+            if (rc == PCRE2_ERROR_MATCHLIMIT)
+                return true;
+            *result = outcome(rc, pairs, size, pattern);
+            return false;
+        };
+        // Stretches that double from `from` on, then halves of the one that
+        // holds the costly place.
+        size_t lo = from;
+        size_t hi = from;
+        for (size_t length = 1;; length *= 2) {
+            hi = std::min(size, lo + length - 1);
+            if (costly(lo, hi))
+                break;
+            if (*result != 0 || hi >= size)
+                return false;
+            lo = character_start(data, size, hi + 1);
+        }
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (costly(lo, mid)) {
+                hi = mid;
+            } else {
+                if (*result != 0)
+                    return false;
+                lo = character_start(data, size, mid + 1);
+            }
+        }
+        *at = lo;
+        return true;
+    }
+
+    // The attempt at `at` alone (with `code`, anchored, or taking the
+    // offset limit), given twice the steps it needed more than, until it
+    // ends, reaches the most steps of one attempt, or the budget is spent.
+    int attempt(const pcre2_code *attempt_code, size_t at, size_t offset_limit) const
+    {
+        uint32_t needs_more = cheap();
+        for (;;) {
+            const uint32_t limit =
+                uint32_t(std::min<qint64>({2 * qint64(needs_more), qint64(cap), budget.left()}));
+            if (limit <= needs_more)
+                match_failed(PCRE2_ERROR_MATCHLIMIT, pattern);
+            const int rc = engine_call(attempt_code, pairs, data, size, at, options_at(at), limit, offset_limit);
+            if (rc != PCRE2_ERROR_MATCHLIMIT) {
+                // It took more steps than needs_more, and at most `limit`.
+                draw(needs_more);
+                return outcome(rc, pairs, size, pattern);
+            }
+            draw(limit);
+            needs_more = limit;
+        }
+    }
+};
+
+// Runs the engine over data[0, size) from `start`; gives the number of
+// pairs set, 0 for no match, -1 for a partial match (PCRE2_PARTIAL_HARD in
+// the options: the outcome could change with text after the end). With
+// PCRE2_PARTIAL_HARD, 0 means that no match starts before the end. An
+// attempt may take the steps of the match limit of a text of
+// `limit_length` units; under a budget, it draws on the budget too, and
+// `places()` gives the search code that takes an offset limit (for a code
+// that is not `anchored`). Throws RegexLimitError when a limit is reached.
+template <class Places>
+int run_engine(const pcre2_code *code, bool anchored, Places &&places, uint32_t pairs, const char16_t *data,
+               size_t size, size_t start, uint32_t options, size_t limit_length, const QString &pattern)
+{
+    const uint32_t cap = match_limit(limit_length);
+    RegexBudget *budget = RegexBudget::current();
+    if (!budget)
+        return outcome(engine_call(code, pairs, data, size, start, options, cap), pairs, size, pattern);
+    const BudgetedCall call{*budget, code, pairs, data, size, start, options, cap, pattern};
+    const int result = call.cheap_run(start, anchored);
+    if (result != -2)
+        return result;
+    return call.costly_run(anchored ? nullptr : places());
+}
+
+// For a code that is anchored: no other place to try.
+const pcre2_code *no_places() { return nullptr; }
 
 pcre2_code *compile(const QString &pattern, bool ignore_case, uint32_t extra, int *error,
                     PCRE2_SIZE *offset)
@@ -284,6 +470,43 @@ RegexLimitError::RegexLimitError(const QString &pattern_, const QString &reason_
                      .toStdString(),
                  pattern_, reason_)
 {
+}
+
+// ---- RegexBudget ----------------------------------------------------------------
+
+namespace {
+thread_local RegexBudget *t_budget = nullptr;
+}
+
+RegexBudget::RegexBudget(qsizetype length)
+    : m_steps(std::max<qint64>(BUDGET_FLOOR, qint64(std::max<qsizetype>(length, 0)) * MATCH_STEPS_PER_UNIT)),
+      m_left(m_steps)
+{
+}
+
+bool RegexBudget::take(qint64 steps)
+{
+    if (steps > m_left) {
+        m_left = 0;
+        return false;
+    }
+    m_left -= steps;
+    return true;
+}
+
+RegexBudget *RegexBudget::current()
+{
+    return t_budget;
+}
+
+RegexBudget::Scope::Scope(RegexBudget &budget) : m_outer(t_budget)
+{
+    t_budget = &budget;
+}
+
+RegexBudget::Scope::~Scope()
+{
+    t_budget = m_outer;
 }
 
 // ---- PyText -------------------------------------------------------------------
@@ -424,6 +647,7 @@ struct PyRegex::Impl {
         pcre2_code_free(code);
         pcre2_code_free(anchored);
         pcre2_code_free(full);
+        pcre2_code_free(places);
     }
     // The code and the match options of an anchored match (at an offset,
     // or the whole rest of the text). The JIT code fills groups that took
@@ -465,6 +689,21 @@ struct PyRegex::Impl {
         });
         return {full, PCRE2_ANCHORED & ~at_compile};
     }
+    // The search code that takes an offset limit: a call under a budget
+    // tries the places of a stretch with it, or one place alone.
+    const pcre2_code *places_code()
+    {
+        std::call_once(places_once, [this] {
+            int error = 0;
+            PCRE2_SIZE offset = 0;
+            places = compile(NEWLINE_VERB + body, ignore_case, PCRE2_USE_OFFSET_LIMIT, &error, &offset);
+            if (!places)
+                throw std::bad_alloc();
+        });
+        return places;
+    }
+    // What run_engine calls for it.
+    auto places_of() { return [this] { return places_code(); }; }
 
     QString body; // the translated pattern without the newline verb
     bool ignore_case = false;
@@ -474,6 +713,8 @@ struct PyRegex::Impl {
     pcre2_code *anchored = nullptr; // matches at an offset, empty-match retries (no groups)
     std::once_flag full_once;
     pcre2_code *full = nullptr; // full matches
+    std::once_flag places_once;
+    pcre2_code *places = nullptr; // searches under a budget that look at a costly attempt
     // Plain characters every match starts with (case-sensitive patterns only).
     QString prefix;
     bool literal = false; // the pattern is the prefix and nothing else
@@ -497,12 +738,14 @@ public:
         data = size ? reinterpret_cast<const char16_t *>(s.constData()) : &empty;
     }
 
-    // Runs the engine once from `start`; gives the number of pairs set, 0
-    // for no match. Throws RegexLimitError when a limit is reached.
-    int run(const pcre2_code *code, uint32_t pairs, size_t start, uint32_t options,
+    // Runs the engine from `start` with a code of `d` (`anchored` or the
+    // search code); gives the number of pairs set, 0 for no match. Throws
+    // RegexLimitError when a limit is reached.
+    int run(Impl &d, const pcre2_code *code, bool anchored, size_t start, uint32_t options,
             const QString &pattern) const
     {
-        return run_engine(code, pairs, data, size, start, options, size - start, pattern);
+        return run_engine(code, anchored, d.places_of(), d.pairs, data, size, start, options, size - start,
+                          pattern);
     }
     static const size_t *ovector() { return pcre2_get_ovector_pointer(t_engine.data(0)); }
     // An offset between the two halves of a surrogate pair starts no match
@@ -600,9 +843,9 @@ bool PyRegex::test(const QString &text, bool at_start) const
     }
     const Subject s(text, -1);
     if (!at_start)
-        return s.run(d.code, d.pairs, 0, 0, m_pattern) > 0;
+        return s.run(*m_impl, d.code, false, 0, 0, m_pattern) > 0;
     const Impl::Anchored a = m_impl->anchored_code();
-    return s.run(a.code, d.pairs, 0, a.options, m_pattern) > 0;
+    return s.run(*m_impl, a.code, true, 0, a.options, m_pattern) > 0;
 }
 
 PyMatch PyRegex::one(const QString &text, qsizetype pos, Mode mode, int well_formed_) const
@@ -623,7 +866,7 @@ PyMatch PyRegex::one(const QString &text, qsizetype pos, Mode mode, int well_for
     const Impl::Anchored a = mode == Mode::Search ? Impl::Anchored{d.code, 0}
                              : mode == Mode::Match ? m_impl->anchored_code()
                                                    : m_impl->full_code();
-    const int rc = s.run(a.code, d.pairs, size_t(pos), a.options, m_pattern);
+    const int rc = s.run(*m_impl, a.code, mode != Mode::Search, size_t(pos), a.options, m_pattern);
     return make_match(text, rc > 0 ? Subject::ovector() : nullptr, rc);
 }
 
@@ -696,12 +939,13 @@ int PyRegex::max_lookbehind() const
 int PyRegex::chain_step(const char16_t *data, size_t size, size_t offset, bool previous_empty, uint32_t partial,
                         size_t limit_length) const
 {
-    const Impl &d = *m_impl;
+    Impl &d = *m_impl;
     if (!previous_empty)
-        return run_engine(d.code, d.pairs, data, size, offset, partial, limit_length, m_pattern);
+        return run_engine(d.code, false, d.places_of(), d.pairs, data, size, offset, partial, limit_length,
+                          m_pattern);
     const Impl::Anchored a = m_impl->anchored_code();
-    const int rc = run_engine(a.code, d.pairs, data, size, offset, a.options | PCRE2_NOTEMPTY_ATSTART | partial,
-                              limit_length, m_pattern);
+    const int rc = run_engine(a.code, true, no_places, d.pairs, data, size, offset,
+                              a.options | PCRE2_NOTEMPTY_ATSTART | partial, limit_length, m_pattern);
     if (rc != 0)
         return rc;
     ++offset;
@@ -709,7 +953,7 @@ int PyRegex::chain_step(const char16_t *data, size_t size, size_t offset, bool p
         return 0;
     if (offset < size && QChar::isLowSurrogate(data[offset]))
         ++offset;
-    return run_engine(d.code, d.pairs, data, size, offset, partial, limit_length, m_pattern);
+    return run_engine(d.code, false, d.places_of(), d.pairs, data, size, offset, partial, limit_length, m_pattern);
 }
 
 // Calls f(ovector, pairs) for every non-overlapping match from pos on, left
@@ -951,7 +1195,7 @@ bool PyRegex::expand_in_units(const Replacement &replacement, const char16_t *un
     uint32_t options = open ? PCRE2_PARTIAL_HARD : 0;
     if (match_end > match_start)
         options |= PCRE2_NOTEMPTY_ATSTART;
-    const int rc = run_engine(m_impl->code, m_impl->pairs, data, size, start, options,
+    const int rc = run_engine(m_impl->code, false, m_impl->places_of(), m_impl->pairs, data, size, start, options,
                               size_t(std::max(limit_length, qsizetype(size))), m_pattern);
     if (rc <= 0)
         return false;

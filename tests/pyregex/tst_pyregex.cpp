@@ -863,6 +863,106 @@ private slots:
         QVERIFY(!re.search(QString(20, u'a') + u'b'));
     }
 
+    // Under a budget, a pattern that backtracks at every place stops once the
+    // pass has spent the budget, though each attempt stays below the limit of
+    // one attempt: the steps are counted, not timed.
+    void budget_stops_a_pass()
+    {
+        TestEnv env;
+        // Each word start costs millions of steps, fewer than one attempt's
+        // limit (10 million).
+        const PyRegex re(QStringLiteral("\\b(?=(\\w+\\w+)+!)"));
+        const QString word = QStringLiteral("abcdefghijklmnopqrstuv ");
+        QVERIFY(!re.search(word));
+        const QString text = word.repeated(100'000 / int(word.size()));
+        // 100 steps a unit of the text, and at least what the longest
+        // attempt takes with the tries before it.
+        QCOMPARE(RegexBudget(1'000'000).steps(), qint64(100'000'000));
+        QCOMPARE(RegexBudget(0).steps(), qint64(40'000'000));
+        RegexBudget budget(text.size());
+        const RegexBudget::Scope scope(budget);
+        QVERIFY_THROWS_EXCEPTION(RegexLimitError, re.search(text));
+        QCOMPARE(budget.left(), qint64(0));
+        // Every later call of the pass ends the same way, at once.
+        QVERIFY_THROWS_EXCEPTION(RegexLimitError, re.sub(QStringLiteral("x"), word));
+        // A pass that is not under the spent budget goes on as before.
+        RegexBudget other(text.size());
+        const RegexBudget::Scope inner(other);
+        QVERIFY(!re.search(word));
+        QCOMPARE(re.sub(QStringLiteral("<\\g<0>>"), QStringLiteral("ab!")), QStringLiteral("<>ab!"));
+    }
+
+    // A pattern whose attempts take a few steps each draws about one step a
+    // place: the budget of a long text is far from spent, and the result is
+    // the same as outside a budget.
+    void budget_of_a_linear_pass()
+    {
+        TestEnv env;
+        const QString line = QStringLiteral("the cat and the dog, then other words there\n");
+        const QString text = line.repeated(1'000'000 / int(line.size()));
+        for (const char *pattern : {"\\bthe\\b", "\\w+", "(?:a|b|c|\\s)+", "[^\\s]+\\s+(d)", ".*$", "x*"}) {
+            const PyRegex re(QString::fromLatin1(pattern));
+            const QString outside = re.sub(QStringLiteral("<\\g<0>>"), text);
+            RegexBudget budget(text.size());
+            const RegexBudget::Scope scope(budget);
+            QCOMPARE(re.sub(QStringLiteral("<\\g<0>>"), text), outside);
+            const qint64 spent = budget.steps() - budget.left();
+            QVERIFY2(spent <= 3 * text.size(), qPrintable(QStringLiteral("%1: %2 steps").arg(pattern).arg(spent)));
+        }
+    }
+
+    // Under a budget an attempt that takes many steps is made again with
+    // more, and the search goes on after it: every call gives what it gives
+    // outside a budget, the groups, empty matches, look-behinds and
+    // surrogate pairs included; the steps of those attempts are counted.
+    void budget_keeps_the_results_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        // "(?:a|aa)+c" takes some ten thousand steps at the start of a run of
+        // twenty a's that no c follows.
+        const QString run = QString(20, QLatin1Char('a'));
+        QTest::newRow("costly places, then a match") << "(?:a|aa)+c" << "xy " + run + "b aac " + run + "c";
+        QTest::newRow("groups") << "((?:a|aa)+)(c)|(b)" << "x" + run + "b" + run + "b aac";
+        QTest::newRow("no match") << "(?:a|aa)+c" << run + "b " + run;
+        QTest::newRow("costly at the start only") << "^(?:a|aa)+c|b" << run + "bab";
+        QTest::newRow("empty matches") << "(?=(?:a|aa)+c)|b*" << run + "b aac b";
+        QTest::newRow("look-behind") << "(?<=b)(?:a|aa)+c|(?<=x)a" << "b" + run + "xab" + run + "c";
+        QTest::newRow("surrogate pairs") << "(?:a|aa|\U0001F642)+c" << QString::fromUtf16(u"\U0001F642") + run
+                                                                         + QString::fromUtf16(u"\U0001F642b\U0001F642c");
+        QTest::newRow("a word after costly places") << "\\b(?=(\\w+\\w+)+!)|\\bd\\w+"
+                                                     << "abcdefghijklmnopqr dog abcdefghijklmnopqr dig";
+    }
+    void budget_keeps_the_results()
+    {
+        TestEnv env;
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        for (bool icase : {false, true}) {
+            const PyRegex re(pattern, icase);
+            auto calls = [&] {
+                QStringList out;
+                for (const PyMatch &m : re.finditer(text))
+                    out << QStringLiteral("%1-%2:%3").arg(m.start()).arg(m.end()).arg(m.groups().join('|'));
+                out << re.sub(QStringLiteral("<\\g<0>>"), text);
+                out << show_match(re.search(text, 3)) << show_match(re.match(text)) << show_match(re.fullmatch(text));
+                const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+                for (bool open : {false, true}) {
+                    qsizetype start = -1, end = -1;
+                    const PyRegex::Step step =
+                        re.next_in_units(units, 0, text.size() - 2, open, 0, false, 0, &start, &end);
+                    out << QStringLiteral("%1 %2-%3").arg(int(step)).arg(start).arg(end);
+                }
+                return out;
+            };
+            const QStringList outside = calls();
+            RegexBudget budget(text.size());
+            const RegexBudget::Scope scope(budget);
+            QCOMPARE(calls(), outside);
+            QVERIFY(budget.steps() - budget.left() > 10 * text.size());
+        }
+    }
+
     // One step of the chain of matches over a stretch whose end may not be
     // the text's end: with more text to come, a step that read up to the
     // end and wanted more says so, and every other step is the one a
