@@ -137,9 +137,12 @@ public:
                 m_pairs = 0;
                 throw std::bad_alloc();
             }
+            m_ovector = pcre2_get_ovector_pointer(m_data);
         }
         return m_data;
     }
+    // The offsets of the last call's match.
+    const size_t *ovector() const { return m_ovector; }
 
     // The match context with this match limit and offset limit (PCRE2_UNSET:
     // none).
@@ -169,11 +172,17 @@ public:
 
 private:
     pcre2_match_data *m_data = nullptr;
+    const size_t *m_ovector = nullptr;
     uint32_t m_pairs = 0;
     pcre2_match_context *m_context = nullptr;
     pcre2_jit_stack *m_stack = nullptr;
     uint32_t m_limit = 0;
     size_t m_offset_limit = PCRE2_UNSET;
+
+public:
+    // The budget of the thread's innermost RegexBudget::Scope, if any (kept
+    // here, so that a call looks up one thread-local object).
+    RegexBudget *budget = nullptr;
 };
 
 thread_local ThreadEngine t_engine;
@@ -215,17 +224,17 @@ QString engine_message(int code)
 // One call of the engine over data[0, size) from `start`, with this match
 // limit, trying no place after `offset_limit` (a code compiled to take one;
 // PCRE2_UNSET: none); gives the engine's own result.
-int engine_call(const pcre2_code *code, uint32_t pairs, const char16_t *data, size_t size, size_t start,
-                uint32_t options, uint32_t limit, size_t offset_limit = PCRE2_UNSET)
+int engine_call(ThreadEngine &engine, const pcre2_code *code, uint32_t pairs, const char16_t *data, size_t size,
+                size_t start, uint32_t options, uint32_t limit, size_t offset_limit = PCRE2_UNSET)
 {
-    pcre2_match_data *md = t_engine.data(pairs);
+    pcre2_match_data *md = engine.data(pairs);
     return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(data), size, start, options | PCRE2_NO_UTF_CHECK, md,
-                       t_engine.context(limit, offset_limit));
+                       engine.context(limit, offset_limit));
 }
 
 // What the engine's result says, as run_engine gives it. Throws
 // RegexLimitError when a limit was reached.
-int outcome(int rc, uint32_t pairs, size_t size, const QString &pattern)
+int outcome(ThreadEngine &engine, int rc, uint32_t pairs, size_t size, const QString &pattern)
 {
     if (rc > 0)
         return rc;
@@ -237,7 +246,7 @@ int outcome(int rc, uint32_t pairs, size_t size, const QString &pattern)
         // The attempts are made from left to right and the first partial one
         // ends the search: one that starts at the very end leaves no match
         // that starts before it.
-        return pcre2_get_ovector_pointer(t_engine.data(0))[0] >= size ? 0 : -1;
+        return pcre2_get_ovector_pointer(engine.data(0))[0] >= size ? 0 : -1;
     }
     match_failed(rc, pattern);
 }
@@ -264,6 +273,7 @@ size_t character_start(const char16_t *data, size_t size, size_t at)
 
 // A call of the engine that draws on a budget (see RegexBudget).
 struct BudgetedCall {
+    ThreadEngine &engine;
     RegexBudget &budget;
     const pcre2_code *code;
     uint32_t pairs;
@@ -286,7 +296,7 @@ struct BudgetedCall {
     // `result` (see outcome), passed over: up to the match, or to the end.
     void draw_places(int result, size_t from, bool anchored) const
     {
-        const size_t last = anchored ? from : result == 0 ? size : pcre2_get_ovector_pointer(t_engine.data(0))[0];
+        const size_t last = anchored ? from : result == 0 ? size : engine.ovector()[0];
         draw(qint64(last > from ? last - from : 0) + 1);
     }
 
@@ -294,10 +304,10 @@ struct BudgetedCall {
     // more steps.
     int cheap_run(size_t from, bool anchored) const
     {
-        const int rc = engine_call(code, pairs, data, size, from, options_at(from), cheap());
+        const int rc = engine_call(engine, code, pairs, data, size, from, options_at(from), cheap());
         if (rc == PCRE2_ERROR_MATCHLIMIT && cheap() < cap)
             return -2;
-        const int result = outcome(rc, pairs, size, pattern);
+        const int result = outcome(engine, rc, pairs, size, pattern);
         draw_places(result, from, anchored);
         return result;
     }
@@ -337,11 +347,11 @@ struct BudgetedCall {
         // Tries the places from `first` to `last`; true when one of them
         // takes more than the cheap steps.
         auto costly = [&](size_t first, size_t last) {
-            const int rc = engine_call(places, pairs, data, size, first, options_at(first), cheap(), last);
+            const int rc = engine_call(engine, places, pairs, data, size, first, options_at(first), cheap(), last);
             draw(qint64(last - first) + 1);
             if (rc == PCRE2_ERROR_MATCHLIMIT)
                 return true;
-            *result = outcome(rc, pairs, size, pattern);
+            *result = outcome(engine, rc, pairs, size, pattern);
             return false;
         };
         // Stretches that double from `from` on, then halves of the one that
@@ -381,11 +391,12 @@ struct BudgetedCall {
                 uint32_t(std::min<qint64>({2 * qint64(needs_more), qint64(cap), budget.left()}));
             if (limit <= needs_more)
                 match_failed(PCRE2_ERROR_MATCHLIMIT, pattern);
-            const int rc = engine_call(attempt_code, pairs, data, size, at, options_at(at), limit, offset_limit);
+            const int rc =
+                engine_call(engine, attempt_code, pairs, data, size, at, options_at(at), limit, offset_limit);
             if (rc != PCRE2_ERROR_MATCHLIMIT) {
                 // It took more steps than needs_more, and at most `limit`.
                 draw(needs_more);
-                return outcome(rc, pairs, size, pattern);
+                return outcome(engine, rc, pairs, size, pattern);
             }
             draw(limit);
             needs_more = limit;
@@ -406,10 +417,11 @@ int run_engine(const pcre2_code *code, bool anchored, Places &&places, uint32_t 
                size_t size, size_t start, uint32_t options, size_t limit_length, const QString &pattern)
 {
     const uint32_t cap = match_limit(limit_length);
-    RegexBudget *budget = RegexBudget::current();
-    if (!budget)
-        return outcome(engine_call(code, pairs, data, size, start, options, cap), pairs, size, pattern);
-    const BudgetedCall call{*budget, code, pairs, data, size, start, options, cap, pattern};
+    ThreadEngine &engine = t_engine;
+    if (!engine.budget)
+        return outcome(engine, engine_call(engine, code, pairs, data, size, start, options, cap), pairs, size,
+                       pattern);
+    const BudgetedCall call{engine, *engine.budget, code, pairs, data, size, start, options, cap, pattern};
     const int result = call.cheap_run(start, anchored);
     if (result != -2)
         return result;
@@ -474,39 +486,25 @@ RegexLimitError::RegexLimitError(const QString &pattern_, const QString &reason_
 
 // ---- RegexBudget ----------------------------------------------------------------
 
-namespace {
-thread_local RegexBudget *t_budget = nullptr;
-}
-
 RegexBudget::RegexBudget(qsizetype length)
     : m_steps(std::max<qint64>(BUDGET_FLOOR, qint64(std::max<qsizetype>(length, 0)) * MATCH_STEPS_PER_UNIT)),
       m_left(m_steps)
 {
 }
 
-bool RegexBudget::take(qint64 steps)
-{
-    if (steps > m_left) {
-        m_left = 0;
-        return false;
-    }
-    m_left -= steps;
-    return true;
-}
-
 RegexBudget *RegexBudget::current()
 {
-    return t_budget;
+    return t_engine.budget;
 }
 
-RegexBudget::Scope::Scope(RegexBudget &budget) : m_outer(t_budget)
+RegexBudget::Scope::Scope(RegexBudget &budget) : m_outer(t_engine.budget)
 {
-    t_budget = &budget;
+    t_engine.budget = &budget;
 }
 
 RegexBudget::Scope::~Scope()
 {
-    t_budget = m_outer;
+    t_engine.budget = m_outer;
 }
 
 // ---- PyText -------------------------------------------------------------------

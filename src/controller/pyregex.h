@@ -96,7 +96,15 @@ public:
     qint64 steps() const { return m_steps; }
     qint64 left() const { return m_left; }
     // Takes `steps` from those left; false, with none left, when fewer are.
-    bool take(qint64 steps);
+    bool take(qint64 steps)
+    {
+        if (steps > m_left) {
+            m_left = 0;
+            return false;
+        }
+        m_left -= steps;
+        return true;
+    }
 
     // Makes `budget` the one that the matches made on this thread draw on,
     // until the scope ends (then the budget of the scope around it, if any).

@@ -928,8 +928,8 @@ private slots:
         QTest::newRow("costly at the start only") << "^(?:a|aa)+c|b" << run + "bab";
         QTest::newRow("empty matches") << "(?=(?:a|aa)+c)|b*" << run + "b aac b";
         QTest::newRow("look-behind") << "(?<=b)(?:a|aa)+c|(?<=x)a" << "b" + run + "xab" + run + "c";
-        QTest::newRow("surrogate pairs") << "(?:a|aa|\U0001F642)+c" << QString::fromUtf16(u"\U0001F642") + run
-                                                                         + QString::fromUtf16(u"\U0001F642b\U0001F642c");
+        const QString smile = QString::fromUtf16(u"\U0001F642");
+        QTest::newRow("surrogate pairs") << "(?:a|aa|\U0001F642)+c" << smile + run + smile + "b" + smile + "c";
         QTest::newRow("a word after costly places") << "\\b(?=(\\w+\\w+)+!)|\\bd\\w+"
                                                      << "abcdefghijklmnopqr dog abcdefghijklmnopqr dig";
     }
