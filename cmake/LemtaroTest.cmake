@@ -15,9 +15,9 @@ endif()
 # at two minutes (kWaitCapMs in tests/common/test_env.h) and names the wait;
 # Qt Test ends a test function that runs for three minutes and names the
 # function; ctest ends a test program that runs for four minutes and names
-# the program. The slowest program takes about 11 s in the sanitizer build
-# on a machine with a load average of 6 (tst_find_dialog, tst_chat_core),
-# so a busy machine that takes several times as long stays far below them.
+# the program. The slowest programs take about 20 s in the sanitizer build
+# on a machine with a load average of 10 (tst_find_dialog, tst_chat_core),
+# so a busier machine that takes several times as long stays far below them.
 function(lemtaro_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
