@@ -383,6 +383,10 @@ struct BudgetedCall {
     // The attempt at `at` alone (with `code`, anchored, or taking the
     // offset limit), given twice the steps it needed more than, until it
     // ends, reaches the most steps of one attempt, or the budget is spent.
+    // It is made by the interpreter, which counts a step for every place a
+    // repeat backtracks to: the compiled code counts none inside a repeat of
+    // single characters, so ".*.*x" would take a line's length times as long
+    // as its steps tell.
     int attempt(const pcre2_code *attempt_code, size_t at, size_t offset_limit) const
     {
         uint32_t needs_more = cheap();
@@ -391,8 +395,8 @@ struct BudgetedCall {
                 uint32_t(std::min<qint64>({2 * qint64(needs_more), qint64(cap), budget.left()}));
             if (limit <= needs_more)
                 match_failed(PCRE2_ERROR_MATCHLIMIT, pattern);
-            const int rc =
-                engine_call(engine, attempt_code, pairs, data, size, at, options_at(at), limit, offset_limit);
+            const int rc = engine_call(engine, attempt_code, pairs, data, size, at, options_at(at) | PCRE2_NO_JIT,
+                                       limit, offset_limit);
             if (rc != PCRE2_ERROR_MATCHLIMIT) {
                 // It took more steps than needs_more, and at most `limit`.
                 draw(needs_more);

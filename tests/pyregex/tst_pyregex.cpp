@@ -892,6 +892,23 @@ private slots:
         QCOMPARE(re.sub(QStringLiteral("<\\g<0>>"), QStringLiteral("ab!")), QStringLiteral("<>ab!"));
     }
 
+    // Repeats of single characters inside one another backtrack a line's
+    // length for every step that the compiled code counts: the budget counts
+    // each of their places, so a pass over long lines stops as soon as over
+    // any other text, where it ran for minutes.
+    void budget_counts_nested_repeats()
+    {
+        TestEnv env;
+        const PyRegex re(QStringLiteral("(?=.*.*x)"));
+        const QString line(6000, QLatin1Char('a'));
+        QVERIFY(!re.search(line.left(50)));
+        RegexBudget budget(line.size());
+        const RegexBudget::Scope scope(budget);
+        QVERIFY_THROWS_EXCEPTION(RegexLimitError, re.sub(QStringLiteral("#"), line));
+        // The first costly attempt alone takes more than one attempt may.
+        QVERIFY(budget.left() > 0);
+    }
+
     // A pattern whose attempts take a few steps each draws about one step a
     // place: the budget of a long text is far from spent, and the result is
     // the same as outside a budget.
