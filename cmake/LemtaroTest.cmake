@@ -10,11 +10,14 @@ endif()
 # Builds one Qt Test program into the program folder (so it finds the
 # run-time folders) and registers it with ctest, headless.
 #
-# The waits inside a test stop at five minutes (kWaitCapMs in
-# tests/common/test_env.h), which only a hang reaches. Qt Test's own limit
-# for one test function and ctest's for the whole program lie well beyond
-# that, so that a slow, busy machine never ends a program that is still
-# working, and a hang is told by the wait that met it.
+# Every test has limits that only a hang reaches, each within the next, so
+# that a hang is a failure that names what hung: a wait inside a test stops
+# at two minutes (kWaitCapMs in tests/common/test_env.h) and names the wait;
+# Qt Test ends a test function that runs for three minutes and names the
+# function; ctest ends a test program that runs for four minutes and names
+# the program. The slowest programs take about 20 s in the sanitizer build
+# on a machine with a load average of 10 (tst_find_dialog, tst_chat_core),
+# so a busier machine that takes several times as long stays far below them.
 function(lemtaro_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -26,6 +29,6 @@ function(lemtaro_add_test name)
   add_dependencies(lemtaro_tests ${name})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${LEMTARO_BIN_DIR})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QTEST_FUNCTION_TIMEOUT=900000"
-    TIMEOUT 1800)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QTEST_FUNCTION_TIMEOUT=180000"
+    TIMEOUT 240)
 endfunction()

@@ -7,6 +7,7 @@
 #include "bench_support.h"
 #include "find_dialog.h"
 #include "text_search.h"
+#include "ui_seams.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -115,9 +116,10 @@ BENCHMARK(BM_ReplaceAllTranscript)
 
 // Many replacements on a transcript of 5 MB (case 0: every word, \w+, 1.2
 // million matches, by "W"; case 1: every "dog", 138,000 matches, by "DOG";
-// case 2: the same as a pattern), forward from the start and backward from
-// the end. The replacement "DOG" holds a match of "dog" in the
-// case-insensitive default.
+// case 2: the same as a pattern; case 3: every word "the", \bthe\b, 276,000
+// matches, by "THE"), forward from the start and backward from the end.
+// The replacement "DOG" holds a match of "dog" in the case-insensitive
+// default.
 void BM_ReplaceAllTranscriptMany(benchmark::State &state)
 {
     const int what = int(state.range(0));
@@ -132,13 +134,61 @@ void BM_ReplaceAllTranscriptMany(benchmark::State &state)
         const QString key = QStringLiteral("\\w+");
         replace_all_to(state, text, key, true, QStringLiteral("W"), backward,
                        PyRegex(key).sub(QStringLiteral("W"), text));
+    } else if (what == 3) {
+        const QString key = QStringLiteral("\\bthe\\b");
+        replace_all_to(state, text, key, true, QStringLiteral("THE"), backward,
+                       PyRegex(key, true).sub(QStringLiteral("THE"), text));
     } else {
         replace_all(state, text, QStringLiteral("dog"), what == 2, QStringLiteral("DOG"), backward);
     }
 }
 BENCHMARK(BM_ReplaceAllTranscriptMany)
     ->ArgNames({"case", "backward"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Find Next (command 0) and Replace All (command 1) of a pattern that takes
+// millions of steps at every word start, \b(?=(\w+\w+)+!), on `kb`
+// kilobytes of 22-letter words: the time until the command ends, with the
+// box that says the pattern backtracks too much ("box" 1) or with nothing
+// found ("box" 0); the text stays as it was.
+void BM_PassThatBacktracksEverywhere(benchmark::State &state)
+{
+    const int bytes = int(state.range(0)) * 1000;
+    const QString word = QStringLiteral("abcdefghijklmnopqrstuv ");
+    const QString text = word.repeated(bytes / int(word.size()));
+    // The box is answered at once, without a window.
+    ui::set_scripted(true);
+    Controller c;
+    BenchApp app(&c);
+    c.set_cur_tab(app.input);
+    app.open_console();
+    FindDialog find(&c);
+    find.find_field->setText(QStringLiteral("\\b(?=(\\w+\\w+)+!)"));
+    find.replace_field->setText(QStringLiteral("x"));
+    find.regex_button->setChecked(true);
+    QPushButton *button = state.range(1) == 0 ? find.find_button : find.repl_all_button;
+    bool kept = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.input->setPlainText(text);
+        app.input->moveCursor(QTextCursor::Start);
+        ui::shown_messages().clear();
+        state.ResumeTiming();
+        button->click();
+        state.PauseTiming();
+        kept = kept && app.input->toPlainText() == text;
+        state.ResumeTiming();
+    }
+    if (!kept)
+        state.SkipWithError("the command changed the text");
+    state.counters["KB"] = double(text.size()) / 1000;
+    state.counters["box"] = double(ui::shown_messages().size());
+}
+BENCHMARK(BM_PassThatBacktracksEverywhere)
+    ->ArgNames({"KB", "command"})
+    ->ArgsProduct({{10, 100, 1000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -1,4 +1,5 @@
 #include "pyregex.h"
+#include "pyregex_translate.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -14,763 +15,13 @@
 
 namespace {
 
-// The white-space set, as it goes inside a character class.
-const QString WS_ITEMS = QStringLiteral(
-    "\\x{9}-\\x{d}\\x{1c}-\\x{20}\\x{85}\\x{a0}\\x{1680}\\x{2000}-\\x{200a}"
-    "\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}");
+using pyregex_translate::is_ascii_digit;
+using pyregex_translate::is_ascii_letter;
+using pyregex_translate::is_oct_digit;
 
 // The engine is told that only a line feed ends a line, so that "." matches a
 // carriage return and "$" looks at a final line feed only.
 const QString NEWLINE_VERB = QStringLiteral("(*LF)");
-
-bool is_ascii_letter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-}
-bool is_ascii_digit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
-bool is_oct_digit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '7'; }
-int hex_value(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
-QString code_point_escape(char32_t c)
-{
-    return QStringLiteral("\\x{%1}").arg(uint(c), 0, 16);
-}
-
-// The width of a stretch of pattern in characters: the fewest and the most
-// it can match (unbounded: the most is not bounded).
-struct Width {
-    static constexpr uint64_t unbounded = UINT64_MAX;
-    uint64_t lo = 0;
-    uint64_t hi = 0;
-};
-
-uint64_t width_add(uint64_t a, uint64_t b)
-{
-    return a > Width::unbounded - b ? Width::unbounded : a + b;
-}
-
-uint64_t width_times(uint64_t a, uint64_t n)
-{
-    if (a == 0 || n == 0)
-        return 0;
-    return a > Width::unbounded / n ? Width::unbounded : a * n;
-}
-
-// Rewrites a pattern written with the program's meanings into the engine's
-// syntax, keeping for every output character the offset of the input
-// character it came from (for error positions). It refuses what Python's re
-// refuses where the engine would take it: the engine's own group forms
-// (recursion, subroutine calls, branch reset, callouts, "(?)", "(?<name>"),
-// global flags after the start, a look-behind whose width varies, a
-// reference inside a look-behind to a group that the look-behind holds.
-class Translator {
-public:
-    explicit Translator(const QString &pattern) : p(pattern) { frames.emplace_back(); }
-
-    QString run()
-    {
-        while (i < p.size()) {
-            const QChar c = p[i];
-            if (verbose && is_verbose_space(c)) {
-                put(QString(c), i);
-                ++i;
-            } else if (verbose && c == u'#') {
-                // A comment up to the end of the line.
-                qsizetype end = p.indexOf(u'\n', i);
-                end = end < 0 ? p.size() : end + 1;
-                put(p.mid(i, end - i), i);
-                i = end;
-            } else if (c == u'\\') {
-                escape_outside();
-            } else if (c == u'[') {
-                char_class();
-            } else if (c == u'{') {
-                brace();
-            } else if (c == u'(' && i + 1 < p.size() && p[i + 1] == u'*') {
-                fail(QStringLiteral("nothing to repeat"), i + 1);
-            } else if (c == u'(') {
-                open_group();
-            } else if (c == u')') {
-                close_group();
-            } else if (c == u'*' || c == u'+' || c == u'?') {
-                put(QString(c), i);
-                ++i;
-                repeat(c == u'+' ? 1 : 0, c == u'?' ? 1 : Width::unbounded, i - 1);
-            } else if (c == u'|') {
-                alternative();
-            } else if (c == u'^' || c == u'$') {
-                put(QString(c), i);
-                ++i;
-                anchor();
-            } else if (c.isHighSurrogate() && i + 1 < p.size() && p[i + 1].isLowSurrogate()) {
-                put(p.mid(i, 2), i);
-                i += 2;
-                atom({1, 1});
-            } else {
-                put(QString(c), i);
-                ++i;
-                atom({1, 1});
-            }
-        }
-        return out;
-    }
-
-    qsizetype original_offset(qsizetype translated) const
-    {
-        if (translated < 0)
-            return -1;
-        if (translated >= qsizetype(map.size()))
-            return p.size();
-        return map[size_t(translated)];
-    }
-
-private:
-    [[noreturn]] void fail(const QString &reason, qsizetype pos) const
-    {
-        throw RegexError(p, reason, pos);
-    }
-
-    void put(const QString &s, qsizetype from)
-    {
-        out += s;
-        map.insert(map.end(), size_t(s.size()), from);
-    }
-
-    // Reads exactly n hex digits after position i; returns the value.
-    char32_t hex_digits(qsizetype start, int n, const QString &esc)
-    {
-        char32_t v = 0;
-        for (int k = 0; k < n; ++k) {
-            const qsizetype at = start + k;
-            const int h = at < p.size() ? hex_value(p[at]) : -1;
-            if (h < 0)
-                fail(QStringLiteral("incomplete escape %1").arg(esc), start - 2);
-            v = v * 16 + char32_t(h);
-        }
-        return v;
-    }
-
-    // A character escape shared by both contexts: \x \u \U \a \v \f \n \r \t
-    // and an escaped non-alphanumeric character. Returns the engine text, or
-    // a null string when the escape is not one of these. Advances i.
-    QString simple_escape(qsizetype at)
-    {
-        const QChar c = p[at + 1];
-        switch (c.unicode()) {
-        case 'x': {
-            const char32_t v = hex_digits(at + 2, 2, QStringLiteral("\\x"));
-            i = at + 4;
-            return code_point_escape(v);
-        }
-        case 'u': {
-            const char32_t v = hex_digits(at + 2, 4, QStringLiteral("\\u"));
-            i = at + 6;
-            return code_point_escape(v);
-        }
-        case 'U': {
-            const char32_t v = hex_digits(at + 2, 8, QStringLiteral("\\U"));
-            if (v > 0x10FFFF)
-                fail(QStringLiteral("bad escape \\U"), at);
-            i = at + 10;
-            return code_point_escape(v);
-        }
-        case 'a': i = at + 2; return code_point_escape(7);
-        case 'v': i = at + 2; return code_point_escape(0xb);
-        case 'f': i = at + 2; return code_point_escape(0xc);
-        case 'n': i = at + 2; return code_point_escape(0xa);
-        case 'r': i = at + 2; return code_point_escape(0xd);
-        case 't': i = at + 2; return code_point_escape(9);
-        case 'N':
-            fail(QStringLiteral("named character escapes are not supported"), at);
-        default:
-            break;
-        }
-        if (is_ascii_letter(c) || is_ascii_digit(c))
-            return QString();
-        // Any other character stands for itself.
-        char32_t cp = c.unicode();
-        qsizetype len = 1;
-        if (c.isHighSurrogate() && at + 2 < p.size() && p[at + 2].isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(c, p[at + 2]);
-            len = 2;
-        }
-        i = at + 1 + len;
-        return code_point_escape(cp);
-    }
-
-    // Up to `more` further octal digits after the first at `at`.
-    char32_t octal(qsizetype at, int more, qsizetype esc_start)
-    {
-        char32_t v = char32_t(p[at].unicode() - '0');
-        qsizetype j = at + 1;
-        for (int k = 0; k < more && j < p.size() && is_oct_digit(p[j]); ++k, ++j)
-            v = v * 8 + char32_t(p[j].unicode() - '0');
-        if (v > 0377)
-            fail(QStringLiteral("octal escape value is outside of range 0-0o377"), esc_start);
-        i = j;
-        return v;
-    }
-
-    // The pieces of the pattern's structure that its checks need: where an
-    // item stands, how wide it is, what a repeat makes of it.
-    void item()
-    {
-        if (frames.size() == 1)
-            top_items = true;
-    }
-    void atom(Width w)
-    {
-        Frame &f = frames.back();
-        f.before_last = f.branch;
-        f.last = w;
-        f.has_last = true;
-        f.repeated = false;
-        f.branch.lo = width_add(f.branch.lo, w.lo);
-        f.branch.hi = width_add(f.branch.hi, w.hi);
-        item();
-    }
-    // "^", "$", "\b" and the like: no width, nothing to repeat.
-    void anchor()
-    {
-        frames.back().has_last = false;
-        frames.back().repeated = false;
-        item();
-    }
-    // A repeat, which began at `at`, of the last item, with its lazy or
-    // possessive mark.
-    void repeat(uint64_t min, uint64_t max, qsizetype at)
-    {
-        if (i < p.size() && (p[i] == u'?' || p[i] == u'+')) {
-            put(QString(p[i]), i);
-            ++i;
-        }
-        Frame &f = frames.back();
-        // A comment between two repeats does not part them.
-        if (f.repeated)
-            fail(QStringLiteral("multiple repeat"), at);
-        f.repeated = true;
-        if (!f.has_last)
-            return; // the engine refuses it
-        const uint64_t lo = width_times(f.last.lo, min);
-        const uint64_t hi = max == Width::unbounded && f.last.hi ? Width::unbounded : width_times(f.last.hi, max);
-        f.branch.lo = width_add(f.before_last.lo, lo);
-        f.branch.hi = width_add(f.before_last.hi, hi);
-        f.has_last = false;
-    }
-    void alternative()
-    {
-        Frame &f = frames.back();
-        f.alternatives = f.branches++ == 1 ? f.branch
-                                             : Width{std::min(f.alternatives.lo, f.branch.lo),
-                                                     std::max(f.alternatives.hi, f.branch.hi)};
-        f.branch = Width();
-        f.has_last = false;
-        f.repeated = false;
-        // Global flags stand in the first alternative only.
-        top_items = true;
-        put(QStringLiteral("|"), i);
-        ++i;
-    }
-
-    // A reference to group `number` (its width is that of the group). In a
-    // look-behind the group must be one that was closed before it.
-    void check_reference(int number, qsizetype at)
-    {
-        if (lookbehind_groups < 0)
-            return;
-        if (std::find(closed.begin(), closed.end(), number) == closed.end())
-            fail(QStringLiteral("cannot refer to an open group"), at);
-        if (number > lookbehind_groups)
-            fail(QStringLiteral("cannot refer to group defined in the same lookbehind subpattern"), at);
-    }
-    Width group_width(int number) const
-    {
-        return number < qsizetype(widths.size()) ? widths[size_t(number)] : Width();
-    }
-
-    static bool is_flag(QChar c) { return QStringView(u"iLmsxatu").contains(c); }
-    static bool is_verbose_space(QChar c) { return QStringView(u" \t\n\r\v\f").contains(c); }
-    static bool is_identifier(const QString &name)
-    {
-        if (name.isEmpty() || !(name[0].isLetter() || name[0] == u'_'))
-            return false;
-        for (QChar c : name)
-            if (!(c.isLetterOrNumber() || c == u'_' || c.isMark()))
-                return false;
-        return true;
-    }
-
-    // A group opens: "(", "(?:", "(?P<name>", "(?=", "(?!", "(?<=",
-    // "(?<!", "(?>", "(?flags:", a conditional "(?(name)" or "(?(n)"; or a
-    // whole "(?#comment)", "(?P=name)" or "(?flags)" goes by. Anything else
-    // after "(?" is refused, as Python's re refuses it.
-    void open_group()
-    {
-        const qsizetype at = i;
-        const qsizetype n = p.size();
-        auto next = [&](qsizetype k) { return k < n ? p[k] : QChar(); };
-        if (next(at + 1) != u'?') {
-            open_frame(Kind::plain, ++opened, QString(), 1);
-            return;
-        }
-        const QChar c = next(at + 2);
-        if (at + 2 >= n)
-            fail(QStringLiteral("unexpected end of pattern"), n);
-        switch (c.unicode()) {
-        case '#': {
-            const qsizetype end = p.indexOf(u')', at);
-            if (end < 0)
-                fail(QStringLiteral("missing ), unterminated comment"), at);
-            put(p.mid(at, end - at + 1), at);
-            i = end + 1;
-            return;
-        }
-        case 'P':
-            if (next(at + 3) == u'<') {
-                qsizetype k = at + 4;
-                while (k < n && p[k] != u'>')
-                    ++k;
-                const QString name = p.mid(at + 4, k - at - 4);
-                open_names << name;
-                names.push_back({name, opened + 1});
-                open_frame(Kind::plain, ++opened, name, std::min(k + 1, n) - at);
-                return;
-            }
-            if (next(at + 3) == u'=') {
-                const qsizetype end = p.indexOf(u')', at);
-                if (end < 0)
-                    fail(QStringLiteral("missing ), unterminated name"), at + 4);
-                const QString name = p.mid(at + 4, end - at - 4);
-                if (!closed_names.contains(name)) {
-                    if (open_names.contains(name))
-                        fail(QStringLiteral("cannot refer to an open group"), at);
-                    fail(QStringLiteral("unknown group name '%1'").arg(name), at + 4);
-                }
-                const int number = number_of(name);
-                check_reference(number, at + 4);
-                put(p.mid(at, end - at + 1), at);
-                i = end + 1;
-                atom(group_width(number));
-                return;
-            }
-            if (at + 3 >= n)
-                fail(QStringLiteral("unexpected end of pattern"), n);
-            fail(QStringLiteral("unknown extension ?P%1").arg(p[at + 3]), at + 1);
-        case ':':
-        case '>':
-            open_frame(Kind::plain, 0, QString(), 3);
-            return;
-        case '=':
-        case '!':
-            open_frame(Kind::lookahead, 0, QString(), 3);
-            return;
-        case '<':
-            if (next(at + 3) == u'=' || next(at + 3) == u'!') {
-                open_frame(Kind::lookbehind, 0, QString(), 4);
-                return;
-            }
-            if (at + 3 >= n)
-                fail(QStringLiteral("unexpected end of pattern"), n);
-            fail(QStringLiteral("unknown extension ?<%1").arg(p[at + 3]), at + 1);
-        case '(':
-            conditional();
-            return;
-        default:
-            break;
-        }
-        if (is_flag(c) || c == u'-') {
-            flags();
-            return;
-        }
-        fail(QStringLiteral("unknown extension ?%1").arg(c), at + 1);
-    }
-
-    // "(?(name)" or "(?(n)", put through as the engine's "(?(<name>)" and
-    // "(?(n)": a name is that of a group opened before it, a number one of a
-    // group anywhere in the pattern.
-    void conditional()
-    {
-        const qsizetype at = i;
-        const qsizetype from = at + 3;
-        const qsizetype end = p.indexOf(u')', from);
-        if (end < 0)
-            fail(QStringLiteral("missing ), unterminated name"), from);
-        const QString name = p.mid(from, end - from);
-        if (name.isEmpty())
-            fail(QStringLiteral("missing group name"), from);
-        int number = 0;
-        QString put_as;
-        if (is_identifier(name)) {
-            if (!open_names.contains(name) && !closed_names.contains(name))
-                fail(QStringLiteral("unknown group name '%1'").arg(name), from);
-            number = number_of(name);
-            put_as = QStringLiteral("(?(<%1>)").arg(name);
-        } else {
-            for (QChar d : name)
-                if (!is_ascii_digit(d))
-                    fail(QStringLiteral("bad character in group name '%1'").arg(name), from);
-            bool ok = false;
-            number = name.size() > 9 ? INT_MAX : name.toInt(&ok);
-            if (number == 0)
-                fail(QStringLiteral("bad group number"), from);
-            put_as = QStringLiteral("(?(%1)").arg(number);
-        }
-        check_reference(number, from);
-        put(put_as, at);
-        i = end + 1;
-        frames.emplace_back();
-        Frame &f = frames.back();
-        f.kind = Kind::conditional;
-        f.at = at;
-        f.outer_verbose = verbose;
-        f.outer_lookbehind = lookbehind_groups;
-    }
-
-    // "(?flags)" at the start of the pattern, or "(?flags-flags:" opening a
-    // group, read as Python reads them.
-    void flags()
-    {
-        const qsizetype at = i;
-        const qsizetype n = p.size();
-        qsizetype k = at + 2;
-        QString on, off;
-        QChar c = p[k];
-        if (c != u'-') {
-            for (;;) {
-                if (c == u'L')
-                    fail(QStringLiteral("bad inline flags: cannot use 'L' flag with a str pattern"), k);
-                if ((c == u'a' && on.contains(u'u')) || (c == u'u' && on.contains(u'a')))
-                    fail(QStringLiteral("bad inline flags: flags 'a', 'u' and 'L' are incompatible"), k);
-                on += c;
-                if (++k >= n)
-                    fail(QStringLiteral("missing -, : or )"), n);
-                c = p[k];
-                if (c == u')' || c == u'-' || c == u':')
-                    break;
-                if (!is_flag(c))
-                    fail(c.isLetter() ? QStringLiteral("unknown flag") : QStringLiteral("missing -, : or )"), k);
-            }
-        }
-        if (c == u')') {
-            // Flags for the whole pattern: Python takes them only before
-            // anything else of it.
-            if (frames.size() > 1 || top_items)
-                fail(QStringLiteral("global flags not at the start of the expression"), at);
-            if (on.contains(u'x'))
-                verbose = true;
-            put(p.mid(at, k - at + 1), at);
-            i = k + 1;
-            return;
-        }
-        if (on.contains(u't'))
-            fail(QStringLiteral("bad inline flags: cannot turn on global flag"), at + 2);
-        if (c == u'-') {
-            if (++k >= n)
-                fail(QStringLiteral("missing flag"), n);
-            c = p[k];
-            if (!is_flag(c))
-                fail(c.isLetter() ? QStringLiteral("unknown flag") : QStringLiteral("missing flag"), k);
-            for (;;) {
-                if (c == u'a' || c == u'u' || c == u'L')
-                    fail(QStringLiteral("bad inline flags: cannot turn off flags 'a', 'u' and 'L'"), k);
-                off += c;
-                if (++k >= n)
-                    fail(QStringLiteral("missing :"), n);
-                c = p[k];
-                if (c == u':')
-                    break;
-                if (!is_flag(c))
-                    fail(c.isLetter() ? QStringLiteral("unknown flag") : QStringLiteral("missing :"), k);
-            }
-        }
-        if (off.contains(u't'))
-            fail(QStringLiteral("bad inline flags: cannot turn off global flag"), at + 2);
-        for (QChar f : on)
-            if (off.contains(f))
-                fail(QStringLiteral("bad inline flags: flag turned on and off"), at + 2);
-        const bool inner_verbose = (verbose || on.contains(u'x')) && !off.contains(u'x');
-        open_frame(Kind::plain, 0, QString(), k + 1 - at);
-        verbose = inner_verbose;
-    }
-
-    enum class Kind { plain, lookahead, lookbehind, conditional };
-
-    // Puts the opening of a group (`length` characters) through as it is.
-    void open_frame(Kind kind, int number, const QString &name, qsizetype length)
-    {
-        const qsizetype at = i;
-        put(p.mid(at, length), at);
-        i = at + length;
-        frames.emplace_back();
-        Frame &f = frames.back();
-        f.kind = kind;
-        f.number = number;
-        f.name = name;
-        f.at = at;
-        f.outer_verbose = verbose;
-        f.outer_lookbehind = lookbehind_groups;
-        if (kind == Kind::lookbehind && lookbehind_groups < 0)
-            lookbehind_groups = opened;
-    }
-
-    void close_group()
-    {
-        if (frames.size() == 1) {
-            put(QStringLiteral(")"), i); // the engine refuses it
-            ++i;
-            return;
-        }
-        const Frame f = frames.back();
-        frames.pop_back();
-        Width w = f.branches == 1 ? f.branch
-                                  : Width{std::min(f.alternatives.lo, f.branch.lo),
-                                          std::max(f.alternatives.hi, f.branch.hi)};
-        // A conditional without a "no" branch may match nothing.
-        if (f.kind == Kind::conditional && f.branches == 1)
-            w.lo = 0;
-        if (f.kind == Kind::lookbehind && w.lo != w.hi)
-            fail(QStringLiteral("look-behind requires fixed-width pattern"), f.at);
-        verbose = f.outer_verbose;
-        lookbehind_groups = f.outer_lookbehind;
-        if (f.number > 0) {
-            closed.push_back(f.number);
-            if (widths.size() <= size_t(f.number))
-                widths.resize(size_t(f.number) + 1);
-            widths[size_t(f.number)] = w;
-        }
-        if (!f.name.isEmpty()) {
-            open_names.removeOne(f.name);
-            closed_names << f.name;
-        }
-        put(QStringLiteral(")"), i);
-        ++i;
-        const bool assertion = f.kind == Kind::lookahead || f.kind == Kind::lookbehind;
-        atom(assertion ? Width() : w);
-    }
-
-    int number_of(const QString &name) const
-    {
-        for (const auto &entry : names)
-            if (entry.first == name)
-                return entry.second;
-        return 0;
-    }
-
-    void escape_outside()
-    {
-        const qsizetype at = i;
-        if (at + 1 >= p.size())
-            fail(QStringLiteral("bad escape (end of pattern)"), at);
-        const QChar c = p[at + 1];
-        switch (c.unicode()) {
-        case 's': put("[" + WS_ITEMS + "]", at); i = at + 2; atom({1, 1}); return;
-        case 'S': put("[^" + WS_ITEMS + "]", at); i = at + 2; atom({1, 1}); return;
-        case 'd': case 'D': case 'w': case 'W':
-            put(QString(QChar(u'\\')) + c, at); i = at + 2; atom({1, 1}); return;
-        case 'b': case 'B': case 'A':
-            put(QString(QChar(u'\\')) + c, at); i = at + 2; anchor(); return;
-        case 'Z': put(QStringLiteral("\\z"), at); i = at + 2; anchor(); return;
-        default: break;
-        }
-        if (c == u'0') {
-            const char32_t v = octal(at + 1, 2, at);
-            put(code_point_escape(v), at);
-            atom({1, 1});
-            return;
-        }
-        if (is_ascii_digit(c)) {
-            // Three octal digits make an octal escape, else one or two digits
-            // are a group reference.
-            qsizetype j = at + 1;
-            if (j + 2 < p.size() && is_oct_digit(p[j]) && is_oct_digit(p[j + 1])
-                && is_oct_digit(p[j + 2])) {
-                const char32_t v = octal(j, 2, at);
-                put(code_point_escape(v), at);
-                atom({1, 1});
-                return;
-            }
-            int group = p[j].unicode() - '0';
-            ++j;
-            if (j < p.size() && is_ascii_digit(p[j])) {
-                group = group * 10 + (p[j].unicode() - '0');
-                ++j;
-            }
-            if (std::find(closed.begin(), closed.end(), group) == closed.end()) {
-                if (group <= opened)
-                    fail(QStringLiteral("cannot refer to an open group"), at);
-                fail(QStringLiteral("invalid group reference %1").arg(group), at + 1);
-            }
-            check_reference(group, at);
-            put(QStringLiteral("\\g{%1}").arg(group), at);
-            i = j;
-            atom(group_width(group));
-            return;
-        }
-        const QString s = simple_escape(at);
-        if (s.isNull())
-            fail(QStringLiteral("bad escape \\%1").arg(c), at);
-        put(s, at);
-        atom({1, 1});
-    }
-
-    void char_class()
-    {
-        const qsizetype open = i;
-        ++i;
-        bool negated = false;
-        if (i < p.size() && p[i] == u'^') {
-            negated = true;
-            ++i;
-        }
-        QString items;
-        bool not_space = false; // the class holds \S
-        bool first = true;
-        while (true) {
-            if (i >= p.size())
-                fail(QStringLiteral("unterminated character set"), open);
-            const QChar c = p[i];
-            if (c == u']' && !first) {
-                ++i;
-                break;
-            }
-            first = false;
-            if (c == u'\\') {
-                const qsizetype at = i;
-                if (at + 1 >= p.size())
-                    fail(QStringLiteral("bad escape (end of pattern)"), at);
-                const QChar e = p[at + 1];
-                switch (e.unicode()) {
-                case 's': items += WS_ITEMS; i = at + 2; continue;
-                case 'S': not_space = true; i = at + 2; continue;
-                case 'd': case 'D': case 'w': case 'W':
-                    items += QChar(u'\\');
-                    items += e;
-                    i = at + 2;
-                    continue;
-                case 'b': items += code_point_escape(8); i = at + 2; continue;
-                default: break;
-                }
-                if (is_oct_digit(e)) {
-                    items += code_point_escape(octal(at + 1, 2, at));
-                    continue;
-                }
-                const QString s = simple_escape(at);
-                if (s.isNull())
-                    fail(QStringLiteral("bad escape \\%1").arg(e), at);
-                items += s;
-                continue;
-            }
-            if (c == u'[') {
-                items += QStringLiteral("\\[");
-            } else if (c == u']') {
-                items += QStringLiteral("\\]");
-            } else {
-                items += c;
-            }
-            ++i;
-        }
-        QString cls;
-        if (!not_space) {
-            cls = (negated ? QStringLiteral("[^") : QStringLiteral("[")) + items + "]";
-        } else if (!negated) {
-            // Any of the items, or any character outside the white-space set.
-            cls = items.isEmpty() ? "[^" + WS_ITEMS + "]"
-                                  : "(?:[" + items + "]|[^" + WS_ITEMS + "])";
-        } else {
-            // Neither an item nor a non-space: a white-space character that
-            // is not an item.
-            cls = items.isEmpty() ? "[" + WS_ITEMS + "]"
-                                  : "(?:(?![" + items + "])[" + WS_ITEMS + "])";
-        }
-        put(cls, open);
-        atom({1, 1});
-    }
-
-    // A repeat in braces, as Python reads one: "{m}", "{m,}", "{,n}",
-    // "{m,n}", "{,}" ("{,n}" and "{,}" repeat from zero); any other brace is
-    // the character itself.
-    void brace()
-    {
-        const qsizetype at = i;
-        const qsizetype n = p.size();
-        auto digits = [&](qsizetype from) {
-            qsizetype k = from;
-            while (k < n && is_ascii_digit(p[k]))
-                ++k;
-            return k;
-        };
-        auto number = [&](qsizetype from, qsizetype to) {
-            uint64_t v = 0;
-            for (qsizetype k = from; k < to; ++k)
-                v = std::min<uint64_t>(v * 10 + uint64_t(p[k].unicode() - '0'), Width::unbounded / 16);
-            return v;
-        };
-        const qsizetype min_end = digits(at + 1);
-        qsizetype close = min_end;
-        const bool comma = min_end < n && p[min_end] == u',';
-        if (comma)
-            close = digits(min_end + 1);
-        if (close >= n || p[close] != u'}' || close == at + 1) {
-            put(QStringLiteral("{"), at);
-            ++i;
-            atom({1, 1});
-            return;
-        }
-        const uint64_t min = number(at + 1, min_end);
-        const uint64_t max = !comma ? min : close == min_end + 1 ? Width::unbounded : number(min_end + 1, close);
-        if (min_end == at + 1)
-            put(QStringLiteral("{0,") + p.mid(min_end + 1, close - min_end - 1) + "}", at);
-        else
-            put(p.mid(at, close - at + 1), at);
-        i = close + 1;
-        repeat(min, max, at);
-    }
-
-    // A group being read (the whole pattern at the bottom), with the widths
-    // of its alternatives so far.
-    struct Frame {
-        Kind kind = Kind::plain;
-        int number = 0; // 0: not a capturing group
-        QString name;
-        qsizetype at = 0; // where it opens
-        bool outer_verbose = false;
-        int outer_lookbehind = -1;
-        int branches = 1;
-        Width alternatives; // of the alternatives before the last one
-        Width branch;       // of the last alternative so far
-        Width before_last;  // of that alternative before its last item
-        Width last;         // of its last item
-        bool has_last = false;
-        bool repeated = false; // the last item is a repeat
-    };
-
-    const QString &p;
-    qsizetype i = 0;
-    QString out;
-    std::vector<qsizetype> map;
-    std::vector<Frame> frames;
-    std::vector<int> closed;
-    std::vector<Width> widths; // of the closed groups, by number
-    int opened = 0;
-    QStringList open_names, closed_names;
-    std::vector<std::pair<QString, int>> names; // group numbers by name
-    bool verbose = false;   // white space and "#" comments are ignored here
-    bool top_items = false; // the pattern holds an item before this point (or an alternative)
-    // Inside a look-behind: the number of groups opened before the
-    // outermost one; -1 elsewhere.
-    int lookbehind_groups = -1;
-};
 
 // A pattern's leading plain characters: the text that every match starting
 // at a given offset begins with. Empty when the pattern starts otherwise or
@@ -886,11 +137,16 @@ public:
                 m_pairs = 0;
                 throw std::bad_alloc();
             }
+            m_ovector = pcre2_get_ovector_pointer(m_data);
         }
         return m_data;
     }
+    // The offsets of the last call's match.
+    const size_t *ovector() const { return m_ovector; }
 
-    pcre2_match_context *context(size_t length)
+    // The match context with this match limit and offset limit (PCRE2_UNSET:
+    // none).
+    pcre2_match_context *context(uint32_t limit, size_t offset_limit = PCRE2_UNSET)
     {
         if (!m_context) {
             m_context = pcre2_match_context_create(nullptr);
@@ -903,20 +159,30 @@ public:
             if (m_stack)
                 pcre2_jit_stack_assign(m_context, nullptr, m_stack);
         }
-        const uint32_t limit = match_limit(length);
         if (limit != m_limit) {
             pcre2_set_match_limit(m_context, limit);
             m_limit = limit;
+        }
+        if (offset_limit != m_offset_limit) {
+            pcre2_set_offset_limit(m_context, offset_limit);
+            m_offset_limit = offset_limit;
         }
         return m_context;
     }
 
 private:
     pcre2_match_data *m_data = nullptr;
+    const size_t *m_ovector = nullptr;
     uint32_t m_pairs = 0;
     pcre2_match_context *m_context = nullptr;
     pcre2_jit_stack *m_stack = nullptr;
     uint32_t m_limit = 0;
+    size_t m_offset_limit = PCRE2_UNSET;
+
+public:
+    // The budget of the thread's innermost RegexBudget::Scope, if any (kept
+    // here, so that a call looks up one thread-local object).
+    RegexBudget *budget = nullptr;
 };
 
 thread_local ThreadEngine t_engine;
@@ -955,18 +221,21 @@ QString engine_message(int code)
     throw RegexLimitError(pattern, reason);
 }
 
-// Runs the engine once over data[0, size) from `start`; gives the number of
-// pairs set, 0 for no match, -1 for a partial match (PCRE2_PARTIAL_HARD in
-// the options: the outcome could change with text after the end). With
-// PCRE2_PARTIAL_HARD, 0 means that no match starts before the end. The
-// match limit is that of a text of `limit_length` units. Throws
-// RegexLimitError when a limit is reached.
-int run_engine(const pcre2_code *code, uint32_t pairs, const char16_t *data, size_t size, size_t start,
-               uint32_t options, size_t limit_length, const QString &pattern)
+// One call of the engine over data[0, size) from `start`, with this match
+// limit, trying no place after `offset_limit` (a code compiled to take one;
+// PCRE2_UNSET: none); gives the engine's own result.
+int engine_call(ThreadEngine &engine, const pcre2_code *code, uint32_t pairs, const char16_t *data, size_t size,
+                size_t start, uint32_t options, uint32_t limit, size_t offset_limit = PCRE2_UNSET)
 {
-    pcre2_match_data *md = t_engine.data(pairs);
-    const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(data), size, start, options | PCRE2_NO_UTF_CHECK,
-                               md, t_engine.context(limit_length));
+    pcre2_match_data *md = engine.data(pairs);
+    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(data), size, start, options | PCRE2_NO_UTF_CHECK, md,
+                       engine.context(limit, offset_limit));
+}
+
+// What the engine's result says, as run_engine gives it. Throws
+// RegexLimitError when a limit was reached.
+int outcome(ThreadEngine &engine, int rc, uint32_t pairs, size_t size, const QString &pattern)
+{
     if (rc > 0)
         return rc;
     if (rc == 0)
@@ -977,10 +246,194 @@ int run_engine(const pcre2_code *code, uint32_t pairs, const char16_t *data, siz
         // The attempts are made from left to right and the first partial one
         // ends the search: one that starts at the very end leaves no match
         // that starts before it.
-        return pcre2_get_ovector_pointer(md)[0] >= size ? 0 : -1;
+        return pcre2_get_ovector_pointer(engine.data(0))[0] >= size ? 0 : -1;
     }
     match_failed(rc, pattern);
 }
+
+// A pass's budget: as many steps as one attempt over its whole text may
+// take, and at least enough for the longest attempt that a short text
+// allows (MATCH_LIMIT_FLOOR) with the tries before it that find out how long
+// it is (about one and a half times as many again).
+constexpr qint64 BUDGET_FLOOR = 4 * qint64(MATCH_LIMIT_FLOOR);
+
+// Under a budget, an attempt is first given this many steps; one that needs
+// more is given twice as many, and so on, each time drawing on the budget.
+// The attempts of the program's patterns and of ordinary typed ones take a
+// few dozen steps at the most.
+constexpr uint32_t CHEAP_ATTEMPT_STEPS = 1000;
+
+// `at`, or the next offset when `at` lies between the halves of a surrogate
+// pair.
+size_t character_start(const char16_t *data, size_t size, size_t at)
+{
+    return at > 0 && at < size && QChar::isLowSurrogate(data[at]) && QChar::isHighSurrogate(data[at - 1]) ? at + 1
+                                                                                                          : at;
+}
+
+// A call of the engine that draws on a budget (see RegexBudget).
+struct BudgetedCall {
+    ThreadEngine &engine;
+    RegexBudget &budget;
+    const pcre2_code *code;
+    uint32_t pairs;
+    const char16_t *data;
+    size_t size;
+    size_t start;
+    uint32_t options;
+    uint32_t cap; // the most steps of one attempt
+    const QString &pattern;
+
+    uint32_t cheap() const { return std::min(CHEAP_ATTEMPT_STEPS, cap); }
+    // An empty match is refused at the call's start only.
+    uint32_t options_at(size_t at) const { return at == start ? options : options & ~PCRE2_NOTEMPTY_ATSTART; }
+    void draw(qint64 steps) const
+    {
+        if (!budget.take(steps))
+            match_failed(PCRE2_ERROR_MATCHLIMIT, pattern);
+    }
+    // Draws one step for each place that a call from `from`, which gave
+    // `result` (see outcome), passed over: up to the match, or to the end.
+    void draw_places(int result, size_t from, bool anchored) const
+    {
+        const size_t last = anchored ? from : result == 0 ? size : engine.ovector()[0];
+        draw(qint64(last > from ? last - from : 0) + 1);
+    }
+
+    // The call from `from` with cheap attempts; -2 when one of them needed
+    // more steps.
+    int cheap_run(size_t from, bool anchored) const
+    {
+        const int rc = engine_call(engine, code, pairs, data, size, from, options_at(from), cheap());
+        if (rc == PCRE2_ERROR_MATCHLIMIT && cheap() < cap)
+            return -2;
+        const int result = outcome(engine, rc, pairs, size, pattern);
+        draw_places(result, from, anchored);
+        return result;
+    }
+
+    // After a cheap call that met a costly attempt: each costly attempt is
+    // found (with `places`, the search code that takes an offset limit; null
+    // when `code` is anchored) and made again with more steps; the search
+    // goes on after one that does not match.
+    int costly_run(const pcre2_code *places) const
+    {
+        size_t from = start;
+        for (;;) {
+            size_t at = from;
+            if (places) {
+                int result = 0;
+                if (!costly_place(places, from, &at, &result))
+                    return result;
+            }
+            const int result = attempt(places ? places : code, at, places ? at : PCRE2_UNSET);
+            if (result != 0 || !places)
+                return result;
+            from = character_start(data, size, at + 1);
+            if (from > size)
+                return 0;
+            const int next = cheap_run(from, false);
+            if (next != -2)
+                return next;
+        }
+    }
+
+    // The first place from `from` on whose attempt takes more than the
+    // cheap steps, looked for with the offset limit of `places`: true with
+    // *at set; false with *result set when the attempts before it give a
+    // result (a match, or none up to the end).
+    bool costly_place(const pcre2_code *places, size_t from, size_t *at, int *result) const
+    {
+        // Tries the places from `first` to `last`; true when one of them
+        // takes more than the cheap steps.
+        auto costly = [&](size_t first, size_t last) {
+            const int rc = engine_call(engine, places, pairs, data, size, first, options_at(first), cheap(), last);
+            draw(qint64(last - first) + 1);
+            if (rc == PCRE2_ERROR_MATCHLIMIT)
+                return true;
+            *result = outcome(engine, rc, pairs, size, pattern);
+            return false;
+        };
+        // Stretches that double from `from` on, then halves of the one that
+        // holds the costly place.
+        size_t lo = from;
+        size_t hi = from;
+        for (size_t length = 1;; length *= 2) {
+            hi = std::min(size, lo + length - 1);
+            if (costly(lo, hi))
+                break;
+            if (*result != 0 || hi >= size)
+                return false;
+            lo = character_start(data, size, hi + 1);
+        }
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (costly(lo, mid)) {
+                hi = mid;
+            } else {
+                if (*result != 0)
+                    return false;
+                lo = character_start(data, size, mid + 1);
+            }
+        }
+        *at = lo;
+        return true;
+    }
+
+    // The attempt at `at` alone (with `code`, anchored, or taking the
+    // offset limit), given twice the steps it needed more than, until it
+    // ends, reaches the most steps of one attempt, or the budget is spent.
+    // It is made by the interpreter, which counts a step for every place a
+    // repeat backtracks to: the compiled code counts none inside a repeat of
+    // single characters, so ".*.*x" would take a line's length times as long
+    // as its steps tell.
+    int attempt(const pcre2_code *attempt_code, size_t at, size_t offset_limit) const
+    {
+        uint32_t needs_more = cheap();
+        for (;;) {
+            const uint32_t limit =
+                uint32_t(std::min<qint64>({2 * qint64(needs_more), qint64(cap), budget.left()}));
+            if (limit <= needs_more)
+                match_failed(PCRE2_ERROR_MATCHLIMIT, pattern);
+            const int rc = engine_call(engine, attempt_code, pairs, data, size, at, options_at(at) | PCRE2_NO_JIT,
+                                       limit, offset_limit);
+            if (rc != PCRE2_ERROR_MATCHLIMIT) {
+                // It took more steps than needs_more, and at most `limit`.
+                draw(needs_more);
+                return outcome(engine, rc, pairs, size, pattern);
+            }
+            draw(limit);
+            needs_more = limit;
+        }
+    }
+};
+
+// Runs the engine over data[0, size) from `start`; gives the number of
+// pairs set, 0 for no match, -1 for a partial match (PCRE2_PARTIAL_HARD in
+// the options: the outcome could change with text after the end). With
+// PCRE2_PARTIAL_HARD, 0 means that no match starts before the end. An
+// attempt may take the steps of the match limit of a text of
+// `limit_length` units; under a budget, it draws on the budget too, and
+// `places()` gives the search code that takes an offset limit (for a code
+// that is not `anchored`). Throws RegexLimitError when a limit is reached.
+template <class Places>
+int run_engine(const pcre2_code *code, bool anchored, Places &&places, uint32_t pairs, const char16_t *data,
+               size_t size, size_t start, uint32_t options, size_t limit_length, const QString &pattern)
+{
+    const uint32_t cap = match_limit(limit_length);
+    ThreadEngine &engine = t_engine;
+    if (!engine.budget)
+        return outcome(engine, engine_call(engine, code, pairs, data, size, start, options, cap), pairs, size,
+                       pattern);
+    const BudgetedCall call{engine, *engine.budget, code, pairs, data, size, start, options, cap, pattern};
+    const int result = call.cheap_run(start, anchored);
+    if (result != -2)
+        return result;
+    return call.costly_run(anchored ? nullptr : places());
+}
+
+// For a code that is anchored: no other place to try.
+const pcre2_code *no_places() { return nullptr; }
 
 pcre2_code *compile(const QString &pattern, bool ignore_case, uint32_t extra, int *error,
                     PCRE2_SIZE *offset)
@@ -1033,6 +486,29 @@ RegexLimitError::RegexLimitError(const QString &pattern_, const QString &reason_
                      .toStdString(),
                  pattern_, reason_)
 {
+}
+
+// ---- RegexBudget ----------------------------------------------------------------
+
+RegexBudget::RegexBudget(qsizetype length)
+    : m_steps(std::max<qint64>(BUDGET_FLOOR, qint64(std::max<qsizetype>(length, 0)) * MATCH_STEPS_PER_UNIT)),
+      m_left(m_steps)
+{
+}
+
+RegexBudget *RegexBudget::current()
+{
+    return t_engine.budget;
+}
+
+RegexBudget::Scope::Scope(RegexBudget &budget) : m_outer(t_engine.budget)
+{
+    t_engine.budget = &budget;
+}
+
+RegexBudget::Scope::~Scope()
+{
+    t_engine.budget = m_outer;
 }
 
 // ---- PyText -------------------------------------------------------------------
@@ -1173,6 +649,7 @@ struct PyRegex::Impl {
         pcre2_code_free(code);
         pcre2_code_free(anchored);
         pcre2_code_free(full);
+        pcre2_code_free(places);
     }
     // The code and the match options of an anchored match (at an offset,
     // or the whole rest of the text). The JIT code fills groups that took
@@ -1214,6 +691,21 @@ struct PyRegex::Impl {
         });
         return {full, PCRE2_ANCHORED & ~at_compile};
     }
+    // The search code that takes an offset limit: a call under a budget
+    // tries the places of a stretch with it, or one place alone.
+    const pcre2_code *places_code()
+    {
+        std::call_once(places_once, [this] {
+            int error = 0;
+            PCRE2_SIZE offset = 0;
+            places = compile(NEWLINE_VERB + body, ignore_case, PCRE2_USE_OFFSET_LIMIT, &error, &offset);
+            if (!places)
+                throw std::bad_alloc();
+        });
+        return places;
+    }
+    // What run_engine calls for it.
+    auto places_of() { return [this] { return places_code(); }; }
 
     QString body; // the translated pattern without the newline verb
     bool ignore_case = false;
@@ -1223,6 +715,8 @@ struct PyRegex::Impl {
     pcre2_code *anchored = nullptr; // matches at an offset, empty-match retries (no groups)
     std::once_flag full_once;
     pcre2_code *full = nullptr; // full matches
+    std::once_flag places_once;
+    pcre2_code *places = nullptr; // searches under a budget that look at a costly attempt
     // Plain characters every match starts with (case-sensitive patterns only).
     QString prefix;
     bool literal = false; // the pattern is the prefix and nothing else
@@ -1246,12 +740,14 @@ public:
         data = size ? reinterpret_cast<const char16_t *>(s.constData()) : &empty;
     }
 
-    // Runs the engine once from `start`; gives the number of pairs set, 0
-    // for no match. Throws RegexLimitError when a limit is reached.
-    int run(const pcre2_code *code, uint32_t pairs, size_t start, uint32_t options,
+    // Runs the engine from `start` with a code of `d` (`anchored` or the
+    // search code); gives the number of pairs set, 0 for no match. Throws
+    // RegexLimitError when a limit is reached.
+    int run(Impl &d, const pcre2_code *code, bool anchored, size_t start, uint32_t options,
             const QString &pattern) const
     {
-        return run_engine(code, pairs, data, size, start, options, size - start, pattern);
+        return run_engine(code, anchored, d.places_of(), d.pairs, data, size, start, options, size - start,
+                          pattern);
     }
     static const size_t *ovector() { return pcre2_get_ovector_pointer(t_engine.data(0)); }
     // An offset between the two halves of a surrogate pair starts no match
@@ -1271,9 +767,9 @@ public:
 PyRegex::PyRegex(const QString &pattern, bool ignore_case)
     : m_pattern(pattern), m_ignore_case(ignore_case), m_impl(std::make_unique<Impl>())
 {
-    Translator tr(pattern);
+    const pyregex_translate::Translation tr = pyregex_translate::translate(pattern);
     Impl &d = *m_impl;
-    d.body = tr.run();
+    d.body = tr.body;
     d.ignore_case = ignore_case;
     int error = 0;
     PCRE2_SIZE offset = 0;
@@ -1349,9 +845,9 @@ bool PyRegex::test(const QString &text, bool at_start) const
     }
     const Subject s(text, -1);
     if (!at_start)
-        return s.run(d.code, d.pairs, 0, 0, m_pattern) > 0;
+        return s.run(*m_impl, d.code, false, 0, 0, m_pattern) > 0;
     const Impl::Anchored a = m_impl->anchored_code();
-    return s.run(a.code, d.pairs, 0, a.options, m_pattern) > 0;
+    return s.run(*m_impl, a.code, true, 0, a.options, m_pattern) > 0;
 }
 
 PyMatch PyRegex::one(const QString &text, qsizetype pos, Mode mode, int well_formed_) const
@@ -1372,7 +868,7 @@ PyMatch PyRegex::one(const QString &text, qsizetype pos, Mode mode, int well_for
     const Impl::Anchored a = mode == Mode::Search ? Impl::Anchored{d.code, 0}
                              : mode == Mode::Match ? m_impl->anchored_code()
                                                    : m_impl->full_code();
-    const int rc = s.run(a.code, d.pairs, size_t(pos), a.options, m_pattern);
+    const int rc = s.run(*m_impl, a.code, mode != Mode::Search, size_t(pos), a.options, m_pattern);
     return make_match(text, rc > 0 ? Subject::ovector() : nullptr, rc);
 }
 
@@ -1445,12 +941,13 @@ int PyRegex::max_lookbehind() const
 int PyRegex::chain_step(const char16_t *data, size_t size, size_t offset, bool previous_empty, uint32_t partial,
                         size_t limit_length) const
 {
-    const Impl &d = *m_impl;
+    Impl &d = *m_impl;
     if (!previous_empty)
-        return run_engine(d.code, d.pairs, data, size, offset, partial, limit_length, m_pattern);
+        return run_engine(d.code, false, d.places_of(), d.pairs, data, size, offset, partial, limit_length,
+                          m_pattern);
     const Impl::Anchored a = m_impl->anchored_code();
-    const int rc = run_engine(a.code, d.pairs, data, size, offset, a.options | PCRE2_NOTEMPTY_ATSTART | partial,
-                              limit_length, m_pattern);
+    const int rc = run_engine(a.code, true, no_places, d.pairs, data, size, offset,
+                              a.options | PCRE2_NOTEMPTY_ATSTART | partial, limit_length, m_pattern);
     if (rc != 0)
         return rc;
     ++offset;
@@ -1458,7 +955,7 @@ int PyRegex::chain_step(const char16_t *data, size_t size, size_t offset, bool p
         return 0;
     if (offset < size && QChar::isLowSurrogate(data[offset]))
         ++offset;
-    return run_engine(d.code, d.pairs, data, size, offset, partial, limit_length, m_pattern);
+    return run_engine(d.code, false, d.places_of(), d.pairs, data, size, offset, partial, limit_length, m_pattern);
 }
 
 // Calls f(ovector, pairs) for every non-overlapping match from pos on, left
@@ -1700,7 +1197,7 @@ bool PyRegex::expand_in_units(const Replacement &replacement, const char16_t *un
     uint32_t options = open ? PCRE2_PARTIAL_HARD : 0;
     if (match_end > match_start)
         options |= PCRE2_NOTEMPTY_ATSTART;
-    const int rc = run_engine(m_impl->code, m_impl->pairs, data, size, start, options,
+    const int rc = run_engine(m_impl->code, false, m_impl->places_of(), m_impl->pairs, data, size, start, options,
                               size_t(std::max(limit_length, qsizetype(size))), m_pattern);
     if (rc <= 0)
         return false;

@@ -43,8 +43,8 @@
 // and may be called from several threads at once (each thread matches with
 // its own match data; nothing mutable is shared between threads).
 // A match whose backtracking goes past the engine's limits (a pattern such as
-// "(a+)+$" on a long text) throws RegexLimitError: it is never taken for "no
-// match".
+// "(a+)+$" on a long text), or past what is left of the RegexBudget it draws
+// on, throws RegexLimitError: it is never taken for "no match".
 
 // A pattern that does not compile, or a bad replacement template. The text
 // reads like: invalid pattern 'a(': missing closing parenthesis at position 2
@@ -68,6 +68,62 @@ protected:
 class RegexLimitError : public RegexError {
 public:
     RegexLimitError(const QString &pattern, const QString &reason);
+};
+
+// The work that the engine may do over one pass through a text: a search
+// of a document, a Replace All, a form's count over one transcript. While a
+// RegexBudget::Scope lives, every match made on its thread draws on the
+// budget: each attempt at one place of the text may take up to the engine's
+// limit for one attempt, as outside a scope, and the attempts of the pass
+// together take at most the budget, which is what one attempt over the
+// whole text may take: 100 steps a code unit of the pass's text, and never
+// fewer than 40 million (the longest attempt that a short text allows, with
+// the tries that find out how long it is). When it is spent, the call
+// throws RegexLimitError, as an attempt past its own limit does, so a
+// pattern that backtracks at every place ends the pass soon, where the
+// limit of each attempt alone let it run for the text's length times that
+// limit. An attempt that ends within 1000 steps, as those of most patterns
+// do, is not counted step by step: each place that a call passes over costs
+// one step.
+class RegexBudget {
+public:
+    // A budget for a pass through a text of `length` code units.
+    explicit RegexBudget(qsizetype length);
+    RegexBudget(const RegexBudget &) = delete;
+    RegexBudget &operator=(const RegexBudget &) = delete;
+
+    // All the steps of the budget, and those left.
+    qint64 steps() const { return m_steps; }
+    qint64 left() const { return m_left; }
+    // Takes `steps` from those left; false, with none left, when fewer are.
+    bool take(qint64 steps)
+    {
+        if (steps > m_left) {
+            m_left = 0;
+            return false;
+        }
+        m_left -= steps;
+        return true;
+    }
+
+    // Makes `budget` the one that the matches made on this thread draw on,
+    // until the scope ends (then the budget of the scope around it, if any).
+    class Scope {
+    public:
+        explicit Scope(RegexBudget &budget);
+        ~Scope();
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+    private:
+        RegexBudget *m_outer;
+    };
+    // The budget of this thread's innermost scope; null outside every scope.
+    static RegexBudget *current();
+
+private:
+    qint64 m_steps = 0;
+    qint64 m_left = 0;
 };
 
 // A text whose lone-surrogate check is done once, for a chain of calls on

@@ -383,7 +383,7 @@ private slots:
         if (to_file)
             use_result_file(form, env.file(QStringLiteral("out.txt")));
         form.go_button->click();
-        QVERIFY(wait_for_runs(form, 300000));
+        QVERIFY(wait_for_runs(form));
         QCOMPARE(paragraphs(s.app.console).last(), stopped);
         QCOMPARE(s.app.tabs.currentIndex(), 0);
         QCOMPARE(s.controller.get_cur_tab(), s.app.console);
@@ -610,7 +610,7 @@ private slots:
         form.body = [](TestForm *f, const QStringList &, const QString &) { f->output(QStringLiteral("result")); };
         use_result_file(form, file);
         form.go_button->click();
-        QVERIFY(wait_for_runs(form, 300000));
+        QVERIFY(wait_for_runs(form));
         if (fifo)
             QVERIFY(!fifo->had_to_open());
         QCOMPARE(form.call_names(), QStringList{QStringLiteral("validate_me")});
@@ -625,7 +625,7 @@ private slots:
         // The next run is not held up behind it.
         form.console_button->setChecked(true);
         form.go_button->click();
-        QVERIFY(wait_for_runs(form, 300000));
+        QVERIFY(wait_for_runs(form));
         QCOMPARE(paragraphs(s.app.console).last(), QStringLiteral("result"));
     }
 
@@ -772,7 +772,7 @@ private slots:
         use_result_file(form, transcript);
         form.header = QStringLiteral("h");
         form.go_button->click();
-        QVERIFY(wait_for_runs(form, 300000));
+        QVERIFY(wait_for_runs(form));
         QCOMPARE(ui::shown_messages().size(), 1);
         QCOMPARE(read_all(transcript), QByteArray("h\n"));
     }

@@ -12,8 +12,10 @@
 
 // The cap of every wait in the tests. A wait waits for the thing itself
 // (a run's end, a window, a signal, a process); only a hang runs into this
-// cap, however busy the machine is.
-constexpr int kWaitCapMs = 300000;
+// cap, however busy the machine is. It stays below the limits of a test
+// function and of a test program (cmake/LemtaroTest.cmake), so that a hang
+// in a wait is told by the wait.
+constexpr int kWaitCapMs = 120000;
 
 // Waits, handling events, until `done()` holds; false only at the cap.
 template <class Pred>

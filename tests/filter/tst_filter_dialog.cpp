@@ -53,6 +53,8 @@ private slots:
     void debug_records_in_the_log();
     void catastrophic_pattern_data();
     void catastrophic_pattern();
+    void pattern_that_backtracks_on_every_line_data();
+    void pattern_that_backtracks_on_every_line();
 };
 
 void TestFilterDialog::form_layout()
@@ -417,6 +419,40 @@ void TestFilterDialog::catastrophic_pattern()
                                  .arg(field));
     QVERIFY(!console.join('|').contains(QStringLiteral("There were")));
     QVERIFY(read_log(log).contains(QStringLiteral("get_input: ")));
+    logging::shutdown();
+}
+
+void TestFilterDialog::pattern_that_backtracks_on_every_line_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("speaker row") << 0 << "speaker row";
+    QTest::newRow("sub-tier row") << 1 << "sub-tier row 1";
+}
+
+void TestFilterDialog::pattern_that_backtracks_on_every_line()
+{
+    // A pattern that takes millions of steps at every word, but less than
+    // one attempt may take, stops the run once the searches over the input
+    // have spent its budget, instead of running for minutes.
+    TestEnv env;
+    QFETCH(int, row);
+    QFETCH(QString, field);
+    Rig rig;
+    const QString log = start_log(env, rig.c);
+    const QString word = QStringLiteral("abcdefghijklmnopqrstuv");
+    rig.use_input_tab(QStringLiteral("*CHI:\t%1 %1 .\n%mor:\tn|%1 n|%1 .\n").arg(word).repeated(2000));
+    const QString typed = QStringLiteral("\\b(?=(\\w+\\w+)+!)");
+    box(rig.form, row)->setText(typed);
+    rig.form.sub_tier1_combo->setCurrentIndex(2);
+    QVERIFY(rig.go());
+    QVERIFY(ui::shown_messages().isEmpty());
+    const QStringList console = rig.console();
+    QCOMPARE(console.last(), QStringLiteral("Run stopped: Input tab: the 'Match:' text of the %1, '%2', cannot be "
+                                            "matched against a line: the engine's match limit was reached (the "
+                                            "pattern backtracks too much)")
+                                 .arg(field, typed));
+    QVERIFY(!console.join('|').contains(QStringLiteral("There were")));
     logging::shutdown();
 }
 

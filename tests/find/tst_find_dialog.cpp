@@ -470,7 +470,8 @@ private slots:
         QTest::addColumn<QString>("pattern");
         for (const char *pattern : {"|(?0)", "|(?0)^", "^|(?0)", "(?:|(?0))", "|(?R)", "|(?0)\\b", "(a)(?1)",
                                     "(?P<n>a)(?&n)", "(?P<n>a)(?P>n)", "(?|a|b)", "(?C1)", "(?)", "(?<!a|bb)",
-                                    "(?<=a+)", "a(?i)b", "(?<n>a)", "a\\Kb", "\\p{L}", "(a\\1)"})
+                                    "(?<=a+)", "a(?i)b", "(?<n>a)", "a\\Kb", "\\p{L}", "(a\\1)", "[\\S-a]",
+                                    "[a-\\S]"})
             QTest::newRow(pattern) << QString::fromUtf8(pattern);
     }
     void pattern_python_refuses_is_told()
@@ -632,6 +633,46 @@ private slots:
         QCOMPARE(r.app.beeps, 0);
         QVERIFY(!r.area()->document()->isUndoAvailable());
         QVERIFY(!r.area()->document()->isRedoAvailable());
+    }
+
+    void pass_that_backtracks_everywhere_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::newRow("forward") << "p";
+        QTest::newRow("backward") << "pb";
+    }
+
+    // A pattern that takes millions of steps at every word start of a long
+    // text, but less than one attempt may take, ends each command soon: all
+    // the searches of a command draw on one budget. The end is told as the
+    // engine's limit; nothing is selected, replaced or left to undo.
+    void pass_that_backtracks_everywhere()
+    {
+        QFETCH(QString, options);
+        Rig r;
+        const QString word = QStringLiteral("abcdefghijklmnopqrstuv ");
+        const QString text = word.repeated(100'000 / int(word.size()));
+        r.set_text(text);
+        r.options(options);
+        const QString pattern = QStringLiteral("\\b(?=(\\w+\\w+)+!)");
+        r.keys(pattern, QStringLiteral("x"));
+        const QString limit = kInvalid + QStringLiteral("pattern '%1' cannot be matched against this text: the "
+                                                        "engine's match limit was reached (the pattern backtracks "
+                                                        "too much)")
+                                             .arg(pattern);
+        for (QPushButton *button :
+             {r.find->find_button, r.find->repl_all_button, r.find->replace_button, r.find->repl_next_button}) {
+            ui::shown_messages().clear();
+            r.select(5, 7);
+            r.click(button);
+            QCOMPARE(ui::shown_messages().size(), 1);
+            QCOMPARE(ui::shown_messages().first().text, limit);
+            QCOMPARE(r.selection(), (Span{5, 7}));
+            QVERIFY(!r.find->wrapped);
+        }
+        QCOMPARE(r.text(), text);
+        QCOMPARE(r.app.beeps, 0);
+        QVERIFY(!r.area()->document()->isUndoAvailable());
     }
 
     void replace_data()

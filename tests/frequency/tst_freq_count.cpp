@@ -81,6 +81,7 @@ private slots:
     void word_lookup();
     void skipped_tokens_keep_the_alignment();
     void bad_pattern_throws();
+    void pattern_that_backtracks_on_every_word_stops();
     void listing_order_data();
     void listing_order();
     void console_listing_data();
@@ -580,6 +581,18 @@ void TestFreqCount::bad_pattern_throws()
     CountOptions o = mode(Mode::words);
     o.pattern = "a(";
     QVERIFY_THROWS_EXCEPTION(RegexError, frequency::freq(lines_of("*CHI:\tgo ."), o, "eng"));
+}
+
+// A pattern that takes millions of steps at every word, but less than one
+// attempt may take, stops the count once its searches over the input have
+// spent their budget, instead of running for minutes.
+void TestFreqCount::pattern_that_backtracks_on_every_word_stops()
+{
+    CountOptions o = mode(Mode::words);
+    o.pattern = QStringLiteral("\\b(?=(\\w+\\w+)+!)");
+    const QString line = QStringLiteral("*CHI:\tabcdefghijklmnopqrstuv abcdefghijklmnopqrstuv .\n");
+    QCOMPARE(frequency::freq(lines_of(line), o, "eng").word_count, qint64(0));
+    QVERIFY_THROWS_EXCEPTION(RegexLimitError, frequency::freq(lines_of(line.repeated(2000)), o, "eng"));
 }
 
 void TestFreqCount::listing_order_data()

@@ -230,6 +230,15 @@ private slots:
         row("group forms in a verbose comment", "sub", u"(?x)a # (?R) a(?i)b (?<=a|bb)", false, u"a", u"[\\g<0>]", 0, u"[a]");
         row("atomic group", "sub", u"(?>a|ab)c", false, u"ac abc", u"[\\g<0>]", 0, u"[ac] abc");
         row("look-ahead of varying width", "sub", u"x(?=a|bb)", false, u"xa xbb xb", u"[\\g<0>]", 0, u"[x]a [x]bb xb");
+        // Verbose mode passes over " \t\n\r\v\f" only: the other white
+        // space of a pattern is a character to match (a left-to-right mark in
+        // Hebrew or Arabic text among them).
+        row("verbose next line", "sub", u"(?x)a\u0085b", false, u"a\u0085b ab", u"#", 0, u"# ab");
+        row("verbose left-to-right mark", "sub", u"(?x) a \u200e b", false, u"a\u200eb ab", u"#", 0, u"# ab");
+        row("verbose right-to-left mark", "sub", u"(?x)a\u200f+", false, u"a\u200f\u200f a", u"#", 0, u"# a");
+        row("verbose line separator", "sub", u"(?x)a\u2028b", false, u"a\u2028b ab", u"#", 0, u"# ab");
+        row("verbose paragraph separator", "sub", u"(?x:a\u2029b)", false, u"a\u2029b ab", u"#", 0, u"# ab");
+        row("verbose space and tab", "sub", u"(?x)a \tb", false, u"a \tb ab", u"#", 0, u"a \tb #");
     }
     void semantics()
     {
@@ -409,6 +418,64 @@ private slots:
                 QCOMPARE(e.reason, reason);
             }
         }
+    }
+
+    // A range with a class at either end is refused as Python refuses it:
+    // its text names each end by its first character (by the backslash and
+    // the next one for an escape), and its position is reckoned from those.
+    void range_with_a_class_at_an_end_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("position");
+        QTest::newRow("non-space to a letter") << "[\\S-a]" << "bad character range \\S-a" << 1;
+        QTest::newRow("a letter to non-space") << "[a-\\S]" << "bad character range a-\\S" << 1;
+        QTest::newRow("white space to a letter") << "[\\s-a]" << "bad character range \\s-a" << 1;
+        QTest::newRow("a letter to a digit") << "[a-\\d]" << "bad character range a-\\d" << 1;
+        QTest::newRow("word to a letter, negated") << "x[^\\w-a]" << "bad character range \\w-a" << 3;
+        QTest::newRow("after other items") << "[a-z\\W-a]" << "bad character range \\W-a" << 4;
+        QTest::newRow("a hex escape to a class") << "[\\x41-\\D]" << "bad character range \\x-\\D" << 3;
+        QTest::newRow("a class to a hyphen") << "[\\S--]" << "bad character range \\S--" << 1;
+        QTest::newRow("verbose") << "(?x)[ \\S-a]" << "bad character range \\S-a" << 6;
+    }
+    void range_with_a_class_at_an_end()
+    {
+        TestEnv env;
+        QFETCH(QString, pattern);
+        QFETCH(QString, reason);
+        QFETCH(int, position);
+        try {
+            PyRegex re(pattern);
+            QFAIL("compiled");
+        } catch (const RegexError &e) {
+            QCOMPARE(e.reason, reason);
+            QCOMPARE(e.position, qsizetype(position));
+            QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("invalid pattern '%1': %2 at position %3")
+                                                           .arg(pattern, reason, QString::number(position)));
+        }
+        // A hyphen next to the closing bracket, or after a range, is itself.
+        QCOMPARE(PyRegex(QStringLiteral("[\\S-]+")).sub(QStringLiteral("#"), QStringLiteral("a-b c")),
+                 QStringLiteral("# #"));
+        QCOMPARE(PyRegex(QStringLiteral("[-\\s]")).sub(QStringLiteral("#"), QStringLiteral("a-b c")),
+                 QStringLiteral("a#b#c"));
+        QCOMPARE(PyRegex(QStringLiteral("[a-c-\\s]")).sub(QStringLiteral("#"), QStringLiteral("b-d e")),
+                 QStringLiteral("##d#e"));
+    }
+
+    // A conditional is no group: the groups after it are numbered as Python
+    // numbers them, and a reference names the group it means.
+    void groups_after_a_conditional()
+    {
+        TestEnv env;
+        const PyRegex re(QStringLiteral("(a)(?(1)b)((c)\\3)"));
+        QCOMPARE(re.group_count(), 3);
+        const PyMatch m = re.match(QStringLiteral("abcc"));
+        QVERIFY(m);
+        QCOMPARE(m.groups(), (QStringList{"a", "cc", "c"}));
+        QVERIFY(!re.match(QStringLiteral("abca")));
+        const PyRegex named(QStringLiteral("(?P<x>a)?(?(x)b|c)(?P<y>d)"));
+        QCOMPARE(named.group_count(), 2);
+        QCOMPARE(named.sub(QStringLiteral("<\\g<y>\\2>"), QStringLiteral("abd cd")), QStringLiteral("<dd> <dd>"));
     }
 
     void error_text()
@@ -794,6 +861,123 @@ private slots:
         // The same pattern still works where it has an answer.
         QCOMPARE(re.sub(QStringLiteral("<\\1>"), QStringLiteral("baaa")), QStringLiteral("b<aaa>"));
         QVERIFY(!re.search(QString(20, u'a') + u'b'));
+    }
+
+    // Under a budget, a pattern that backtracks at every place stops once the
+    // pass has spent the budget, though each attempt stays below the limit of
+    // one attempt: the steps are counted, not timed.
+    void budget_stops_a_pass()
+    {
+        TestEnv env;
+        // Each word start costs millions of steps, fewer than one attempt's
+        // limit (10 million).
+        const PyRegex re(QStringLiteral("\\b(?=(\\w+\\w+)+!)"));
+        const QString word = QStringLiteral("abcdefghijklmnopqrstuv ");
+        QVERIFY(!re.search(word));
+        const QString text = word.repeated(100'000 / int(word.size()));
+        // 100 steps a unit of the text, and at least what the longest
+        // attempt takes with the tries before it.
+        QCOMPARE(RegexBudget(1'000'000).steps(), qint64(100'000'000));
+        QCOMPARE(RegexBudget(0).steps(), qint64(40'000'000));
+        RegexBudget budget(text.size());
+        const RegexBudget::Scope scope(budget);
+        QVERIFY_THROWS_EXCEPTION(RegexLimitError, re.search(text));
+        QCOMPARE(budget.left(), qint64(0));
+        // Every later call of the pass ends the same way, at once.
+        QVERIFY_THROWS_EXCEPTION(RegexLimitError, re.sub(QStringLiteral("x"), word));
+        // A pass that is not under the spent budget goes on as before.
+        RegexBudget other(text.size());
+        const RegexBudget::Scope inner(other);
+        QVERIFY(!re.search(word));
+        QCOMPARE(re.sub(QStringLiteral("<\\g<0>>"), QStringLiteral("ab!")), QStringLiteral("<>ab!"));
+    }
+
+    // Repeats of single characters inside one another backtrack a line's
+    // length for every step that the compiled code counts: the budget counts
+    // each of their places, so a pass over long lines stops as soon as over
+    // any other text, where it ran for minutes.
+    void budget_counts_nested_repeats()
+    {
+        TestEnv env;
+        const PyRegex re(QStringLiteral("(?=.*.*x)"));
+        const QString line(6000, QLatin1Char('a'));
+        QVERIFY(!re.search(line.left(50)));
+        RegexBudget budget(line.size());
+        const RegexBudget::Scope scope(budget);
+        QVERIFY_THROWS_EXCEPTION(RegexLimitError, re.sub(QStringLiteral("#"), line));
+        // The first costly attempt alone takes more than one attempt may.
+        QVERIFY(budget.left() > 0);
+    }
+
+    // A pattern whose attempts take a few steps each draws about one step a
+    // place: the budget of a long text is far from spent, and the result is
+    // the same as outside a budget.
+    void budget_of_a_linear_pass()
+    {
+        TestEnv env;
+        const QString line = QStringLiteral("the cat and the dog, then other words there\n");
+        const QString text = line.repeated(1'000'000 / int(line.size()));
+        for (const char *pattern : {"\\bthe\\b", "\\w+", "(?:a|b|c|\\s)+", "[^\\s]+\\s+(d)", ".*$", "x*"}) {
+            const PyRegex re(QString::fromLatin1(pattern));
+            const QString outside = re.sub(QStringLiteral("<\\g<0>>"), text);
+            RegexBudget budget(text.size());
+            const RegexBudget::Scope scope(budget);
+            QCOMPARE(re.sub(QStringLiteral("<\\g<0>>"), text), outside);
+            const qint64 spent = budget.steps() - budget.left();
+            QVERIFY2(spent <= 3 * text.size(), qPrintable(QStringLiteral("%1: %2 steps").arg(pattern).arg(spent)));
+        }
+    }
+
+    // Under a budget an attempt that takes many steps is made again with
+    // more, and the search goes on after it: every call gives what it gives
+    // outside a budget, the groups, empty matches, look-behinds and
+    // surrogate pairs included; the steps of those attempts are counted.
+    void budget_keeps_the_results_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        // "(?:a|aa)+c" takes some ten thousand steps at the start of a run of
+        // twenty a's that no c follows.
+        const QString run = QString(20, QLatin1Char('a'));
+        QTest::newRow("costly places, then a match") << "(?:a|aa)+c" << "xy " + run + "b aac " + run + "c";
+        QTest::newRow("groups") << "((?:a|aa)+)(c)|(b)" << "x" + run + "b" + run + "b aac";
+        QTest::newRow("no match") << "(?:a|aa)+c" << run + "b " + run;
+        QTest::newRow("costly at the start only") << "^(?:a|aa)+c|b" << run + "bab";
+        QTest::newRow("empty matches") << "(?=(?:a|aa)+c)|b*" << run + "b aac b";
+        QTest::newRow("look-behind") << "(?<=b)(?:a|aa)+c|(?<=x)a" << "b" + run + "xab" + run + "c";
+        const QString smile = QString::fromUtf16(u"\U0001F642");
+        QTest::newRow("surrogate pairs") << "(?:a|aa|\U0001F642)+c" << smile + run + smile + "b" + smile + "c";
+        QTest::newRow("a word after costly places") << "\\b(?=(\\w+\\w+)+!)|\\bd\\w+"
+                                                     << "abcdefghijklmnopqr dog abcdefghijklmnopqr dig";
+    }
+    void budget_keeps_the_results()
+    {
+        TestEnv env;
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        for (bool icase : {false, true}) {
+            const PyRegex re(pattern, icase);
+            auto calls = [&] {
+                QStringList out;
+                for (const PyMatch &m : re.finditer(text))
+                    out << QStringLiteral("%1-%2:%3").arg(m.start()).arg(m.end()).arg(m.groups().join('|'));
+                out << re.sub(QStringLiteral("<\\g<0>>"), text);
+                out << show_match(re.search(text, 3)) << show_match(re.match(text)) << show_match(re.fullmatch(text));
+                const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+                for (bool open : {false, true}) {
+                    qsizetype start = -1, end = -1;
+                    const PyRegex::Step step =
+                        re.next_in_units(units, 0, text.size() - 2, open, 0, false, 0, &start, &end);
+                    out << QStringLiteral("%1 %2-%3").arg(int(step)).arg(start).arg(end);
+                }
+                return out;
+            };
+            const QStringList outside = calls();
+            RegexBudget budget(text.size());
+            const RegexBudget::Scope scope(budget);
+            QCOMPARE(calls(), outside);
+            QVERIFY(budget.steps() - budget.left() > 10 * text.size());
+        }
     }
 
     // One step of the chain of matches over a stretch whose end may not be

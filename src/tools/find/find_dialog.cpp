@@ -327,6 +327,9 @@ bool FindDialog::do_find(bool beep_on_failure)
     QTextDocument *doc = area->document();
     const QTextCursor before = area->textCursor();
     try {
+        // The whole search, wrap included, draws on one budget.
+        RegexBudget budget(doc->characterCount());
+        const RegexBudget::Scope scope(budget);
         // At most twice: once from the cursor, once more from the other end
         // of the text after a wrap.
         bool first = true;
@@ -397,10 +400,15 @@ FindDialog::Outcome FindDialog::replace_pattern_in(QTextCursor &cursor, bool bee
     const int end = cursor.selectionEnd();
     // Nothing of the text is touched until the replacement is made.
     try {
+        // The searches of the paragraphs of the selection draw on one
+        // budget.
+        const QTextBlock block = doc->findBlock(start);
+        const QTextBlock last = doc->findBlock(end);
+        RegexBudget budget(last.position() + last.length() - block.position());
+        const RegexBudget::Scope scope(budget);
         // The selection is one match where it stands (with nothing
         // selected: an empty match stands at the cursor), as Find finds it
         // there: with what lies around it, the case and whole-word options.
-        const QTextBlock block = doc->findBlock(start);
         const qsizetype offset = start - block.position();
         const qsizetype length = end - start;
         QString paragraph;
@@ -522,6 +530,9 @@ void FindDialog::substitute_all(QTextEdit *area, const Search &search, const PyR
     {
         const WaitCursor wait;
         const QString raw = doc->toRawText();
+        // The whole pass draws on one budget.
+        RegexBudget budget(raw.size());
+        const RegexBudget::Scope scope(budget);
         Substitution sub(*search.key, replacement, raw);
         auto placed = [&](const Substitution::Placed &p) {
             if (!first.found())
@@ -602,8 +613,11 @@ void FindDialog::do_repl_all()
     {
         const WaitCursor wait;
         // The pass changes a text of its own, which it then hands to the
-        // document, and searches a copy that follows its changes.
+        // document, and searches a copy that follows its changes; its
+        // searches draw on one budget.
         const QString raw = doc->toRawText();
+        RegexBudget budget(raw.size());
+        const RegexBudget::Scope scope(budget);
         find_pass::EditedText text(raw, search.backward);
         const std::unique_ptr<find_pass::PassText> copy = find_pass::pass_text(*search.key, search.backward);
         bool ready = false;

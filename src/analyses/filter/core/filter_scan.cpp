@@ -96,13 +96,14 @@ std::optional<QString> compile_error(const QString &text, const QString &as_type
     return std::nullopt;
 }
 
-// Runs `match`; when the engine gives up on a line (its limits), the
-// failure names the field and the text the user typed in it, not the
-// pattern built around that text.
+// Runs `match`, drawing on the input's budget; when the engine gives up on
+// a line (its limits), the failure names the field and the text the user
+// typed in it, not the pattern built around that text.
 template <class Match>
-auto told_by_field(const QString &field, const QString &typed, Match match)
+auto told_by_field(RegexBudget &budget, const QString &field, const QString &typed, Match match)
 {
     try {
+        const RegexBudget::Scope scope(budget);
         return match();
     } catch (const RegexLimitError &e) {
         if (typed.isEmpty())
@@ -207,6 +208,11 @@ Counts scan(const QStringList &lines, const Options &o, const QString &lang,
     for (const RowPattern &r : rows)
         row_texts << pystr::strip(o.rows[size_t(r.row - 1)].text);
     const bool fills = main_re.group_count() > 0;
+    // The patterns' searches over the whole input draw on one budget.
+    qsizetype length = 0;
+    for (const QString &line : lines)
+        length += line.size();
+    RegexBudget budget(length);
 
     Counts counts;
     bool in_tier = false;
@@ -249,11 +255,11 @@ Counts scan(const QStringList &lines, const Options &o, const QString &lang,
             line = chat::normalize_line(raw, lang);
         }
         if (line.startsWith(QLatin1Char('*'))) {
-            const PyMatch m = told_by_field(SPEAKER_ROW, main_text, [&] { return main_re.match(line); });
+            const PyMatch m = told_by_field(budget, SPEAKER_ROW, main_text, [&] { return main_re.match(line); });
             if (m) {
                 in_tier = true;
                 has_main = true;
-                sub_count = counted ? told_by_field(SPEAKER_ROW, main_text,
+                sub_count = counted ? told_by_field(budget, SPEAKER_ROW, main_text,
                                                     [&] { return qint64(counted->findall(line).size()); })
                                     : sub_count + 1;
                 tier.append(line);
@@ -282,7 +288,7 @@ Counts scan(const QStringList &lines, const Options &o, const QString &lang,
             const Compiled &c = current[j];
             for (const QString &p : c.problems)
                 debug(p);
-            if (c.re && told_by_field(row_field(rows[qsizetype(j)].row), row_texts[qsizetype(j)],
+            if (c.re && told_by_field(budget, row_field(rows[qsizetype(j)].row), row_texts[qsizetype(j)],
                                       [&] { return c.re->matches_at_start(tested); })) {
                 tier.append(line);
                 hit[j] = true;

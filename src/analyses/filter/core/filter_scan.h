@@ -72,7 +72,10 @@ struct Counts {
 // that cannot be used on a line (an invalid pattern once the groups are
 // filled in, a group that took no part) is told to `debug` with the error's
 // text and the line is not collected for it. Throws RegexError when the
-// speaker row's text does not compile.
+// speaker row's text does not compile. The patterns' searches over all the
+// lines draw on one RegexBudget, which grows with their length; a search
+// past the engine's limits, or past the budget, throws an error that names
+// the field and its text.
 Counts scan(const QStringList &lines, const Options &o, const QString &lang,
             const std::function<void(const QString &)> &write,
             const std::function<void(const QString &)> &debug);

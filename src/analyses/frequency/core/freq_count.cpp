@@ -445,9 +445,23 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
 
 namespace {
 
-// What a run counts with, the same for every line of an input.
+// The typed pattern, whose searches over one input draw on one budget, which
+// grows with the input's length.
+struct BoundedPattern {
+    BoundedPattern(const QString &pattern, qsizetype length) : regex(pattern), budget(length) {}
+    bool contains(const QString &word) const
+    {
+        const RegexBudget::Scope scope(budget);
+        return regex.contains(word);
+    }
+    PyRegex regex;
+    mutable RegexBudget budget;
+};
+
+// What a run counts with, the same for every line of an input (of
+// `length` characters).
 struct Counting {
-    Counting(const CountOptions &o_, const QString &lang, const QSet<QString> &listed_)
+    Counting(const CountOptions &o_, const QString &lang, const QSet<QString> &listed_, qsizetype length)
         : o(o_), listed(listed_), english(lang == QLatin1String("eng")), lemma_rules(o_.use_lemmas && english),
           // A French word that the main line splits at its elision takes
           // two places there, also when its %mor item is one
@@ -456,12 +470,12 @@ struct Counting {
           pattern_reads_items(o_.on_mor() && !o_.use_lemmas)
     {
         if (o.pattern)
-            pattern.emplace(*o.pattern);
+            pattern.emplace(*o.pattern, length);
     }
 
     const CountOptions &o;
     const QSet<QString> &listed;
-    std::optional<PyRegex> pattern;
+    std::optional<BoundedPattern> pattern;
     bool english;
     bool lemma_rules;
     bool french_pairing;
@@ -566,7 +580,10 @@ Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang
 {
     const PyRegex speaker_re(QStringLiteral(R"(\*)") + o.main_tier);
     const PyRegex tier_re(chat::make_tier_pat(o.main_tier, o.on_mor() ? o.sub_tier : o.main_tier));
-    const Counting counting(o, lang, listed);
+    qsizetype length = 0;
+    for (const QString &line : lines)
+        length += line.size();
+    const Counting counting(o, lang, listed, length);
     const bool align_verbs = o.on_mor() && !o.use_lemmas;
 
     Counts result;

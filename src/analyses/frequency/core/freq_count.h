@@ -76,7 +76,8 @@ struct Counts {
 // Counts one input. `lines` are its lines in order with continuation lines
 // joined (a transcript line ends with "\n"); `lang` is the input's language
 // code ("eng" and "fra" switch rules). A bad pattern in `o` throws
-// RegexError.
+// RegexError; its searches over the input draw on one RegexBudget, and one
+// past the engine's limits or the budget throws RegexLimitError.
 Counts freq(const QStringList &lines, const CountOptions &o, const QString &lang);
 
 // The keys that the word list of `o` lets through, for looking them up;
