@@ -230,6 +230,7 @@ private slots:
         row("postcode after it", u"*CHI:\x09" u"a ver. [+ im]\x0a", u"spa", false, u"*CHI: a ver");
         row("media bullet after it", u"*CHI:\x09" u"aris. \x15" u"12_34\x15" u"\x0a", u"kat", false, u"*CHI: aris");
         row("media bullet against it", u"*CHI:\x09" u"aris!\x15" u"12_34\x15" u"\x0a", u"kat", false, u"*CHI: aris");
+        row("a bullet that a code took", u"*CHI:\x09" u"aris. [% a\x15" u"b]\x0a", u"kat", false, u"*CHI: aris");
         row("marks after it", u"*CHI:\x09" u"\u2308so.\u2309\x0a", u"eng", false, u"*CHI: so");
         row("words before it keep theirs", u"*CHI:\x09" u"no. I a.b want it.\x0a", u"eng", false, u"*CHI: no. I a.b want it");
         row("after a terminator of its own", u"*CHI:\x09" u"I want it. .\x0a", u"eng", false, u"*CHI: I want it.");

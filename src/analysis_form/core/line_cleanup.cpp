@@ -362,7 +362,7 @@ private:
     qsizetype group_close(qsizetype open)
     {
         if (!m_matched) {
-            match_groups();
+            match_groups(open);
             m_matched = true;
         }
         while (m_next_group < m_groups.size() && m_groups[m_next_group].open < open)
@@ -372,13 +372,14 @@ private:
         return -1;
     }
 
-    // Every "<" outside a code, with the ">" that closes it (or -1), read
-    // from left to right as the pass reads the line.
-    void match_groups()
+    // Every "<" outside a code from the first one, at `first`, on, with the
+    // ">" that closes it (or -1), read from left to right as the pass reads
+    // the line.
+    void match_groups(qsizetype first)
     {
         const Ch *s = m_l.s;
         QVarLengthArray<qsizetype, 8> open; // indexes into m_groups
-        qsizetype i = 0;
+        qsizetype i = first;
         // Every ">" lies at or before the last mark.
         while (i <= m_last_mark) {
             const Ch c = s[i];
@@ -626,28 +627,51 @@ void drop_lengthening(Line &l)
     p.finish();
 }
 
-// On a main tier, whose words begin at `from`: a run of ".", "?" and "!"
-// that ends the utterance's last word is the utterance's terminator, as if a
-// blank stood before it ("den." is "den .", "xxx." "xxx .", "hvad?!" "hvad
-// ?!"). The last word is the last one before the media bullet, if any (which
-// takes the rest of the line), with the marks and white space after it left
-// aside; a word elsewhere in the line keeps its characters. Since a
+// Where the words of a main tier begin, after its label, or -1 on another
+// line. The steps before the lengthening one leave the label in its place or
+// take all of it.
+qsizetype main_words_from(const Line &l, Tier tier)
+{
+    if (tier == Tier::main)
+        return label_end(l.s, l.n);
+    const qsizetype label = l.n > 0 && l.s[0] == u'*' ? label_end(l.s, l.n) : 0;
+    return label > 0 ? label : -1;
+}
+
+// On a main tier: a run of ".", "?" and "!" that ends the utterance's last
+// word is the utterance's terminator, as if a blank stood before it ("den."
+// is "den .", "xxx." "xxx .", "hvad?!" "hvad ?!"). The last word is the last
+// one before the media bullet, if any (which takes the rest of the line),
+// with the marks and white space after it left aside; a word elsewhere in
+// the line keeps its characters, and so does the tier label. Since a
 // terminator after white space takes the rest of the line, the line ends
 // where the run begins. A word that begins with "+" ("+...", "+/.") goes
 // whole later, whatever it ends with, and the dots of a pause end in ")".
-//   (?<=[^\s.?!\x15])[.?!]+(?=[\s<marks>]*(?:\x15.*)?$)
-void cut_word_end_terminator(Line &l, qsizetype from, bool bullet)
+// `bullet`: the line holds a media bullet.
+//   (?<=[^\s.?!\x15])[.?!]+(?=[\s<marks>]*(?:\x15.*)?$) after the label
+void cut_word_end_terminator(Line &l, Tier tier, bool bullet)
 {
     const Ch *s = l.s;
-    qsizetype b = (bullet ? l.find(0x15, from) : l.n) - 1;
-    while (b >= from && (ws(s[b]) || is_mark(s[b])))
+    qsizetype b = l.n - 1;
+    if (bullet) { // a scan that the library makes fast; an earlier step may have taken the bullet
+        const qsizetype at = QStringView(s, l.n).indexOf(QChar(0x15));
+        if (at >= 0)
+            b = at - 1;
+    }
+    while (b >= 0 && (ws(s[b]) || is_mark(s[b])))
         --b;
-    if (b < from || !is_terminator(s[b]))
+    if (b < 0 || !is_terminator(s[b]))
         return;
     qsizetype run = b;
-    while (run > from && is_terminator(s[run - 1]))
+    while (run > 0 && is_terminator(s[run - 1]))
         --run;
-    if (run > from && !ws(s[run - 1]))
+    if (run == 0 || ws(s[run - 1]))
+        return; // a terminator of its own
+    // The label ends with a colon, which stops both scans: the run lies
+    // after it, and so does the word's last character when the run does
+    // not begin right after it.
+    const qsizetype words = main_words_from(l, tier);
+    if (words >= 0 && run > words)
         l.n = run;
 }
 
@@ -859,17 +883,6 @@ unsigned marks_of(const Line &l)
     return (marks(0, label) & ~LATER_COLON) | marks(label, n);
 }
 
-// Where the words of a main tier begin, after its label, or -1 on another
-// line. The steps before the lengthening one leave the label in its place or
-// take all of it.
-qsizetype main_words_from(const Line &l, Tier tier)
-{
-    const qsizetype label = label_end(l.s, l.n);
-    if (tier == Tier::main || (label > 0 && l.s[0] == u'*'))
-        return label;
-    return -1;
-}
-
 // The groups and retracings, for lines with the marks `m`.
 void resolve_groups(Line &l, unsigned m)
 {
@@ -911,9 +924,7 @@ QString clean_line(const QString &line, bool use_postcodes_, Tier tier)
         if (any(LBRACKET))
             drop_spans(l, u'[', 0, u']');
         if (any(DOT | QUESTION | BANG)) {
-            const qsizetype words = main_words_from(l, tier);
-            if (words >= 0)
-                cut_word_end_terminator(l, words, any(BULLET));
+            cut_word_end_terminator(l, tier, any(BULLET));
             drop_terminator(l);
         }
         if (all(PLUS | DOT))
