@@ -15,8 +15,8 @@ endif()
 # at two minutes (kWaitCapMs in tests/common/test_env.h) and names the wait;
 # Qt Test ends a test function that runs for three minutes and names the
 # function; ctest ends a test program that runs for four minutes and names
-# the program. The slowest programs take about 20 s in the sanitizer build
-# on a machine with a load average of 10 (tst_find_dialog, tst_chat_core),
+# the program. The slowest programs take about 20 to 35 s in the sanitizer
+# build (tst_find_dialog, tst_chat_core), its slowest function about 17 s,
 # so a busier machine that takes several times as long stays far below them.
 function(lemtaro_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
