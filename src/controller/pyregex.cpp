@@ -257,11 +257,25 @@ int outcome(ThreadEngine &engine, int rc, uint32_t pairs, size_t size, const QSt
 // it is (about one and a half times as many again).
 constexpr qint64 BUDGET_FLOOR = 4 * qint64(MATCH_LIMIT_FLOOR);
 
-// Under a budget, an attempt is first given this many steps; one that needs
-// more is given twice as many, and so on, each time drawing on the budget.
-// The attempts of the program's patterns and of ordinary typed ones take a
-// few dozen steps at the most.
+// Under a budget, an attempt is first given as many steps as one pass over
+// its text (a line) takes, at least this many and at most
+// COUNTED_SCAN_UNITS; one that needs more is given twice as many, and so
+// on, each time drawing on the budget. The attempts of the program's
+// patterns and of ordinary typed ones take a few dozen steps at the most; a
+// look-ahead such as "(?=.*dog)" goes once over the rest of its line.
 constexpr uint32_t CHEAP_ATTEMPT_STEPS = 1000;
+
+// Under a budget every repeat of one character is matched as a repeat of a
+// group (see Translation::counted), and the compiled code counts a step
+// each time it backtracks into a repeated group; the places that a repeat
+// goes over without coming back to them it does not count: an attempt that
+// runs a repeat to the end of its text and succeeds there costs the text's
+// length and may be counted as one step. The interpreter counts a step for
+// each time a group is taken. So a text longer than this is matched by the
+// interpreter when the pattern repeats something, and what is not counted
+// stays below a line's length for each place, whatever the length of the
+// text.
+constexpr size_t COUNTED_SCAN_UNITS = 2048;
 
 // `at`, or the next offset when `at` lies between the halves of a surrogate
 // pair.
@@ -283,10 +297,19 @@ struct BudgetedCall {
     uint32_t options;
     uint32_t cap; // the most steps of one attempt
     const QString &pattern;
+    uint32_t engine_options; // PCRE2_NO_JIT: the interpreter makes every call
 
-    uint32_t cheap() const { return std::min(CHEAP_ATTEMPT_STEPS, cap); }
+    // The steps of an attempt that the budget is not charged with.
+    uint32_t cheap() const
+    {
+        const uint32_t line = uint32_t(std::clamp<size_t>(2 * size, CHEAP_ATTEMPT_STEPS, COUNTED_SCAN_UNITS));
+        return std::min(line, cap);
+    }
     // An empty match is refused at the call's start only.
-    uint32_t options_at(size_t at) const { return at == start ? options : options & ~PCRE2_NOTEMPTY_ATSTART; }
+    uint32_t options_at(size_t at) const
+    {
+        return (at == start ? options : options & ~PCRE2_NOTEMPTY_ATSTART) | engine_options;
+    }
     void draw(qint64 steps) const
     {
         if (!budget.take(steps))
@@ -383,10 +406,6 @@ struct BudgetedCall {
     // The attempt at `at` alone (with `code`, anchored, or taking the
     // offset limit), given twice the steps it needed more than, until it
     // ends, reaches the most steps of one attempt, or the budget is spent.
-    // It is made by the interpreter, which counts a step for every place a
-    // repeat backtracks to: the compiled code counts none inside a repeat of
-    // single characters, so ".*.*x" would take a line's length times as long
-    // as its steps tell.
     int attempt(const pcre2_code *attempt_code, size_t at, size_t offset_limit) const
     {
         uint32_t needs_more = cheap();
@@ -395,8 +414,8 @@ struct BudgetedCall {
                 uint32_t(std::min<qint64>({2 * qint64(needs_more), qint64(cap), budget.left()}));
             if (limit <= needs_more)
                 match_failed(PCRE2_ERROR_MATCHLIMIT, pattern);
-            const int rc = engine_call(engine, attempt_code, pairs, data, size, at, options_at(at) | PCRE2_NO_JIT,
-                                       limit, offset_limit);
+            const int rc = engine_call(engine, attempt_code, pairs, data, size, at, options_at(at), limit,
+                                       offset_limit);
             if (rc != PCRE2_ERROR_MATCHLIMIT) {
                 // It took more steps than needs_more, and at most `limit`.
                 draw(needs_more);
@@ -415,17 +434,21 @@ struct BudgetedCall {
 // attempt may take the steps of the match limit of a text of
 // `limit_length` units; under a budget, it draws on the budget too, and
 // `places()` gives the search code that takes an offset limit (for a code
-// that is not `anchored`). Throws RegexLimitError when a limit is reached.
+// that is not `anchored`); `repeats`: the pattern repeats an item. Throws
+// RegexLimitError when a limit is reached.
 template <class Places>
 int run_engine(const pcre2_code *code, bool anchored, Places &&places, uint32_t pairs, const char16_t *data,
-               size_t size, size_t start, uint32_t options, size_t limit_length, const QString &pattern)
+               size_t size, size_t start, uint32_t options, size_t limit_length, const QString &pattern,
+               bool repeats)
 {
     const uint32_t cap = match_limit(limit_length);
     ThreadEngine &engine = t_engine;
     if (!engine.budget)
         return outcome(engine, engine_call(engine, code, pairs, data, size, start, options, cap), pairs, size,
                        pattern);
-    const BudgetedCall call{engine, *engine.budget, code, pairs, data, size, start, options, cap, pattern};
+    const uint32_t engine_options = repeats && size > COUNTED_SCAN_UNITS ? PCRE2_NO_JIT : 0;
+    const BudgetedCall call{engine, *engine.budget, code,    pairs,  data,
+                            size,   start,          options, cap,    pattern, engine_options};
     const int result = call.cheap_run(start, anchored);
     if (result != -2)
         return result;
@@ -706,6 +729,31 @@ struct PyRegex::Impl {
     }
     // What run_engine calls for it.
     auto places_of() { return [this] { return places_code(); }; }
+    bool repeats = false; // the pattern repeats an item
+
+    // The form whose codes a call runs: under a budget, the one in which
+    // every repeat of one character is a repeat of a group (see
+    // Translation::counted), whose steps the compiled code counts, so that
+    // what a pass is charged is what it costs; elsewhere this one.
+    Impl &engine_form()
+    {
+        if (counted_body.isEmpty() || !t_engine.budget)
+            return *this;
+        std::call_once(counted_once, [this] {
+            auto c = std::make_unique<Impl>();
+            c->body = counted_body;
+            c->ignore_case = ignore_case;
+            c->pairs = pairs;
+            c->repeats = true;
+            int error = 0;
+            PCRE2_SIZE offset = 0;
+            c->code = compile(NEWLINE_VERB + counted_body, ignore_case, 0, &error, &offset);
+            if (!c->code)
+                throw std::bad_alloc();
+            counted = std::move(c);
+        });
+        return *counted;
+    }
 
     QString body; // the translated pattern without the newline verb
     bool ignore_case = false;
@@ -717,6 +765,9 @@ struct PyRegex::Impl {
     pcre2_code *full = nullptr; // full matches
     std::once_flag places_once;
     pcre2_code *places = nullptr; // searches under a budget that look at a costly attempt
+    QString counted_body; // empty: the same as `body`
+    std::once_flag counted_once;
+    std::unique_ptr<Impl> counted; // the form with counted repeats, made at first use
     // Plain characters every match starts with (case-sensitive patterns only).
     QString prefix;
     bool literal = false; // the pattern is the prefix and nothing else
@@ -747,7 +798,7 @@ public:
             const QString &pattern) const
     {
         return run_engine(code, anchored, d.places_of(), d.pairs, data, size, start, options, size - start,
-                          pattern);
+                          pattern, d.repeats);
     }
     static const size_t *ovector() { return pcre2_get_ovector_pointer(t_engine.data(0)); }
     // An offset between the two halves of a surrogate pair starts no match
@@ -770,6 +821,8 @@ PyRegex::PyRegex(const QString &pattern, bool ignore_case)
     const pyregex_translate::Translation tr = pyregex_translate::translate(pattern);
     Impl &d = *m_impl;
     d.body = tr.body;
+    d.counted_body = tr.counted;
+    d.repeats = tr.repeats;
     d.ignore_case = ignore_case;
     int error = 0;
     PCRE2_SIZE offset = 0;
@@ -844,10 +897,11 @@ bool PyRegex::test(const QString &text, bool at_start) const
             return true;
     }
     const Subject s(text, -1);
+    Impl &e = m_impl->engine_form();
     if (!at_start)
-        return s.run(*m_impl, d.code, false, 0, 0, m_pattern) > 0;
-    const Impl::Anchored a = m_impl->anchored_code();
-    return s.run(*m_impl, a.code, true, 0, a.options, m_pattern) > 0;
+        return s.run(e, e.code, false, 0, 0, m_pattern) > 0;
+    const Impl::Anchored a = e.anchored_code();
+    return s.run(e, a.code, true, 0, a.options, m_pattern) > 0;
 }
 
 PyMatch PyRegex::one(const QString &text, qsizetype pos, Mode mode, int well_formed_) const
@@ -865,10 +919,11 @@ PyMatch PyRegex::one(const QString &text, qsizetype pos, Mode mode, int well_for
     const Subject s(text, well_formed_);
     if (s.inside_pair(size_t(pos)))
         return make_match(text, nullptr, 0);
-    const Impl::Anchored a = mode == Mode::Search ? Impl::Anchored{d.code, 0}
-                             : mode == Mode::Match ? m_impl->anchored_code()
-                                                   : m_impl->full_code();
-    const int rc = s.run(*m_impl, a.code, mode != Mode::Search, size_t(pos), a.options, m_pattern);
+    Impl &e = m_impl->engine_form();
+    const Impl::Anchored a = mode == Mode::Search ? Impl::Anchored{e.code, 0}
+                             : mode == Mode::Match ? e.anchored_code()
+                                                   : e.full_code();
+    const int rc = s.run(e, a.code, mode != Mode::Search, size_t(pos), a.options, m_pattern);
     return make_match(text, rc > 0 ? Subject::ovector() : nullptr, rc);
 }
 
@@ -941,13 +996,13 @@ int PyRegex::max_lookbehind() const
 int PyRegex::chain_step(const char16_t *data, size_t size, size_t offset, bool previous_empty, uint32_t partial,
                         size_t limit_length) const
 {
-    Impl &d = *m_impl;
+    Impl &d = m_impl->engine_form();
     if (!previous_empty)
         return run_engine(d.code, false, d.places_of(), d.pairs, data, size, offset, partial, limit_length,
-                          m_pattern);
-    const Impl::Anchored a = m_impl->anchored_code();
+                          m_pattern, d.repeats);
+    const Impl::Anchored a = d.anchored_code();
     const int rc = run_engine(a.code, true, no_places, d.pairs, data, size, offset,
-                              a.options | PCRE2_NOTEMPTY_ATSTART | partial, limit_length, m_pattern);
+                              a.options | PCRE2_NOTEMPTY_ATSTART | partial, limit_length, m_pattern, d.repeats);
     if (rc != 0)
         return rc;
     ++offset;
@@ -955,7 +1010,8 @@ int PyRegex::chain_step(const char16_t *data, size_t size, size_t offset, bool p
         return 0;
     if (offset < size && QChar::isLowSurrogate(data[offset]))
         ++offset;
-    return run_engine(d.code, false, d.places_of(), d.pairs, data, size, offset, partial, limit_length, m_pattern);
+    return run_engine(d.code, false, d.places_of(), d.pairs, data, size, offset, partial, limit_length, m_pattern,
+                      d.repeats);
 }
 
 // Calls f(ovector, pairs) for every non-overlapping match from pos on, left
@@ -1197,8 +1253,9 @@ bool PyRegex::expand_in_units(const Replacement &replacement, const char16_t *un
     uint32_t options = open ? PCRE2_PARTIAL_HARD : 0;
     if (match_end > match_start)
         options |= PCRE2_NOTEMPTY_ATSTART;
-    const int rc = run_engine(m_impl->code, false, m_impl->places_of(), m_impl->pairs, data, size, start, options,
-                              size_t(std::max(limit_length, qsizetype(size))), m_pattern);
+    Impl &e = m_impl->engine_form();
+    const int rc = run_engine(e.code, false, e.places_of(), e.pairs, data, size, start, options,
+                              size_t(std::max(limit_length, qsizetype(size))), m_pattern, e.repeats);
     if (rc <= 0)
         return false;
     const size_t *ov = Subject::ovector();

@@ -106,13 +106,13 @@ public:
             } else if (c.isHighSurrogate() && i + 1 < p.size() && p[i + 1].isLowSurrogate()) {
                 put(p.mid(i, 2), i);
                 i += 2;
-                atom({1, 1});
+                atom({1, 1}, true);
             } else {
                 // The engine's verbose mode passes over a few more white-space
                 // characters than Python's, which match them as they are.
                 put(verbose && is_engine_only_verbose_space(c) ? code_point_escape(c.unicode()) : QString(c), i);
                 ++i;
-                atom({1, 1});
+                atom({1, 1}, true);
             }
         }
         return out;
@@ -130,6 +130,7 @@ private:
 
     void put(const QString &s, qsizetype from)
     {
+        last_put = out.size();
         out += s;
         map.insert(map.end(), size_t(s.size()), from);
     }
@@ -216,12 +217,16 @@ private:
         if (frames.size() == 1)
             top_items = true;
     }
-    void atom(Width w)
+    // `one_char`: the item is one character (a literal, a class, "."), put
+    // just now.
+    void atom(Width w, bool one_char = false)
     {
         Frame &f = frames.back();
         f.before_last = f.branch;
         f.last = w;
         f.has_last = true;
+        f.last_one_char = one_char;
+        f.last_start = last_put;
         f.repeated = false;
         f.branch.lo = width_add(f.branch.lo, w.lo);
         f.branch.hi = width_add(f.branch.hi, w.hi);
@@ -238,6 +243,7 @@ private:
     // possessive mark.
     void repeat(uint64_t min, uint64_t max, qsizetype at)
     {
+        const qsizetype quantifier = last_put;
         if (i < p.size() && (p[i] == u'?' || p[i] == u'+')) {
             put(QString(p[i]), i);
             ++i;
@@ -249,6 +255,10 @@ private:
         f.repeated = true;
         if (!f.has_last)
             return; // the engine refuses it
+        if (max > 1)
+            repeats = true;
+        if (f.last_one_char && max > 1)
+            one_char_repeats.push_back({f.last_start, quantifier});
         const uint64_t lo = width_times(f.last.lo, min);
         const uint64_t hi = max == Width::unbounded && f.last.hi ? Width::unbounded : width_times(f.last.hi, max);
         f.branch.lo = width_add(f.before_last.lo, lo);
@@ -565,10 +575,10 @@ private:
             fail(QStringLiteral("bad escape (end of pattern)"), at);
         const QChar c = p[at + 1];
         switch (c.unicode()) {
-        case 's': put("[" + WS_ITEMS + "]", at); i = at + 2; atom({1, 1}); return;
-        case 'S': put("[^" + WS_ITEMS + "]", at); i = at + 2; atom({1, 1}); return;
+        case 's': put("[" + WS_ITEMS + "]", at); i = at + 2; atom({1, 1}, true); return;
+        case 'S': put("[^" + WS_ITEMS + "]", at); i = at + 2; atom({1, 1}, true); return;
         case 'd': case 'D': case 'w': case 'W':
-            put(QString(QChar(u'\\')) + c, at); i = at + 2; atom({1, 1}); return;
+            put(QString(QChar(u'\\')) + c, at); i = at + 2; atom({1, 1}, true); return;
         case 'b': case 'B': case 'A':
             put(QString(QChar(u'\\')) + c, at); i = at + 2; anchor(); return;
         case 'Z': put(QStringLiteral("\\z"), at); i = at + 2; anchor(); return;
@@ -577,7 +587,7 @@ private:
         if (c == u'0') {
             const char32_t v = octal(at + 1, 2, at);
             put(code_point_escape(v), at);
-            atom({1, 1});
+            atom({1, 1}, true);
             return;
         }
         if (is_ascii_digit(c)) {
@@ -588,7 +598,7 @@ private:
                 && is_oct_digit(p[j + 2])) {
                 const char32_t v = octal(j, 2, at);
                 put(code_point_escape(v), at);
-                atom({1, 1});
+                atom({1, 1}, true);
                 return;
             }
             int group = p[j].unicode() - '0';
@@ -612,7 +622,7 @@ private:
         if (s.isNull())
             fail(QStringLiteral("bad escape \\%1").arg(c), at);
         put(s, at);
-        atom({1, 1});
+        atom({1, 1}, true);
     }
 
     void char_class()
@@ -716,7 +726,7 @@ private:
                                   : "(?:(?![" + items + "])[" + WS_ITEMS + "])";
         }
         put(cls, open);
-        atom({1, 1});
+        atom({1, 1}, true);
     }
 
     // A repeat in braces, as Python reads one: "{m}", "{m,}", "{,n}",
@@ -746,7 +756,7 @@ private:
         if (close >= n || p[close] != u'}' || close == at + 1) {
             put(QStringLiteral("{"), at);
             ++i;
-            atom({1, 1});
+            atom({1, 1}, true);
             return;
         }
         const uint64_t min = number(at + 1, min_end);
@@ -774,12 +784,22 @@ private:
         Width before_last;  // of that alternative before its last item
         Width last;         // of its last item
         bool has_last = false;
+        bool last_one_char = false; // the last item is one character
+        qsizetype last_start = 0;   // where the last item begins in `out`
         bool repeated = false; // the last item is a repeat
     };
 
+public:
+    // Each repeat of one character that may take more than one: where the
+    // character begins in the engine's form, and where its repeat begins.
+    std::vector<std::pair<qsizetype, qsizetype>> one_char_repeats;
+    bool repeats = false; // an item may be taken more than once
+
+private:
     const QString &p;
     qsizetype i = 0;
     QString out;
+    qsizetype last_put = 0; // where the last piece put begins in `out`
     std::vector<qsizetype> map;
     std::vector<Frame> frames;
     std::vector<int> closed;
@@ -803,6 +823,21 @@ Translation translate(const QString &pattern)
     t.body = tr.run();
     t.origins = tr.take_origins();
     t.pattern_size = pattern.size();
+    t.repeats = tr.repeats;
+    if (!tr.one_char_repeats.empty()) {
+        // Each repeated character becomes a group of its own, repeated.
+        QString &c = t.counted;
+        c.reserve(t.body.size() + 4 * qsizetype(tr.one_char_repeats.size()));
+        qsizetype from = 0;
+        for (const auto &[item, quantifier] : tr.one_char_repeats) {
+            c += QStringView(t.body).sliced(from, item - from);
+            c += QStringLiteral("(?:");
+            c += QStringView(t.body).sliced(item, quantifier - item);
+            c += QChar(u')');
+            from = quantifier;
+        }
+        c += QStringView(t.body).sliced(from);
+    }
     return t;
 }
 

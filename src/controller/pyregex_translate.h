@@ -22,6 +22,16 @@ inline bool is_oct_digit(QChar c) { return c.unicode() >= '0' && c.unicode() <= 
 // A pattern in the engine's syntax.
 struct Translation {
     QString body; // without the newline verb
+    // The same pattern with each repeat of one character ("x*", ".+",
+    // "[a-z]{2,}", "\\w*?") made a repeat of a group of that character
+    // ("(?:x)*"), which matches the same; empty when the pattern has none.
+    // The engine's compiled code counts a step for each time it backtracks
+    // into a repeated group, and none inside a repeat of one character, so
+    // under a budget this form makes every step of such a repeat count.
+    QString counted;
+    // The pattern repeats an item (of one character or a group) more than
+    // once.
+    bool repeats = false;
     // For each character of `body`, the offset of the pattern's character
     // it came from.
     std::vector<qsizetype> origins;

@@ -980,6 +980,124 @@ private slots:
         }
     }
 
+    // Under a budget a pass is charged with what its attempts cost, whatever
+    // the length of its lines: a repeat inside a repeat of single characters
+    // costs each place of the rest of its line for each place it backtracks
+    // to, while the compiled code counts a step or two; a repeat that runs to
+    // the end of a long line and stops there for good costs that line's
+    // length. Each pass below takes about a second outside a budget, and
+    // minutes on a text a hundred times as long; under a budget it stops
+    // after a few of its lines.
+    void budget_counts_what_attempts_cost_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        const QString words = QStringLiteral("the dog saw a cat and ran off, ");
+        auto lines = [&](int count, int length) {
+            const QString line = words.repeated(length / int(words.size()) + 1).left(length) + u'\n';
+            return line.repeated(count);
+        };
+        QTest::newRow("repeat in a repeat") << "(?=.*.*Q)" << lines(40, 500);
+        QTest::newRow("repeat in a repeat, a word") << "(?=.*.*zzqq)" << lines(120, 300);
+        QTest::newRow("repeat, letter, repeat") << "(?=.*a.*Q)" << lines(12, 1000);
+        QTest::newRow("lazy repeats") << "(?=.*?.*?Q)" << lines(40, 500);
+        QTest::newRow("classes") << "(?=[^Q]*\\S*Q)" << lines(40, 500);
+        QTest::newRow("one long line") << "(?=.*Q)" << lines(1, 40'000);
+        QTest::newRow("one long line, found at its end") << "(?=.*dog)" << lines(1, 40'000) + "dog";
+        QTest::newRow("one long line, possessive") << "(?=.*+Q)" << lines(1, 40'000);
+        QTest::newRow("one long line, no backtracking") << "(?=[^Q]*Q)" << lines(1, 40'000);
+    }
+    void budget_counts_what_attempts_cost()
+    {
+        TestEnv env;
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        const PyRegex re(pattern, true);
+        RegexBudget budget(text.size());
+        const RegexBudget::Scope scope(budget);
+        QVERIFY_THROWS_EXCEPTION(RegexLimitError, re.sub(QStringLiteral("#"), text));
+        QVERIFY(budget.left() < budget.steps() / 100);
+    }
+
+    // Look-aheads that go once over the rest of their line at each place,
+    // as a user may well type them, end with their result under a budget,
+    // on lines of a few hundred characters (one speaker's turn of a long
+    // conversation) and on the short lines of a transcript.
+    void budget_lets_look_aheads_end_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("found"); // replacements
+        QTest::newRow("two words, 500") << "(?=.*dog)(?=.*cat)" << 500 << 470 * 40;
+        QTest::newRow("two words, 1000") << "(?=.*dog)(?=.*cat)" << 1000 << 976 * 40;
+        QTest::newRow("two words, short lines") << "(?=.*dog)(?=.*cat)" << 60 << 36 * 40;
+        QTest::newRow("whole words, none") << "(?=.*\\bsaw\\b)(?=.*\\bzebra\\b)" << 500 << 0;
+        QTest::newRow("whole words, 1000") << "(?=.*\\bsaw\\b)(?=.*\\bzebra\\b)" << 1000 << 0;
+        QTest::newRow("repeats in repeats, short lines") << "(?=.*.*Q)" << 40 << 0;
+    }
+    void budget_lets_look_aheads_end()
+    {
+        TestEnv env;
+        QFETCH(QString, pattern);
+        QFETCH(int, length);
+        QFETCH(int, found);
+        const QString words = QStringLiteral("the dog saw a cat and ran off, ");
+        const QString line = words.repeated(length / int(words.size()) + 1).left(length) + u'\n';
+        const QString text = line.repeated(40);
+        const PyRegex re(pattern, true);
+        int outside = -1;
+        const QString expected = re.subn(QStringLiteral("#"), text, &outside);
+        QCOMPARE(outside, found);
+        RegexBudget budget(text.size());
+        const RegexBudget::Scope scope(budget);
+        int inside = -1;
+        QCOMPARE(re.subn(QStringLiteral("#"), text, &inside), expected);
+        QCOMPARE(inside, found);
+    }
+
+    // Under a budget a repeat of one character is matched as a repeat of a
+    // group of it: lazy, possessive and counted repeats, classes, escapes,
+    // surrogate pairs, comments of the verbose mode between a character and
+    // its repeat, all give what they give outside a budget.
+    void budget_repeats_match_the_same_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        const QString text = QStringLiteral("aab abbb b\u00e9\u00e9 x1234y {2} a*b \U0001F642\U0001F642! ab\nab");
+        QTest::newRow("greedy") << "a*b+" << text;
+        QTest::newRow("lazy") << "a+?b*?" << text;
+        QTest::newRow("possessive") << "a*+b|\\w++" << text;
+        QTest::newRow("counted") << "b{2,}|\\d{2}|a{,1}b{1,2}?" << text;
+        QTest::newRow("a brace that is a character") << "\\{2}|a{|b{x" << text;
+        QTest::newRow("classes") << "[ab]+\\s*|[^\\s]{3}|\\S+?!" << text;
+        QTest::newRow("escapes") << "\\x61+\\u0062*|\\.?\\*+b" << text;
+        QTest::newRow("surrogate pairs") << "\U0001F642+!|\U0001F642{2}" << text;
+        QTest::newRow("groups around") << "(a*)(b+)|(?:\u00e9)+" << text;
+        QTest::newRow("verbose") << "(?x) a # a comment\n * b \\ ?" << text;
+        QTest::newRow("dot across lines") << "(?s)b.+a|b.*$" << text;
+        QTest::newRow("back-reference") << "(b)\\1+|(a)\\2*" << text;
+    }
+    void budget_repeats_match_the_same()
+    {
+        TestEnv env;
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        for (bool icase : {false, true}) {
+            const PyRegex re(pattern, icase);
+            auto calls = [&] {
+                QStringList out;
+                for (const PyMatch &m : re.finditer(text))
+                    out << QStringLiteral("%1-%2:%3").arg(m.start()).arg(m.end()).arg(m.groups().join('|'));
+                out << show_match(re.match(text, 1)) << show_match(re.fullmatch(text, text.size() - 2));
+                return out;
+            };
+            const QStringList outside = calls();
+            RegexBudget budget(text.size());
+            const RegexBudget::Scope scope(budget);
+            QCOMPARE(calls(), outside);
+        }
+    }
+
     // One step of the chain of matches over a stretch whose end may not be
     // the text's end: with more text to come, a step that read up to the
     // end and wanted more says so, and every other step is the one a
