@@ -675,6 +675,61 @@ private slots:
         QVERIFY(!r.area()->document()->isUndoAvailable());
     }
 
+    void pass_over_long_lines_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("length"); // of each of the 40 lines
+        QTest::newRow("repeat in a repeat") << "(?=.*.*Q)" << 500;
+        QTest::newRow("repeat in a repeat, a word") << "(?=.*.*zzqq)" << 300;
+        QTest::newRow("repeat, letter, repeat") << "(?=.*a.*Q)" << 1000;
+    }
+
+    // A pattern whose every attempt goes over the rest of its line for each
+    // place of it that it backtracks to costs the square of a line's length
+    // at each place, though the engine counts a step or two: each command
+    // over long lines (one speaker's whole turn on a line) ends soon, with
+    // the box, the text, selection and undo history as they were. Without
+    // the count these commands ran for minutes over 1 MB.
+    void pass_over_long_lines()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, length);
+        Rig r;
+        const QString words = QStringLiteral("the dog saw a cat and ran off, ");
+        const QString line = QStringLiteral("*PAR:\t") + words.repeated(length / int(words.size()) + 1).left(length);
+        QStringList lines;
+        for (int k = 0; k < 40; ++k)
+            lines << line;
+        const QString text = lines.join(u'\n');
+        r.set_text(text);
+        r.options(QStringLiteral("p"));
+        r.keys(pattern, QStringLiteral("x"));
+        for (QPushButton *button : {r.find->find_button, r.find->repl_all_button}) {
+            ui::shown_messages().clear();
+            r.select(5, 7);
+            r.click(button);
+            QCOMPARE(ui::shown_messages().size(), 1);
+            const ui::ShownMessage box = ui::shown_messages().first();
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            QVERIFY2(box.text.contains(QStringLiteral("cannot be matched against this text")), qPrintable(box.text));
+            QCOMPARE(r.selection(), (Span{5, 7}));
+            QVERIFY(!r.find->wrapped);
+        }
+        QCOMPARE(r.text(), text);
+        QCOMPARE(r.app.beeps, 0);
+        QVERIFY(!r.area()->document()->isUndoAvailable());
+
+        // A look-ahead that goes once over the rest of its line at each place
+        // ends with its result over the same lines.
+        ui::shown_messages().clear();
+        r.keys(QStringLiteral("(?=.*dog)(?=.*cat)"), QStringLiteral("#"));
+        r.replace_all();
+        QVERIFY(ui::shown_messages().isEmpty());
+        QString expected = text;
+        expected.replace(QRegularExpression(QStringLiteral("(?=[^\n]*dog)(?=[^\n]*cat)")), QStringLiteral("#"));
+        QCOMPARE(r.text(), expected);
+    }
+
     void replace_data()
     {
         QTest::addColumn<bool>("pattern");
