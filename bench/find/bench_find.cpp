@@ -117,7 +117,9 @@ BENCHMARK(BM_ReplaceAllTranscript)
 // Many replacements on a transcript of 5 MB (case 0: every word, \w+, 1.2
 // million matches, by "W"; case 1: every "dog", 138,000 matches, by "DOG";
 // case 2: the same as a pattern; case 3: every word "the", \bthe\b, 276,000
-// matches, by "THE"), forward from the start and backward from the end.
+// matches, by "THE"; case 4: every "e", by "E"; case 5: (\w+)ing\b by
+// \1ING on the same transcript with "going" in each child's line), forward
+// from the start and backward from the end.
 // The replacement "DOG" holds a match of "dog" in the case-insensitive
 // default.
 void BM_ReplaceAllTranscriptMany(benchmark::State &state)
@@ -138,13 +140,24 @@ void BM_ReplaceAllTranscriptMany(benchmark::State &state)
         const QString key = QStringLiteral("\\bthe\\b");
         replace_all_to(state, text, key, true, QStringLiteral("THE"), backward,
                        PyRegex(key, true).sub(QStringLiteral("THE"), text));
+    } else if (what == 4) {
+        const QString key = QStringLiteral("e");
+        replace_all_to(state, text, key, true, QStringLiteral("E"), backward,
+                       PyRegex(key, true).sub(QStringLiteral("E"), text));
+    } else if (what == 5) {
+        // The same transcript with "going" in each child's line.
+        QString going = text;
+        going.replace(QStringLiteral("\tthe dog is in"), QStringLiteral("\tthe dog is going in"));
+        const QString key = QStringLiteral("(\\w+)ing\\b");
+        replace_all_to(state, going, key, true, QStringLiteral("\\1ING"), backward,
+                       PyRegex(key, true).sub(QStringLiteral("\\1ING"), going));
     } else {
         replace_all(state, text, QStringLiteral("dog"), what == 2, QStringLiteral("DOG"), backward);
     }
 }
 BENCHMARK(BM_ReplaceAllTranscriptMany)
     ->ArgNames({"case", "backward"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -189,6 +202,75 @@ void BM_PassThatBacktracksEverywhere(benchmark::State &state)
 BENCHMARK(BM_PassThatBacktracksEverywhere)
     ->ArgNames({"KB", "command"})
     ->ArgsProduct({{10, 100, 1000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Find Next (command 0) and Replace All (command 1, by "#") over 1 MB of
+// lines of ordinary words, each `length` characters long, in the Input tab,
+// case-insensitive, until the command ends: "box" 1 when it ended with the
+// box that says the pattern takes too long, "changed" 1 when Replace All
+// changed the text. Case 0: (?=.*.*Q) on lines of 500; 1: (?=.*.*zzqq) on
+// 300; 2: the same on 200; 3: (?=.*a.*Q) on 1000; 4: (?=.*dog)(?=.*cat) on
+// 500; 5: (?=.*\bsaw\b)(?=.*\bzebra\b) on 500; 6: the same on 1000. The
+// first four went over every pair of places of each line at each place;
+// the last three go once over the rest of their line at each place.
+void BM_PassOverLongLines(benchmark::State &state)
+{
+    static const char *const patterns[] = {"(?=.*.*Q)", "(?=.*.*zzqq)", "(?=.*.*zzqq)", "(?=.*a.*Q)",
+                                           "(?=.*dog)(?=.*cat)", "(?=.*\\bsaw\\b)(?=.*\\bzebra\\b)",
+                                           "(?=.*\\bsaw\\b)(?=.*\\bzebra\\b)"};
+    static const int lengths[] = {500, 300, 200, 1000, 500, 500, 1000};
+    const int what = int(state.range(0));
+    // Words of everyday speech, drawn the same way each time.
+    static const char *const words[] = {"the", "a", "dog", "cat", "saw", "and", "is", "it", "you", "that",
+                                        "he", "was", "for", "on", "are", "with", "as", "I", "his", "they",
+                                        "be", "at", "one", "have", "this", "from", "or", "had", "by", "hot",
+                                        "but", "what", "some", "we", "can", "out", "other", "were", "all",
+                                        "there", "when", "up", "your", "how", "said", "an", "each", "she",
+                                        "which", "do", "time", "if", "will", "way", "about", "many", "then",
+                                        "would", "like", "so", "her", "make", "see", "him", "two", "has",
+                                        "look", "more", "day", "could", "go", "come", "did", "no", "my",
+                                        "over", "know", "water", "than", "call", "who", "may", "down",
+                                        "going", "playing", "ball", "mommy", "daddy", "yes", "okay"};
+    uint32_t seed = 1;
+    QString text;
+    while (text.size() < 1'000'000) {
+        QString line = QStringLiteral("*PAR:\t");
+        while (line.size() < lengths[what]) {
+            seed = seed * 1664525u + 1013904223u;
+            line += QLatin1String(words[(seed >> 8) % std::size(words)]) + u' ';
+        }
+        line.truncate(lengths[what]);
+        text += line + u'\n';
+    }
+    ui::set_scripted(true);
+    Controller c;
+    BenchApp app(&c);
+    c.set_cur_tab(app.input);
+    app.open_console();
+    FindDialog find(&c);
+    find.find_field->setText(QString::fromLatin1(patterns[what]));
+    find.replace_field->setText(QStringLiteral("#"));
+    find.regex_button->setChecked(true);
+    QPushButton *button = state.range(1) == 0 ? find.find_button : find.repl_all_button;
+    bool changed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.input->setPlainText(text);
+        app.input->moveCursor(QTextCursor::Start);
+        ui::shown_messages().clear();
+        state.ResumeTiming();
+        button->click();
+        state.PauseTiming();
+        changed = app.input->toPlainText() != text;
+        state.ResumeTiming();
+    }
+    state.counters["box"] = double(ui::shown_messages().size());
+    state.counters["changed"] = changed ? 1 : 0;
+}
+BENCHMARK(BM_PassOverLongLines)
+    ->ArgNames({"case", "command"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -82,9 +82,16 @@ public:
 // throws RegexLimitError, as an attempt past its own limit does, so a
 // pattern that backtracks at every place ends the pass soon, where the
 // limit of each attempt alone let it run for the text's length times that
-// limit. An attempt that ends within 1000 steps, as those of most patterns
-// do, is not counted step by step: each place that a call passes over costs
-// one step.
+// limit. The steps are what the attempts cost, whatever the length of the
+// lines: under a scope a repeat of one character is matched as a repeat of
+// a group of it, whose steps back the engine counts, and a text longer than
+// 2,048 units is matched by the engine's interpreter, which counts its
+// steps forward too, when the pattern repeats anything; so ".*.*x", which
+// goes over the rest of its line for each place it backtracks to, is
+// charged with each of those places. An attempt that ends within twice its
+// text's length in steps (at least 1,000, at most 2,048), as those of most
+// patterns and of a look-ahead such as "(?=.*dog)" do, is not counted step
+// by step: each place that a call passes over costs one step.
 class RegexBudget {
 public:
     // A budget for a pass through a text of `length` code units.
