@@ -729,22 +729,26 @@ struct PyRegex::Impl {
     }
     // What run_engine calls for it.
     auto places_of() { return [this] { return places_code(); }; }
-    bool repeats = false; // the pattern repeats an item
+    int repeats = 0; // of items that may be taken more than once
 
-    // The form whose codes a call runs: under a budget, the one in which
-    // every repeat of one character is a repeat of a group (see
-    // Translation::counted), whose steps the compiled code counts, so that
-    // what a pass is charged is what it costs; elsewhere this one.
-    Impl &engine_form()
+    // The form whose codes a call over a text of `size` units runs: under a
+    // budget, the one in which every repeat of one character is a repeat of
+    // a group (see Translation::counted), whose steps the engine counts, so
+    // that what a pass is charged is what it costs; elsewhere this one. On
+    // a text of at most COUNTED_SCAN_UNITS, a pattern whose one repeat is
+    // that of a character keeps this form: each attempt goes over the text
+    // with it a few times at the most, as the budget lets an attempt do
+    // uncounted.
+    Impl &engine_form(size_t size)
     {
-        if (counted_body.isEmpty() || !t_engine.budget)
+        if (counted_body.isEmpty() || !t_engine.budget || (repeats == 1 && size <= COUNTED_SCAN_UNITS))
             return *this;
         std::call_once(counted_once, [this] {
             auto c = std::make_unique<Impl>();
             c->body = counted_body;
             c->ignore_case = ignore_case;
             c->pairs = pairs;
-            c->repeats = true;
+            c->repeats = repeats;
             int error = 0;
             PCRE2_SIZE offset = 0;
             c->code = compile(NEWLINE_VERB + counted_body, ignore_case, 0, &error, &offset);
@@ -798,7 +802,7 @@ public:
             const QString &pattern) const
     {
         return run_engine(code, anchored, d.places_of(), d.pairs, data, size, start, options, size - start,
-                          pattern, d.repeats);
+                          pattern, d.repeats > 0);
     }
     static const size_t *ovector() { return pcre2_get_ovector_pointer(t_engine.data(0)); }
     // An offset between the two halves of a surrogate pair starts no match
@@ -897,7 +901,7 @@ bool PyRegex::test(const QString &text, bool at_start) const
             return true;
     }
     const Subject s(text, -1);
-    Impl &e = m_impl->engine_form();
+    Impl &e = m_impl->engine_form(size_t(text.size()));
     if (!at_start)
         return s.run(e, e.code, false, 0, 0, m_pattern) > 0;
     const Impl::Anchored a = e.anchored_code();
@@ -919,7 +923,7 @@ PyMatch PyRegex::one(const QString &text, qsizetype pos, Mode mode, int well_for
     const Subject s(text, well_formed_);
     if (s.inside_pair(size_t(pos)))
         return make_match(text, nullptr, 0);
-    Impl &e = m_impl->engine_form();
+    Impl &e = m_impl->engine_form(s.size);
     const Impl::Anchored a = mode == Mode::Search ? Impl::Anchored{e.code, 0}
                              : mode == Mode::Match ? e.anchored_code()
                                                    : e.full_code();
@@ -996,13 +1000,13 @@ int PyRegex::max_lookbehind() const
 int PyRegex::chain_step(const char16_t *data, size_t size, size_t offset, bool previous_empty, uint32_t partial,
                         size_t limit_length) const
 {
-    Impl &d = m_impl->engine_form();
+    Impl &d = m_impl->engine_form(size);
     if (!previous_empty)
         return run_engine(d.code, false, d.places_of(), d.pairs, data, size, offset, partial, limit_length,
-                          m_pattern, d.repeats);
+                          m_pattern, d.repeats > 0);
     const Impl::Anchored a = d.anchored_code();
     const int rc = run_engine(a.code, true, no_places, d.pairs, data, size, offset,
-                              a.options | PCRE2_NOTEMPTY_ATSTART | partial, limit_length, m_pattern, d.repeats);
+                              a.options | PCRE2_NOTEMPTY_ATSTART | partial, limit_length, m_pattern, d.repeats > 0);
     if (rc != 0)
         return rc;
     ++offset;
@@ -1011,7 +1015,7 @@ int PyRegex::chain_step(const char16_t *data, size_t size, size_t offset, bool p
     if (offset < size && QChar::isLowSurrogate(data[offset]))
         ++offset;
     return run_engine(d.code, false, d.places_of(), d.pairs, data, size, offset, partial, limit_length, m_pattern,
-                      d.repeats);
+                      d.repeats > 0);
 }
 
 // Calls f(ovector, pairs) for every non-overlapping match from pos on, left
@@ -1253,9 +1257,9 @@ bool PyRegex::expand_in_units(const Replacement &replacement, const char16_t *un
     uint32_t options = open ? PCRE2_PARTIAL_HARD : 0;
     if (match_end > match_start)
         options |= PCRE2_NOTEMPTY_ATSTART;
-    Impl &e = m_impl->engine_form();
+    Impl &e = m_impl->engine_form(size);
     const int rc = run_engine(e.code, false, e.places_of(), e.pairs, data, size, start, options,
-                              size_t(std::max(limit_length, qsizetype(size))), m_pattern, e.repeats);
+                              size_t(std::max(limit_length, qsizetype(size))), m_pattern, e.repeats > 0);
     if (rc <= 0)
         return false;
     const size_t *ov = Subject::ovector();

@@ -83,10 +83,11 @@ public:
 // pattern that backtracks at every place ends the pass soon, where the
 // limit of each attempt alone let it run for the text's length times that
 // limit. The steps are what the attempts cost, whatever the length of the
-// lines: under a scope a repeat of one character is matched as a repeat of
-// a group of it, whose steps back the engine counts, and a text longer than
-// 2,048 units is matched by the engine's interpreter, which counts its
-// steps forward too, when the pattern repeats anything; so ".*.*x", which
+// lines: under a scope, in a pattern that repeats more than one item, a
+// repeat of one character is matched as a repeat of a group of it, whose
+// steps back the engine counts, and a text longer than 2,048 units is
+// matched by the engine's interpreter, which counts its steps forward too,
+// when the pattern repeats anything; so ".*.*x", which
 // goes over the rest of its line for each place it backtracks to, is
 // charged with each of those places. An attempt that ends within twice its
 // text's length in steps (at least 1,000, at most 2,048), as those of most

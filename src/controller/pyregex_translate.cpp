@@ -256,7 +256,7 @@ private:
         if (!f.has_last)
             return; // the engine refuses it
         if (max > 1)
-            repeats = true;
+            ++repeats;
         if (f.last_one_char && max > 1)
             one_char_repeats.push_back({f.last_start, quantifier});
         const uint64_t lo = width_times(f.last.lo, min);
@@ -793,7 +793,7 @@ public:
     // Each repeat of one character that may take more than one: where the
     // character begins in the engine's form, and where its repeat begins.
     std::vector<std::pair<qsizetype, qsizetype>> one_char_repeats;
-    bool repeats = false; // an item may be taken more than once
+    int repeats = 0; // of items that may be taken more than once
 
 private:
     const QString &p;

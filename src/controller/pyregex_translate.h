@@ -29,9 +29,9 @@ struct Translation {
     // into a repeated group, and none inside a repeat of one character, so
     // under a budget this form makes every step of such a repeat count.
     QString counted;
-    // The pattern repeats an item (of one character or a group) more than
-    // once.
-    bool repeats = false;
+    // The number of repeats that may take their item (of one character or a
+    // group) more than once.
+    int repeats = 0;
     // For each character of `body`, the offset of the pattern's character
     // it came from.
     std::vector<qsizetype> origins;
