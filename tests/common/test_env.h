@@ -1,10 +1,12 @@
 #pragma once
 
 // Every test program starts with this: a private working folder (settings
-// file and result files land there), QStandardPaths' test folders (the log),
-// and message boxes and file dialogs answered from a script.
+// file and result files land there), QStandardPaths' test folders (the log)
+// in a home of the test program's own, and message boxes and file dialogs
+// answered from a script.
 #include "ui_seams.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,10 +26,34 @@ bool wait_until(Pred done, int cap_ms = kWaitCapMs)
     return QTest::qWaitFor(done, cap_ms);
 }
 
+// Points HOME and the XDG data, config and cache folders into a temporary
+// folder of this test program's own, the first time it is called; it stays
+// until the program ends. QStandardPaths' test folders lie under HOME
+// (~/.qttest/...), so the program's log, like anything else kept there, is
+// this run's alone: two runs of the suite at once on one machine never read
+// each other's records. A program that a test starts inherits these folders.
+inline QString test_home()
+{
+    static QTemporaryDir home;
+    static const QString path = [] {
+        if (!home.isValid())
+            qFatal("no temporary folder for the test's home: %s", qPrintable(home.errorString()));
+        const QString root = home.path();
+        const QByteArray encoded = QFile::encodeName(root);
+        qputenv("HOME", encoded);
+        qputenv("XDG_DATA_HOME", encoded + "/.local/share");
+        qputenv("XDG_CONFIG_HOME", encoded + "/.config");
+        qputenv("XDG_CACHE_HOME", encoded + "/.cache");
+        return root;
+    }();
+    return path;
+}
+
 class TestEnv {
 public:
     TestEnv()
     {
+        test_home();
         QStandardPaths::setTestModeEnabled(true);
         ui::set_scripted(true);
         ui::reset();

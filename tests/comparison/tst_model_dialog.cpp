@@ -38,6 +38,8 @@ private slots:
     void input_tab();
     void options_taken_at_press();
     void catastrophic_pattern();
+    void pattern_that_backtracks_on_every_word_data();
+    void pattern_that_backtracks_on_every_word();
 };
 
 void TestModelDialog::form_layout()
@@ -295,6 +297,37 @@ void TestModelDialog::catastrophic_pattern()
     QCOMPARE(console.size(), 2);
     QCOMPARE(console[0], QStringLiteral("Input tab"));
     QVERIFY2(console[1].startsWith(QStringLiteral("Run stopped: ")), qPrintable(console[1]));
+    QVERIFY(read_log(log).contains(QStringLiteral("get_input: ")));
+    logging::shutdown();
+}
+
+void TestModelDialog::pattern_that_backtracks_on_every_word_data()
+{
+    QTest::addColumn<bool>("base_side");
+    QTest::newRow("base") << true;
+    QTest::newRow("comparison") << false;
+}
+
+void TestModelDialog::pattern_that_backtracks_on_every_word()
+{
+    // A pattern that takes millions of steps at every word, each within
+    // what one attempt may take, stops the run once the searches over the
+    // input have spent its budget, with a told failure instead of a result.
+    TestEnv env;
+    QFETCH(bool, base_side);
+    Rig rig;
+    const QString log = start_log(env, rig.c);
+    rig.use_input_tab(QStringLiteral("*CHI:\tabcdefghijklmnopqrst .\n%pho:\tabcdefghijklmnopqrst .\n").repeated(2000));
+    rig.form.sub_tier2_combo->setCurrentIndex(1);
+    const QString typed = QStringLiteral("\\b(?=(\\w+\\w+)+!)");
+    (base_side ? rig.form.sub1_search_box : rig.form.sub2_search_box)->setText(typed);
+    QVERIFY(rig.go());
+    QVERIFY(ui::shown_messages().isEmpty());
+    QCOMPARE(rig.console(),
+             (QStringList{QStringLiteral("Input tab"),
+                          QStringLiteral("Run stopped: Input tab: pattern '%1' cannot be matched against this text: "
+                                         "the engine's match limit was reached (the pattern backtracks too much)")
+                              .arg(typed)}));
     QVERIFY(read_log(log).contains(QStringLiteral("get_input: ")));
     logging::shutdown();
 }

@@ -37,6 +37,8 @@ private slots:
     void match_errors_data();
     void match_errors();
     void invalid_filter_throws();
+    void filter_that_backtracks_on_every_word_stops_data();
+    void filter_that_backtracks_on_every_word_stops();
 };
 
 void TestModelMatch::listing_data()
@@ -212,6 +214,27 @@ void TestModelMatch::invalid_filter_throws()
     Options o;
     o.comparison_match = QStringLiteral("(");
     QVERIFY_THROWS_EXCEPTION(RegexError, model::match(chat::file_lines("*CHI:\ta .\n%pho:\tb .\n"), o, "eng"));
+}
+
+void TestModelMatch::filter_that_backtracks_on_every_word_stops_data()
+{
+    QTest::addColumn<bool>("base_side");
+    QTest::newRow("base") << true;
+    QTest::newRow("comparison") << false;
+}
+
+void TestModelMatch::filter_that_backtracks_on_every_word_stops()
+{
+    // The pattern takes a few million steps at each word of 20 letters,
+    // within what one attempt may take: the pairing of one utterance ends
+    // at once, and the filters' searches over many utterances stop once they
+    // have spent the transcript's budget, instead of running for minutes.
+    QFETCH(bool, base_side);
+    Options o;
+    (base_side ? o.base_match : o.comparison_match) = QStringLiteral("\\b(?=(\\w+\\w+)+!)");
+    const QString utterance = QStringLiteral("*CHI:\tabcdefghijklmnopqrst .\n%pho:\tabcdefghijklmnopqrst .\n");
+    QVERIFY(model::match(chat::file_lines(utterance), o, "eng").empty());
+    QVERIFY_THROWS_EXCEPTION(RegexLimitError, model::match(chat::file_lines(utterance.repeated(2000)), o, "eng"));
 }
 
 QTEST_APPLESS_MAIN(TestModelMatch)

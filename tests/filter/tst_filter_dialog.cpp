@@ -426,25 +426,50 @@ void TestFilterDialog::pattern_that_backtracks_on_every_line_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("field");
-    QTest::newRow("speaker row") << 0 << "speaker row";
-    QTest::newRow("sub-tier row") << 1 << "sub-tier row 1";
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("utterance");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("cheap_alone"); // one utterance alone ends with its count
+    // Two words of 22 letters take the pattern past what one attempt may
+    // take; one of 20 letters a line takes it a few million steps, within
+    // it, so that only the budget of the whole input stops the run.
+    const QString two_words = QStringLiteral("*CHI:\t%1 %1 .\n%mor:\tn|%1 n|%1 .\n");
+    const QString one_word = QStringLiteral("*CHI:\t%1 .\n%mor:\tn|%1 .\n");
+    const QString long_word = QStringLiteral("abcdefghijklmnopqrstuv");
+    const QString short_word = QStringLiteral("abcdefghijklmnopqrst");
+    QTest::newRow("speaker row") << 0 << "speaker row" << long_word << two_words << 2000 << false;
+    QTest::newRow("sub-tier row") << 1 << "sub-tier row 1" << long_word << two_words << 2000 << false;
+    QTest::newRow("speaker row, each line cheap alone")
+        << 0 << "speaker row" << short_word << one_word << 500 << true;
+    QTest::newRow("sub-tier row, each line cheap alone")
+        << 1 << "sub-tier row 1" << short_word << one_word << 500 << true;
 }
 
 void TestFilterDialog::pattern_that_backtracks_on_every_line()
 {
-    // A pattern that takes millions of steps at every word, but less than
-    // one attempt may take, stops the run once the searches over the input
-    // have spent its budget, instead of running for minutes.
+    // A pattern that takes millions of steps at every word stops the run
+    // once the searches over the input have spent its budget, instead of
+    // running for minutes; one utterance alone is searched to its end.
     TestEnv env;
     QFETCH(int, row);
     QFETCH(QString, field);
+    QFETCH(QString, word);
+    QFETCH(QString, utterance);
+    QFETCH(int, count);
+    QFETCH(bool, cheap_alone);
     Rig rig;
     const QString log = start_log(env, rig.c);
-    const QString word = QStringLiteral("abcdefghijklmnopqrstuv");
-    rig.use_input_tab(QStringLiteral("*CHI:\t%1 %1 .\n%mor:\tn|%1 n|%1 .\n").arg(word).repeated(2000));
     const QString typed = QStringLiteral("\\b(?=(\\w+\\w+)+!)");
     box(rig.form, row)->setText(typed);
     rig.form.sub_tier1_combo->setCurrentIndex(2);
+    if (cheap_alone) {
+        rig.use_input_tab(utterance.arg(word));
+        QVERIFY(rig.go());
+        QVERIFY2(rig.console().contains(QStringLiteral("Input tab: There were 0 matches on 0 Child tiers.")),
+                 qPrintable(rig.console().join('|')));
+        rig.app.console->clear();
+    }
+    rig.use_input_tab(utterance.arg(word).repeated(count));
     QVERIFY(rig.go());
     QVERIFY(ui::shown_messages().isEmpty());
     const QStringList console = rig.console();

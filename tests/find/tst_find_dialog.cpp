@@ -151,6 +151,7 @@ struct Rig {
 };
 
 const QString kInvalid = QStringLiteral("Invalid pattern in the Find field.\nError: ");
+const QString kStopped = QStringLiteral("Search stopped: the pattern takes too long on this text.\nError: ");
 
 } // namespace
 
@@ -605,7 +606,8 @@ private slots:
     }
 
     // A search that reaches the engine's limit is told in the "Find" box as
-    // a bad pattern; nothing is selected, replaced or left to undo.
+    // stopped, not as a bad pattern; nothing is selected, replaced or left
+    // to undo.
     void search_that_cannot_finish()
     {
         QFETCH(bool, console);
@@ -617,7 +619,7 @@ private slots:
         r.find->regex_button->setChecked(true);
         r.keys(QStringLiteral("(a+)+$"), QStringLiteral("b"));
         r.select(1, 2);
-        const QString limit = kInvalid + QStringLiteral("pattern '(a+)+$' cannot be matched against this text: ");
+        const QString limit = kStopped + QStringLiteral("pattern '(a+)+$' cannot be matched against this text: ");
         for (QPushButton *button : {r.find->find_button, r.find->repl_all_button}) {
             ui::shown_messages().clear();
             r.click(button);
@@ -635,6 +637,34 @@ private slots:
         QVERIFY(!r.area()->document()->isRedoAvailable());
     }
 
+    // A pattern that Find Next has just matched, and that then cannot finish
+    // further on, is told as a stopped search, not as an invalid pattern;
+    // the match stays selected.
+    void found_then_stopped()
+    {
+        Rig r;
+        const QString text = QStringLiteral("aa\n") + QString(40, QLatin1Char('a')) + QStringLiteral("!");
+        r.set_text(text);
+        r.options(QStringLiteral("pn"));
+        r.keys(QStringLiteral("(a+)+$"), QStringLiteral("b"));
+        r.select(0, 0);
+        r.find_next();
+        QCOMPARE(r.selection(), (Span{0, 2}));
+        QVERIFY(ui::shown_messages().isEmpty());
+        r.find_next();
+        QCOMPARE(ui::shown_messages().size(), 1);
+        const ui::ShownMessage box = ui::shown_messages().first();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, QStringLiteral("Find"));
+        QVERIFY2(box.text.startsWith(kStopped + QStringLiteral("pattern '(a+)+$' cannot be matched against this "
+                                                               "text: ")),
+                 qPrintable(box.text));
+        QVERIFY(!box.text.contains(QStringLiteral("Invalid pattern")));
+        QCOMPARE(r.selection(), (Span{0, 2}));
+        QCOMPARE(r.text(), text);
+        QCOMPARE(r.app.beeps, 0);
+    }
+
     void pass_that_backtracks_everywhere_data()
     {
         QTest::addColumn<QString>("options");
@@ -645,7 +675,8 @@ private slots:
     // A pattern that takes millions of steps at every word start of a long
     // text, but less than one attempt may take, ends each command soon: all
     // the searches of a command draw on one budget. The end is told as the
-    // engine's limit; nothing is selected, replaced or left to undo.
+    // engine's limit, as a stopped search; nothing is selected, replaced or
+    // left to undo.
     void pass_that_backtracks_everywhere()
     {
         QFETCH(QString, options);
@@ -656,7 +687,7 @@ private slots:
         r.options(options);
         const QString pattern = QStringLiteral("\\b(?=(\\w+\\w+)+!)");
         r.keys(pattern, QStringLiteral("x"));
-        const QString limit = kInvalid + QStringLiteral("pattern '%1' cannot be matched against this text: the "
+        const QString limit = kStopped + QStringLiteral("pattern '%1' cannot be matched against this text: the "
                                                         "engine's match limit was reached (the pattern backtracks "
                                                         "too much)")
                                              .arg(pattern);

@@ -81,6 +81,7 @@ private slots:
     void word_lookup();
     void skipped_tokens_keep_the_alignment();
     void bad_pattern_throws();
+    void pattern_that_backtracks_on_every_word_stops_data();
     void pattern_that_backtracks_on_every_word_stops();
     void listing_order_data();
     void listing_order();
@@ -583,16 +584,30 @@ void TestFreqCount::bad_pattern_throws()
     QVERIFY_THROWS_EXCEPTION(RegexError, frequency::freq(lines_of("*CHI:\tgo ."), o, "eng"));
 }
 
-// A pattern that takes millions of steps at every word, but less than one
-// attempt may take, stops the count once its searches over the input have
-// spent their budget, instead of running for minutes.
+void TestFreqCount::pattern_that_backtracks_on_every_word_stops_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("lines");
+    // A word of 22 letters takes that pattern past what one attempt may
+    // take; one of 20 letters takes it a few million steps, within it, so
+    // that only the budget of the whole input stops the count.
+    QTest::newRow("two words of 22 letters a line")
+        << QStringLiteral("*CHI:\tabcdefghijklmnopqrstuv abcdefghijklmnopqrstuv .\n") << 2000;
+    QTest::newRow("one word of 20 letters a line, each cheap alone")
+        << QStringLiteral("*CHI:\tabcdefghijklmnopqrst .\n") << 2000;
+}
+
+// A pattern that takes millions of steps at every word stops the count once
+// its searches over the input have spent their budget, instead of running
+// for minutes.
 void TestFreqCount::pattern_that_backtracks_on_every_word_stops()
 {
+    QFETCH(QString, line);
+    QFETCH(int, lines);
     CountOptions o = mode(Mode::words);
     o.pattern = QStringLiteral("\\b(?=(\\w+\\w+)+!)");
-    const QString line = QStringLiteral("*CHI:\tabcdefghijklmnopqrstuv abcdefghijklmnopqrstuv .\n");
     QCOMPARE(frequency::freq(lines_of(line), o, "eng").word_count, qint64(0));
-    QVERIFY_THROWS_EXCEPTION(RegexLimitError, frequency::freq(lines_of(line.repeated(2000)), o, "eng"));
+    QVERIFY_THROWS_EXCEPTION(RegexLimitError, frequency::freq(lines_of(line.repeated(lines)), o, "eng"));
 }
 
 void TestFreqCount::listing_order_data()

@@ -26,6 +26,9 @@
 namespace {
 
 const QString kInvalidPattern = QStringLiteral("Invalid pattern in the Find field.");
+// A pattern that compiled but whose search went past the engine's limits or
+// the pass's budget.
+const QString kStoppedSearch = QStringLiteral("Search stopped: the pattern takes too long on this text.");
 const QString kInvalidReplacement = QStringLiteral("Invalid replacement in the Replace field.");
 
 // Changed stretches of a Replace All closer than this are handed to the
@@ -369,11 +372,11 @@ bool FindDialog::do_find(bool beep_on_failure)
             return false;
         }
     } catch (const RegexLimitError &e) {
-        // A search that could not be finished is told as a bad pattern; the
-        // cursor stays as it was before the command.
+        // A search that could not be finished is told; the cursor stays as
+        // it was before the command.
         area->setTextCursor(before);
         wrapped = false;
-        tell(kInvalidPattern, QString::fromUtf8(e.what()));
+        tell(kStoppedSearch, QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -448,7 +451,7 @@ FindDialog::Outcome FindDialog::replace_pattern_in(QTextCursor &cursor, bool bee
         sub.put_into(doc, base);
         cursor.setPosition(end + int(sub.shift()));
     } catch (const RegexLimitError &e) {
-        tell(kInvalidPattern, QString::fromUtf8(e.what()));
+        tell(kStoppedSearch, QString::fromUtf8(e.what()));
         return Outcome::failed;
     } catch (const RegexError &e) {
         tell(kInvalidReplacement, QString::fromUtf8(e.what()));
@@ -558,7 +561,7 @@ void FindDialog::substitute_all(QTextEdit *area, const Search &search, const PyR
             sub.put_into(doc, 0);
     }
     if (!limit.isNull()) {
-        tell(kInvalidPattern, limit);
+        tell(kStoppedSearch, limit);
         return;
     }
     Substitution::Placed shown;
@@ -669,7 +672,7 @@ void FindDialog::do_repl_all()
         }
     }
     if (!limit.isNull()) {
-        tell(kInvalidPattern, limit);
+        tell(kStoppedSearch, limit);
         return;
     }
     if (last) {

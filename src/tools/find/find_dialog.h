@@ -28,7 +28,8 @@ class QVBoxLayout;
 // Patterns are searched for and substituted with PyRegex, so they have
 // Python's meanings (\w, \b, x{,n}; \1, \g<name>, escapes), one paragraph
 // at a time; plain text is searched with the document's own search. A search
-// that cannot be finished is told as a bad pattern.
+// that cannot be finished (the pattern takes too long on the text) is told
+// as stopped, in a box of its own, and changes nothing.
 class FindDialog : public QDialog {
     Q_OBJECT
 public:

@@ -42,7 +42,15 @@ struct Side {
         return pystr::split(clean);
     }
 
-    bool passes(const QString &word) const { return !filter || filter->contains(word); }
+    // Whether the side's filter finds something in `word`; its searches
+    // draw on `budget`.
+    bool passes(const QString &word, RegexBudget &budget) const
+    {
+        if (!filter)
+            return true;
+        const RegexBudget::Scope scope(budget);
+        return filter->contains(word);
+    }
 };
 
 } // namespace
@@ -85,6 +93,11 @@ Pairs match(const QStringList &lines, const Options &o, const QString &lang)
     const PyRegex main_pat(QStringLiteral("^\\*") + o.speaker, /*ignore_case=*/true);
     const Side base(tier_pattern(o.base, o.speaker), o.base == 0, o.base_match);
     const Side comp(tier_pattern(o.comparison, o.speaker), o.comparison == 0, o.comparison_match);
+    // The filters' searches over the whole transcript draw on one budget.
+    qsizetype length = 0;
+    for (const QString &line : lines)
+        length += line.size();
+    RegexBudget budget(length);
 
     Pairs mod_comp;
     bool in_tier = false;
@@ -99,7 +112,7 @@ Pairs match(const QStringList &lines, const Options &o, const QString &lang)
             if (chat::is_unint_word(w))
                 continue;
             const QString &v = comp_tier[k];
-            if (!base.passes(w) || !comp.passes(v))
+            if (!base.passes(w, budget) || !comp.passes(v, budget))
                 continue;
             mod_comp[w].append(v);
         }

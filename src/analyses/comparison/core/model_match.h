@@ -48,7 +48,9 @@ std::optional<QString> match_error(const QString &typed);
 
 // The pairs of one transcript's lines (as a run hands them to a form). `lang`
 // is the transcript's language code, for the line clean-up. Throws
-// RegexError when a "Match:" text does not compile.
+// RegexError when a "Match:" text does not compile, and RegexLimitError when
+// its searches over the transcript go past the engine's limits or their
+// budget (see RegexBudget).
 Pairs match(const QStringList &lines, const Options &o, const QString &lang);
 
 // The result lines of one input: the input's name, then for each base word
