@@ -742,7 +742,8 @@ private slots:
             QCOMPARE(ui::shown_messages().size(), 1);
             const ui::ShownMessage box = ui::shown_messages().first();
             QCOMPARE(box.icon, QMessageBox::Critical);
-            QVERIFY2(box.text.contains(QStringLiteral("cannot be matched against this text")), qPrintable(box.text));
+            QVERIFY2(box.text.startsWith(kStopped + QStringLiteral("pattern '%1' cannot be matched").arg(pattern)),
+                     qPrintable(box.text));
             QCOMPARE(r.selection(), (Span{5, 7}));
             QVERIFY(!r.find->wrapped);
         }

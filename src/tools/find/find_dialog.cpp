@@ -359,7 +359,10 @@ bool FindDialog::do_find(bool beep_on_failure)
                 wrapped = false;
                 return true;
             }
-            if (search.wrap && !wrapped) {
+            // A search from the very start (backward: the very end) has
+            // gone over the whole text: the wrap would make it again.
+            const bool whole = !after_empty && (search.backward ? position >= doc->characterCount() - 1 : position == 0);
+            if (search.wrap && !wrapped && !whole) {
                 QTextCursor restart = area->textCursor();
                 restart.movePosition(search.backward ? QTextCursor::End : QTextCursor::Start);
                 area->setTextCursor(restart);
