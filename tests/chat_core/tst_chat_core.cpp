@@ -192,6 +192,7 @@ private slots:
         row("mor items keep their colons", u"%mor:\x09" u"pro:sub|I v:aux|be no: .\x0a", u"eng", false, u"%mor: pro:sub|I v:aux|be no");
         row("header label keeps its colon", u"@Comment:\x09" u"she said no:\x0a", u"eng", false, u"@Comment: she said no");
         row("label without tab", u"*MOT-CHI:hm: .\x0a", u"eng", false, u"*MOT-CHI:hm");
+        row("a bar in the label is no bar of the word", u"@a|b:no: yes:\x0a", u"eng", false, u"@a|b:no yes");
         row("line without a label", u"hm: yes", u"eng", false, u"hm yes");
         // A comma that ends a word on a main tier stands alone, as punctuation.
         row("comma that ends a word", u"*CHI:\x09" u"okay, where're we going ?\x0a", u"eng", false, u"*CHI: okay , where're we going");

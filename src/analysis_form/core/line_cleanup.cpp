@@ -583,15 +583,17 @@ void drop_lengthening(Line &l)
     Pass p(l);
     const Ch *s = l.s;
     const qsizetype n = l.n;
-    qsizetype i = label_end(s, n);
+    const qsizetype words = label_end(s, n);
+    qsizetype i = words;
     for (;;) {
         i = l.find(u':', i);
         if (i == n)
             break;
-        // The word that holds the colon. Every drop so far lies in an
-        // earlier word, so this word reads as it was.
+        // The word that holds the colon, after the label (a word written
+        // against the label, "*CHI:no:", begins after its colon). Every drop
+        // so far lies in an earlier word, so this word reads as it was.
         qsizetype a = i;
-        while (a > 0 && !ws(s[a - 1]))
+        while (a > words && !ws(s[a - 1]))
             --a;
         qsizetype e = i + 1;
         bool bar = false;
