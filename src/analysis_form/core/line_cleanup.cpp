@@ -64,11 +64,6 @@ inline bool is_mark(Ch c)
 constexpr Ch BREATH = 0x2219;
 constexpr Ch MIDDLE_DOT = 0xB7;
 
-inline bool is_breath(Ch c)
-{
-    return c == BREATH || c == MIDDLE_DOT;
-}
-
 // The two characters that open (U+0002 U+0001) and close (U+0002 U+0002) an
 // underlined stretch begin with this one.
 constexpr Ch UNDERLINE = 0x02;
@@ -567,23 +562,19 @@ void drop_pauses(Line &l)
     p.finish();
 }
 
-// "(?<!\S)c\S*": a word that begins with `c` (or with `c2`), all of it.
-// With "+" these are the linkers and terminators ("+...", "+/.", "+\"/.",
-// "+^", "+<", "++"), while a "+" inside a word joins a compound
-// ("ice+cream", "n|+n|ice+n|cream") and stays; with "#" the pauses ("#",
-// "##", "#0_5"); with "\u2219" and "\u00B7" the breaths ("\u2219hh",
-// "\u00B7hh"): "(?<!\S)[\u2219\u00B7]\S*".
-void drop_words_from(Line &l, Ch c, Ch c2 = 0)
+// "(?<!\S)c\S*": a word that begins with `c`, all of it. With "+" these are
+// the linkers and terminators ("+...", "+/.", "+\"/.", "+^", "+<", "++"),
+// while a "+" inside a word joins a compound ("ice+cream", "n|+n|ice+n|cream")
+// and stays; with "#" the pauses ("#", "##", "#0_5"); with "\u2219" and
+// "\u00B7" the breaths ("\u2219hh", "\u00B7hh").
+void drop_words_from(Line &l, Ch c)
 {
-    if (c2 == 0)
-        c2 = c;
     Pass p(l);
     const Ch *s = l.s;
     const qsizetype n = l.n;
     qsizetype i = 0;
     for (;;) {
-        while (i < n && s[i] != c && s[i] != c2)
-            ++i;
+        i = l.find(c, i);
         if (i == n)
             break;
         // s[i - 1] is still as the pass found it: a drop ends at white space
@@ -883,10 +874,9 @@ inline bool is_h(Ch c)
 // the marks after it ("hhh:", "hhh\u2192") went before. The word stands
 // last in the collapsed line, after a blank unless it is the first:
 // "(?<!\S)[hH]{2,}(?=,*(?!\S))".
+// Called for a word of two characters or more that begins with an "h".
 qsizetype without_breath(Ch *s, qsizetype from, qsizetype to)
 {
-    if (to - from < 2 || !is_h(s[from]))
-        return to;
     qsizetype e = from + 1;
     while (e < to && is_h(s[e]))
         ++e;
@@ -912,10 +902,9 @@ void collapse_space(Line &l)
     for (qsizetype i = 0; i < l.n; ++i) {
         const Ch c = s[i];
         if (ws(c)) {
-            if (len > word) {
+            if (len - word >= 2 && is_h(s[word]))
                 len = without_breath(s, word, len);
-                word = len;
-            }
+            word = len;
             pending = len > 0;
             continue;
         }
@@ -926,7 +915,7 @@ void collapse_space(Line &l)
         }
         s[len++] = c;
     }
-    if (len > word)
+    if (len - word >= 2 && is_h(s[word]))
         len = without_breath(s, word, len);
     l.n = len;
 }
@@ -939,7 +928,7 @@ enum Mark : unsigned {
     AT = 1u << 15, LINE_END = 1u << 16, HASH = 1u << 17,
     // A colon after the tier label: one that may mark a lengthening.
     LATER_COLON = 1u << 18, COMMA = 1u << 19, BREATH_MARK = 1u << 20, UNDERLINED = 1u << 21,
-    CARET = 1u << 22, SEMICOLON = 1u << 23,
+    CARET = 1u << 22, SEMICOLON = 1u << 23, MIDDLE_DOT_MARK = 1u << 24,
 };
 
 // The mark of each ASCII character (0 for most).
@@ -969,8 +958,10 @@ unsigned marks_of(const Line &l)
                 m |= table[c];
             else if (is_mark(c))
                 m |= MARKS;
-            else if (is_breath(c))
+            else if (c == BREATH)
                 m |= BREATH_MARK;
+            else if (c == MIDDLE_DOT)
+                m |= MIDDLE_DOT_MARK;
         }
         return m;
     };
@@ -1037,8 +1028,11 @@ QString clean_line(const QString &line, bool use_postcodes_, Tier tier)
             drop_words_from(l, u'+');
         if (any(MARKS))
             drop_chars(l, is_mark);
+        // "(?<!\S)[\u2219\u00B7]\S*", one dot at a time.
         if (any(BREATH_MARK))
-            drop_words_from(l, BREATH, MIDDLE_DOT);
+            drop_words_from(l, BREATH);
+        if (any(MIDDLE_DOT_MARK))
+            drop_words_from(l, MIDDLE_DOT);
         if (any(BULLET))
             drop_up_to(l, 0x15, u'\n');
         if (all(LPAREN | DOT | RPAREN))
