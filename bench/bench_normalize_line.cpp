@@ -67,9 +67,21 @@ QString main_line(Rng &r)
             s += QString::fromUtf16(u"\u2308") + word(r) + QString::fromUtf16(u"\u2309 ");
         else if (k < 38)
             s += QString::fromUtf16(u"\u2219hh ");
+        else if (k == 39)
+            s += QString::fromUtf16(u"\u00B7hh ");
+        else if (k == 40)
+            s += QStringLiteral("hhh ");
+        else if (k == 41)
+            s += QStringLiteral("\x02\x01"); // an underlined word
         s += word(r);
         if (k == 38)
             s += QString::fromUtf16(u"\u2192");
+        else if (k == 41)
+            s += QStringLiteral("\x02\x02");
+        else if (k == 42)
+            s += "^" + word(r); // a pause between syllables
+        else if (k == 43)
+            s += QStringLiteral(";");
     }
     // The terminator, after a blank or against the last word.
     const int t = r.below(12);

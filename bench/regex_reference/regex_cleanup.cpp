@@ -31,6 +31,8 @@ QString group_pattern()
 
 // The patterns of the clean-up chain, compiled once for the whole process.
 struct Chain {
+    // The underlining, from the words as written.
+    PyRegex underlining{QString::fromUtf16(u"\x02[\x01\x02]")};
     PyRegex postcode_use{QStringLiteral(R"([^\s]+\s+\[:([^\]]*)\])")};
     PyRegex postcode_drop{QStringLiteral(R"(\[:[^\]]*\])")};
     // A code stays; a word or a group retraced goes with the codes up to its
@@ -47,13 +49,15 @@ struct Chain {
     PyRegex after_terminator{QStringLiteral(R"(\s+[\.\?!]\s*.*\s*$)")};
     PyRegex plus{QStringLiteral(R"((?<!\S)\+\S*)")};
     PyRegex marks{QString::fromUtf16(u"[" MARKS u"]")};
-    PyRegex breath{QString::fromUtf16(u"(?<!\\S)\u2219\\S*")};
+    PyRegex breath{QString::fromUtf16(u"(?<!\\S)[\u2219\u00B7]\\S*")};
     PyRegex bullet{QStringLiteral(R"(\x15.*)")};
     PyRegex pause{QStringLiteral(R"(\((?:[0-9]+:)?[0-9]*\.[0-9]*\))")};
     PyRegex hash_pause{QStringLiteral(R"((?<!\S)#\S*)")};
     PyRegex parens{QStringLiteral(R"(\)|\()")};
     PyRegex eq_slash{QStringLiteral(R"(\=|\/)")};
     PyRegex special_form{QStringLiteral(R"((.):?@[^ @]+)")};
+    // On a main tier: the pauses between syllables and the semicolons.
+    PyRegex caret_semicolon{QStringLiteral(R"([\^;])")};
     // The lengthening colons, after the tier label (matched first and kept):
     // a word with a "|" stays whole, any other colon after a letter goes.
     PyRegex label{QStringLiteral(R"(^[*%@][^\s:]*:)")};
@@ -62,6 +66,9 @@ struct Chain {
     // of a main tier (or any label, on a main tier's text).
     PyRegex main_label{QStringLiteral(R"(^\*[^\s:]*:)")};
     PyRegex word_end_comma{QStringLiteral(R"((?<=\S),(?=,*(?!\S)))")};
+    // A word made only of h's, an out-breath or a laugh, without the commas
+    // that end it.
+    PyRegex breath_h{QStringLiteral(R"((?<!\S)[hH]{2,}(?=,*(?!\S)))")};
 };
 
 const Chain &chain()
@@ -105,7 +112,8 @@ enum Mark : unsigned {
     LBRACKET = 1u << 0, COLON = 1u << 1, LANGLE = 1u << 2, RANGLE = 1u << 3, SLASH = 1u << 4,
     AMP = 1u << 5, DOT = 1u << 6, QUESTION = 1u << 7, BANG = 1u << 8, PLUS = 1u << 9,
     MARKED = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
-    AT = 1u << 15, HASH = 1u << 16, COMMA = 1u << 17, BREATH = 1u << 18,
+    AT = 1u << 15, HASH = 1u << 16, COMMA = 1u << 17, BREATH = 1u << 18, UNDERLINE = 1u << 19,
+    CARET = 1u << 20, SEMICOLON = 1u << 21, LETTER_H = 1u << 22,
 };
 
 bool is_mark(char16_t c)
@@ -123,7 +131,8 @@ constexpr std::array<uint32_t, 128> ascii_marks()
     t['['] = LBRACKET; t[':'] = COLON; t['<'] = LANGLE; t['>'] = RANGLE; t['/'] = SLASH;
     t['&'] = AMP; t['.'] = DOT; t['?'] = QUESTION; t['!'] = BANG; t['+'] = PLUS;
     t[0x15] = BULLET; t['('] = LPAREN; t[')'] = RPAREN; t['='] = EQUALS; t['@'] = AT;
-    t['#'] = HASH; t[','] = COMMA;
+    t['#'] = HASH; t[','] = COMMA; t[0x02] = UNDERLINE; t['^'] = CARET; t[';'] = SEMICOLON;
+    t['h'] = LETTER_H; t['H'] = LETTER_H;
     return t;
 }
 
@@ -138,7 +147,7 @@ unsigned marks_of(const QString &text)
             m |= table[c];
         else if (is_mark(c))
             m |= MARKED;
-        else if (c == 0x2219)
+        else if (c == 0x2219 || c == 0x00B7)
             m |= BREATH;
     }
     return m;
@@ -186,7 +195,10 @@ QString clean_line(const QString &raw, bool use_postcodes, Tier tier)
     auto any = [m](unsigned bits) { return (m & bits) != 0; };
     if (m == 0)
         return collapse_space(line);
-    PyText s = resolve_groups(PyText(line), m);
+    PyText s(line);
+    if (any(UNDERLINE))
+        s = c.underlining.sub(NONE, s);
+    s = resolve_groups(s, m);
     if (all(LBRACKET | COLON))
         s = use_postcodes ? c.postcode_use.sub(GROUP1, s) : c.postcode_drop.sub(NONE, s);
     if (any(AMP))
@@ -219,12 +231,16 @@ QString clean_line(const QString &raw, bool use_postcodes, Tier tier)
         s = c.eq_slash.sub(NONE, s);
     if (any(AT))
         s = c.special_form.sub(GROUP1, s);
+    if (any(CARET | SEMICOLON))
+        s = on_main_words(s, tier, [&c](const QString &words) { return c.caret_semicolon.sub(NONE, words); });
     if (any(COLON)) {
         const QString text = s.str();
         const PyMatch head = c.label.match(text);
         const qsizetype from = head ? head.end() : 0;
         s = PyText(text.left(from) + c.lengthening.sub(GROUP1, text.mid(from)));
     }
+    if (any(LETTER_H))
+        s = c.breath_h.sub(NONE, s);
     if (any(COMMA))
         s = on_main_words(s, tier, [&c](const QString &words) { return c.word_end_comma.sub(LONE_COMMA, words); });
     return collapse_space(s.str());

@@ -59,7 +59,7 @@ QString reference_clean(const QString &line, bool use_postcodes, Engine engine =
     static const Step codes[] = {{uR"(&[~=][^\s]*)", u""}, {uR"(\[[^\]]*\])", u""}};
     static const Step rest[] = {{uR"(\s+[\.\?!]\s*$)", u""},      {uR"(\s+\+\.\.\.\s*$)", u""},
                                 {uR"(\s+[\.\?!]\s*.*\s*$)", u""}, {uR"((?<!\S)\+\S*)", u""},
-                                {u"[" MARKS u"]", u""},         {u"(?<!\\S)\u2219\\S*", u""},
+                                {u"[" MARKS u"]", u""},         {u"(?<!\\S)[\u2219\u00B7]\\S*", u""},
                                 {uR"(\x15.*)", u""},
                                 {uR"(\((?:[0-9]+:)?[0-9]*\.[0-9]*\))", u""}, {uR"((?<!\S)#\S*)", u""},
                                 {uR"(\)|\()", u""},
@@ -87,6 +87,9 @@ QString reference_clean(const QString &line, bool use_postcodes, Engine engine =
     // A joined line is read without its line ends, as the Input tab gives
     // it (the one that ends a line changes nothing).
     s.remove(QLatin1Char('\n'));
+    // The underlining goes from the words first.
+    static const Step underlining[] = {{u"\x02[\x01\x02]", u""}};
+    apply(underlining, std::size(underlining));
     apply(groups, std::size(groups));
     if (use_postcodes)
         apply(postcode_use, std::size(postcode_use));
@@ -109,6 +112,10 @@ QString reference_clean(const QString &line, bool use_postcodes, Engine engine =
     };
     on_main_words(word_end_terminator, QString());
     apply(rest, std::size(rest));
+    // On a main tier, after its label: the pauses between syllables and
+    // the semicolons.
+    static const PyRegex caret_semicolon(QString::fromUtf16(uR"([\^;])"));
+    on_main_words(caret_semicolon, QString());
     // The lengthening colons: after the tier label, in the words without a
     // "|", every run of colons that follows a letter.
     static const PyRegex word(QString::fromUtf16(uR"(\S+)"));
@@ -119,6 +126,10 @@ QString reference_clean(const QString &line, bool use_postcodes, Engine engine =
         const QString w = m.group(0);
         return w.contains(u'|') ? w : lengthening.sub(QString(), w);
     }, s.mid(from));
+    // A word made only of "h"s, two or more, goes; the commas that end it
+    // stay.
+    static const PyRegex breath_h(QString::fromUtf16(uR"((?<!\S)[hH]{2,}(?=,*(?!\S)))"));
+    s = breath_h.sub(QString(), s);
     // On a main tier, after its label, a comma that ends a word gets a blank
     // before it, but the first character of a word: each comma of the run
     // that ends the word.
@@ -192,6 +203,7 @@ private slots:
         row("mor items keep their colons", u"%mor:\x09" u"pro:sub|I v:aux|be no: .\x0a", u"eng", false, u"%mor: pro:sub|I v:aux|be no");
         row("header label keeps its colon", u"@Comment:\x09" u"she said no:\x0a", u"eng", false, u"@Comment: she said no");
         row("label without tab", u"*MOT-CHI:hm: .\x0a", u"eng", false, u"*MOT-CHI:hm");
+        row("a bar in the label is no bar of the word", u"@a|b:no: yes:\x0a", u"eng", false, u"@a|b:no yes");
         row("line without a label", u"hm: yes", u"eng", false, u"hm yes");
         // A comma that ends a word on a main tier stands alone, as punctuation.
         row("comma that ends a word", u"*CHI:\x09" u"okay, where're we going ?\x0a", u"eng", false, u"*CHI: okay , where're we going");
@@ -245,6 +257,30 @@ private slots:
         row("all the marks", u"*CHI:\x09" u"\u21D7\u2197\u2192\u2198\u21D8\u2191\u2193\u2248\u224B\u2206\u2207\u00B0\u25C9\u2581\u2594\u263A\u264B\u222C\u222E\u21BB\u2308\u2309\u230A\u230B a\u263Ab .\x0a", u"eng", false, u"*CHI: ab");
         row("overlap of several words", u"*CHI:\x09" u"\u230Ano supa a Mam\u00E1\u230B .\x0a", u"spa", false, u"*CHI: no supa a Mam\u00E1");
         row("breaths", u"*CHI:\x09" u"\u2219hh yes \u2219 a\u2219b \u2308\u2219hh\u2309 .\x0a", u"eng", false, u"*CHI: yes a\u2219b");
+        // Underlining: both pairs go from the words, on every tier.
+        row("underlining inside a word", u"*CHI:\x09" u"kn\x02\x01o\x02\x02w .\x0a", u"eng", false, u"*CHI: know");
+        row("underlining around words", u"*CHI:\x09" u"\x02\x01I\x02\x02 want \x02\x01more cookies\x02\x02 .\x0a", u"eng", false, u"*CHI: I want more cookies");
+        row("a word of underlining only", u"*CHI:\x09" u"yes \x02\x01\x02\x02 \x02\x02 no .\x0a", u"eng", false, u"*CHI: yes no");
+        row("underlining around a breath and a terminator", u"*CHI:\x09" u"\x02\x01\u2219hh\x02\x02 so \x02\x01hhh\x02\x02 den.\x02\x02\x0a", u"dan", false, u"*CHI: so den");
+        row("underlining on the mor tier", u"%mor:\x09" u"pro|\x02\x01I\x02\x02 v|know .\x0a", u"eng", false, u"%mor: pro|I v|know");
+        row("control characters that are no underlining", u"*CHI:\x09" u"a\x02" u"b c\x01" u"d \x01\x02 .\x0a", u"eng", false, u"*CHI: a\x02" u"b c\x01" u"d \x01\x02");
+        // Breaths: a word that begins with a middle dot, and one made only of h's.
+        row("in-breaths with a middle dot", u"*CHI:\x09" u"\u00B7hh yes \u00B7t \u00B7hhh \u00B7 \u2308\u00B7hh\u2309 .\x0a", u"eng", false, u"*CHI: yes");
+        row("a middle dot inside a word stays", u"*CHI:\x09" u"col\u00B7legi a\u00B7 .\x0a", u"cat", false, u"*CHI: col\u00B7legi a\u00B7");
+        row("out-breaths and laughs of h's", u"*CHI:\x09" u"hh yes hhh HHH Hhh hhh: hh:: hhh\u2192 \u00B0hhh\u00B0 .\x0a", u"eng", false, u"*CHI: yes");
+        row("words with h's stay", u"*CHI:\x09" u"h H hah hhmm ahh hhx hah: .\x0a", u"eng", false, u"*CHI: h H hah hhmm ahh hhx hah");
+        row("h's with a comma", u"*CHI:\x09" u"hhh, okay hh,, .\x0a", u"eng", false, u"*CHI: , okay , ,");
+        row("h's alone on the line", u"*CHI:\x09" u"hhh .\x0a", u"eng", false, u"*CHI:");
+        row("h's on a line without a label", u"hh yes hh", u"eng", false, u"yes");
+        // The pause between syllables and the semicolon go on a main tier.
+        row("pause between syllables", u"*CHI:\x09" u"a rhi^noceros glug^glug^glug ^ .\x0a", u"eng", false, u"*CHI: a rhinoceros glugglugglug");
+        row("caret on the mor tier stays", u"%mor:\x09" u"v|dire^v|dire-PASS n|a^b .\x0a", u"fra", false, u"%mor: v|dire^v|dire-PASS n|a^b");
+        row("the linker +^ goes whole", u"*CHI:\x09" u"+^ no^ne it .\x0a", u"eng", false, u"*CHI: none it");
+        row("semicolons", u"*CHI:\x09" u"vale; aqu\u00ED; ; Scooby;; ;no .\x0a", u"spa", false, u"*CHI: vale aqu\u00ED Scooby no");
+        row("semicolon before the terminator", u"*CHI:\x09" u"vale;.\x0a", u"spa", false, u"*CHI: vale");
+        row("semicolon and comma", u"*CHI:\x09" u"vale;, s\u00ED ,; .\x0a", u"spa", false, u"*CHI: vale , s\u00ED ,");
+        row("semicolon on a dependent tier stays", u"%com:\x09" u"a; b ;\x0a", u"spa", false, u"%com: a; b ;");
+        row("semicolon and caret in the label stay", u"*C;^H:\x09" u"a;^b .\x0a", u"eng", false, u"*C;^H: ab");
         // A group before a retracing code goes with the groups inside it.
         row("group around a group, retraced", u"*CHI:\x09" u"<aa <bb> [>] cc> [//] dd .\x0a", u"eng", false, u"*CHI: dd");
         row("retraced group with a group and a fragment", u"*CHI:\x09" u"<you think there's gonna be <at> [>] the &+f:> [//] any food at the zoo ?\x0a", u"eng", false, u"*CHI: any food at the zoo");
@@ -299,7 +335,9 @@ private slots:
                                     "[/-]", "[* p:w]", "[x 3]", "<a>", "[<1]", "#", "+a", "a+b", "|",
                                     "no:", "9:", "%mor:", ",", ",", "a,", "::", "no::", "a.", "b?!", "(2.)",
                                     "(0.5)", "(1:05.2)", "(1:)", u(u"\u2192"), u(u"\u2308"), u(u"\u2309"),
-                                    u(u"\u00B0"), u(u"\u2219hh"), u(u"\u2219"), "<a <b> [>] c>", "<<", ">>"};
+                                    u(u"\u00B0"), u(u"\u2219hh"), u(u"\u2219"), "<a <b> [>] c>", "<<", ">>",
+                                    "\x02\x01", "\x02\x02", "\x02", "\x01", "hh", "hhh:", "H", "h",
+                                    u(u"\u00B7hh"), u(u"\u00B7"), "^", "a^b", "+^", ";", "a;", "hh,"};
         quint32 seed = 12345;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
@@ -338,7 +376,9 @@ private slots:
                                     "n|+n|a", ":", "o:h", "pro:sub|I", "*CHI:", u(u"\u00e9:"), ",", "x,",
                                     ",,", u(u"\U0001F600,"), "o::h", "x.", "?", "a!?", "(3.)", "(0.25)",
                                     "(1:2.)", "(.", u(u"\u230A"), u(u"\u230B"), u(u"\u2197"), u(u"\u224B"),
-                                    u(u"\u2219"), "<a <b> [/] c> [//]", "<x <y> [?]> [/]", "<", ">"};
+                                    u(u"\u2219"), "<a <b> [/] c> [//]", "<x <y> [?]> [/]", "<", ">",
+                                    "\x02\x01", "\x02\x02", "\x02", "\x01h", "Hh", "hh:", "h", "hah",
+                                    u(u"\u00B7"), u(u"a\u00B7b"), "^", "rhi^no", ";", ";a", "hh,,", "HH"};
         quint32 seed = 777;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;

@@ -17,19 +17,27 @@ namespace chat {
 
 // ---- Clean-up of one tier line -------------------------------------------
 
-// Reduces one tier line to its words: resolves the angle-bracket groups and
+// Reduces one tier line to its words: drops the marks of underlining
+// (U+0002 U+0001 opens an underlined stretch, U+0002 U+0002 closes it:
+// "kn\x02\x01o\x02\x02w" is "know"), resolves the angle-bracket groups and
 // the retracings (resolve_retracings below), drops replacement and
 // repetition codes, nonwords and events, bracketed codes, the terminator,
 // the words that begin with "+" (linkers and terminators: "+...", "+/.",
 // "+^", "++"; a "+" inside a word joins a compound, "ice+cream", and stays),
 // media bullets, pauses ("(.)", those with a length, "(2.)", "(0.5)",
 // "(1:05.2)", and the words that begin with "#": "#", "##", "#0_5"), the
-// breaths of conversation analysis (the words that begin with "\u2219":
-// "\u2219hh"), parentheses, special-form markers and the lengthening
-// colons (a run of colons right after a letter: "no:" and "no::" are "no",
-// "o:h" is "oh"; the tier label and a word with a "|", such as
-// "pro:sub|I", keep theirs), then trims the white space and collapses every
-// run of it into one blank. On a main tier a comma that ends a word stands
+// breaths of conversation analysis (the words that begin with "\u2219" or
+// "\u00B7": "\u2219hh", "\u00B7hh"), parentheses, special-form markers and
+// the lengthening colons (a run of colons right after a letter: "no:" and
+// "no::" are "no", "o:h" is "oh"; the tier label and a word with a "|", such
+// as "pro:sub|I", keep theirs), then trims the white space and collapses
+// every run of it into one blank. A word made only of the letter "h", two or
+// more times in either case, an out-breath or a laugh ("hh", "hhh", "HHH",
+// "hhh:"), is none; "h", "hah" and "hhmm" are words. On a main tier the
+// pause between syllables "^" goes from its word, which stays one word
+// ("rhi^noceros" is "rhinoceros"), and so does a semicolon ("vale;" is
+// "vale"; a lone ";" is none); a dependent tier keeps both ("%mor:
+// v|dire^v|dire-PASS"). On a main tier a comma that ends a word stands
 // alone, as punctuation ("now," is "now ,"; each comma of a run that ends
 // a word does, "now,," is "now , ,", and so do those after the first of a
 // word of commas only, ",," is ", ,"); a comma inside a word stays ("a,b"),
@@ -59,8 +67,8 @@ enum class Tier {
 QString normalize_line(const QString &line, const QString &lang, bool use_postcodes = false,
                        Tier tier = Tier::by_label);
 
-// The first step of normalize_line, for counts that remove the bracketed
-// codes their own way: the words as said. A word or an angle-bracket group
+// The step of normalize_line after the underlining, for counts that remove
+// the bracketed codes their own way: the words as said. A word or an angle-bracket group
 // "<...>" followed by a retracing code, "[/]", "[//]", "[///]" or "[/-]",
 // goes with it, a group with every group and code inside it ("<aa <bb> [>]
 // cc> [//]" goes whole), also when other codes stand in between ("dog [* p:w] [/]",

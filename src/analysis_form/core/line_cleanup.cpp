@@ -58,9 +58,15 @@ inline bool is_mark(Ch c)
     }
 }
 
-// An in-breath or other breath of conversation analysis ("\u2219hh") opens
-// with this dot: a word that begins with it is none.
+// An in-breath or other breath of conversation analysis ("\u2219hh",
+// "\u00B7hh") opens with one of these dots: a word that begins with one is
+// none. Inside a word the middle dot stays ("col\u00B7legi").
 constexpr Ch BREATH = 0x2219;
+constexpr Ch MIDDLE_DOT = 0xB7;
+
+// The two characters that open (U+0002 U+0001) and close (U+0002 U+0002) an
+// underlined stretch begin with this one.
+constexpr Ch UNDERLINE = 0x02;
 
 inline bool is_terminator(Ch c)
 {
@@ -450,6 +456,30 @@ void drop_chars(Line &l, Pred drop)
     l.n = w;
 }
 
+// CHAT's underlining: U+0002 U+0001 opens an underlined stretch and U+0002
+// U+0002 closes it, inside or around the words ("kn\x02\x01o\x02\x02w" is
+// "know"); both pairs go, and a word made only of them is none:
+// "\x02[\x01\x02]". A U+0002 before any other character stays.
+void drop_underlining(Line &l)
+{
+    Pass p(l);
+    const Ch *s = l.s;
+    const qsizetype n = l.n;
+    qsizetype i = 0;
+    for (;;) {
+        i = l.find(UNDERLINE, i);
+        if (i == n)
+            break;
+        if (i + 1 < n && (s[i + 1] == 0x01 || s[i + 1] == 0x02)) {
+            p.drop(i, i + 2);
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    p.finish();
+}
+
 // "&[~=][^\s]*": nonwords and events.
 void drop_nonwords(Line &l)
 {
@@ -535,8 +565,8 @@ void drop_pauses(Line &l)
 // "(?<!\S)c\S*": a word that begins with `c`, all of it. With "+" these are
 // the linkers and terminators ("+...", "+/.", "+\"/.", "+^", "+<", "++"),
 // while a "+" inside a word joins a compound ("ice+cream", "n|+n|ice+n|cream")
-// and stays; with "#" the pauses ("#", "##", "#0_5"); with "\u2219" the
-// breaths ("\u2219hh").
+// and stays; with "#" the pauses ("#", "##", "#0_5"); with "\u2219" and
+// "\u00B7" the breaths ("\u2219hh", "\u00B7hh").
 void drop_words_from(Line &l, Ch c)
 {
     Pass p(l);
@@ -583,15 +613,17 @@ void drop_lengthening(Line &l)
     Pass p(l);
     const Ch *s = l.s;
     const qsizetype n = l.n;
-    qsizetype i = label_end(s, n);
+    const qsizetype words = label_end(s, n);
+    qsizetype i = words;
     for (;;) {
         i = l.find(u':', i);
         if (i == n)
             break;
-        // The word that holds the colon. Every drop so far lies in an
-        // earlier word, so this word reads as it was.
+        // The word that holds the colon, after the label (a word written
+        // against the label, "*CHI:no:", begins after its colon). Every drop
+        // so far lies in an earlier word, so this word reads as it was.
         qsizetype a = i;
-        while (a > 0 && !ws(s[a - 1]))
+        while (a > words && !ws(s[a - 1]))
             --a;
         qsizetype e = i + 1;
         bool bar = false;
@@ -636,6 +668,21 @@ qsizetype main_words_from(const Line &l, Tier tier)
         return label_end(l.s, l.n);
     const qsizetype label = l.n > 0 && l.s[0] == u'*' ? label_end(l.s, l.n) : 0;
     return label > 0 ? label : -1;
+}
+
+// On a main tier, after its label (`from`, see main_words_from): the pause
+// between two syllables, "^", goes from the word, which stays one word
+// ("rhi^noceros" is "rhinoceros"), and a semicolon goes from the word it
+// touches ("vale;" is "vale"); a lone ";" is no word. The linker "+^" went
+// whole before, and a dependent tier keeps both: on %mor a "^" separates
+// two readings of one item ("v|dire^v|dire-PASS"). "[\^;]" after the label.
+void drop_main_caret_semicolon(Line &l, qsizetype from)
+{
+    qsizetype w = from;
+    for (qsizetype i = from; i < l.n; ++i)
+        if (l.s[i] != u'^' && l.s[i] != u';')
+            l.s[w++] = l.s[i];
+    l.n = w;
 }
 
 // On a main tier: a run of ".", "?" and "!" that ends the utterance's last
@@ -815,23 +862,61 @@ void split_word_end_commas(QString &out, qsizetype from)
     std::memmove(g + written, s + kept, size_t(n - kept) * sizeof(Ch));
 }
 
-// Trims white space at both ends and turns every run of it into one blank.
+inline bool is_h(Ch c)
+{
+    return c == u'h' || c == u'H';
+}
+
+// The end of the word s[from, to) once an out-breath or a laugh goes from it:
+// a word made only of the letter "h", two or more times, in either case
+// ("hh", "hhh", "HHH"; "h", "hah" and "hhmm" are words), is none, and with
+// the commas that end it ("hhh,") leaves them. The lengthening colons and
+// the marks after it ("hhh:", "hhh\u2192") went before. The word stands
+// last in the collapsed line, after a blank unless it is the first:
+// "(?<!\S)[hH]{2,}(?=,*(?!\S))".
+// Called for a word of two characters or more that begins with an "h".
+qsizetype without_breath(Ch *s, qsizetype from, qsizetype to)
+{
+    qsizetype e = from + 1;
+    while (e < to && is_h(s[e]))
+        ++e;
+    if (e - from < 2)
+        return to;
+    for (qsizetype k = e; k < to; ++k)
+        if (s[k] != u',')
+            return to;
+    if (e == to) // no comma: the blank before it goes too
+        return from > 0 ? from - 1 : 0;
+    std::memmove(s + from, s + e, size_t(to - e) * sizeof(Ch));
+    return from + (to - e);
+}
+
+// Trims white space at both ends and turns every run of it into one blank;
+// a word made only of "h"s goes (see without_breath).
 void collapse_space(Line &l)
 {
+    Ch *s = l.s;
     qsizetype len = 0;
+    qsizetype word = 0; // where the word being written begins
     bool pending = false;
     for (qsizetype i = 0; i < l.n; ++i) {
-        const Ch c = l.s[i];
+        const Ch c = s[i];
         if (ws(c)) {
+            if (len - word >= 2 && is_h(s[word]))
+                len = without_breath(s, word, len);
+            word = len;
             pending = len > 0;
             continue;
         }
         if (pending) {
-            l.s[len++] = u' ';
+            s[len++] = u' ';
             pending = false;
+            word = len;
         }
-        l.s[len++] = c;
+        s[len++] = c;
     }
+    if (len - word >= 2 && is_h(s[word]))
+        len = without_breath(s, word, len);
     l.n = len;
 }
 
@@ -842,7 +927,8 @@ enum Mark : unsigned {
     MARKS = 1u << 10, BULLET = 1u << 11, LPAREN = 1u << 12, RPAREN = 1u << 13, EQUALS = 1u << 14,
     AT = 1u << 15, LINE_END = 1u << 16, HASH = 1u << 17,
     // A colon after the tier label: one that may mark a lengthening.
-    LATER_COLON = 1u << 18, COMMA = 1u << 19, BREATH_MARK = 1u << 20,
+    LATER_COLON = 1u << 18, COMMA = 1u << 19, BREATH_MARK = 1u << 20, UNDERLINED = 1u << 21,
+    CARET = 1u << 22, SEMICOLON = 1u << 23, MIDDLE_DOT_MARK = 1u << 24,
 };
 
 // The mark of each ASCII character (0 for most).
@@ -853,6 +939,7 @@ constexpr std::array<uint32_t, 128> ascii_marks()
     t['&'] = AMP; t['.'] = DOT; t['?'] = QUESTION; t['!'] = BANG; t['+'] = PLUS;
     t[0x15] = BULLET; t['('] = LPAREN; t[')'] = RPAREN; t['='] = EQUALS; t['@'] = AT;
     t['\n'] = LINE_END; t['#'] = HASH; t[':'] = COLON | LATER_COLON; t[','] = COMMA;
+    t[UNDERLINE] = UNDERLINED; t['^'] = CARET; t[';'] = SEMICOLON;
     return t;
 }
 
@@ -873,6 +960,8 @@ unsigned marks_of(const Line &l)
                 m |= MARKS;
             else if (c == BREATH)
                 m |= BREATH_MARK;
+            else if (c == MIDDLE_DOT)
+                m |= MIDDLE_DOT_MARK;
         }
         return m;
     };
@@ -912,6 +1001,10 @@ QString clean_line(const QString &line, bool use_postcodes_, Tier tier)
     auto all = [m](unsigned bits) { return (m & bits) == bits; };
     auto any = [m](unsigned bits) { return (m & bits) != 0; };
     if (m != 0) {
+        // The words as written, without their underlining, from the first
+        // step on.
+        if (any(UNDERLINED))
+            drop_underlining(l);
         resolve_groups(l, m);
         if (all(LBRACKET | COLON)) {
             if (use_postcodes_)
@@ -935,8 +1028,11 @@ QString clean_line(const QString &line, bool use_postcodes_, Tier tier)
             drop_words_from(l, u'+');
         if (any(MARKS))
             drop_chars(l, is_mark);
+        // "(?<!\S)[\u2219\u00B7]\S*", one dot at a time.
         if (any(BREATH_MARK))
             drop_words_from(l, BREATH);
+        if (any(MIDDLE_DOT_MARK))
+            drop_words_from(l, MIDDLE_DOT);
         if (any(BULLET))
             drop_up_to(l, 0x15, u'\n');
         if (all(LPAREN | DOT | RPAREN))
@@ -949,6 +1045,11 @@ QString clean_line(const QString &line, bool use_postcodes_, Tier tier)
             drop_chars(l, [](Ch c) { return c == u'=' || c == u'/'; });
         if (any(AT))
             drop_special_forms(l);
+        if (any(CARET | SEMICOLON)) {
+            const qsizetype words = main_words_from(l, tier);
+            if (words >= 0)
+                drop_main_caret_semicolon(l, words);
+        }
         if (any(LATER_COLON))
             drop_lengthening(l);
     }
