@@ -95,11 +95,13 @@ const Patterns &patterns()
 
 const QString NOTHING;
 
+// Asked of every counted line: `chars` are a few, compared one by one.
 bool has_any_of(const QString &text, QStringView chars)
 {
     for (QChar c : text)
-        if (chars.contains(c))
-            return true;
+        for (QChar x : chars)
+            if (c == x)
+                return true;
     return false;
 }
 
