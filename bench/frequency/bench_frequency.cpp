@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -46,6 +47,19 @@ void BM_freq_morphemes_all(benchmark::State &s)
     });
 }
 
+// The morphemes run with a pattern, which is searched in each item as the
+// tier writes it: the verbs.
+void BM_freq_morphemes_pattern(benchmark::State &s)
+{
+    run_form<FreqDialog>(s, corpus(), [](FreqDialog &f) {
+        f.morph_button->setChecked(true);
+        f.freq_button->setChecked(true);
+        f.tier_combo->setCurrentIndex(7);
+        f.pat_box->setChecked(true);
+        f.pat_edit->setText(QStringLiteral(R"(^v\|)"));
+    });
+}
+
 // The same run with "Count only words from file" and a word list of half a
 // million entries (the corpus's words among them): the list's lookup set is
 // built once for the run, not once per transcript.
@@ -69,6 +83,7 @@ void BM_freq_words_large_word_list(benchmark::State &s)
 
 BENCHMARK(BM_freq_words_all)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_freq_morphemes_all)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_freq_morphemes_pattern)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_freq_words_large_word_list)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char **argv)

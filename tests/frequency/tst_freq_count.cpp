@@ -97,6 +97,8 @@ private slots:
     void word_list_entries();
     void pattern_reads_the_item_as_written_data();
     void pattern_reads_the_item_as_written();
+    void pattern_reads_the_whole_item_data();
+    void pattern_reads_the_whole_item();
 };
 
 void TestFreqCount::counts_data()
@@ -827,6 +829,7 @@ void TestFreqCount::pattern_reads_the_item_as_written_data()
     QTest::newRow("a clitic's word is not searched") << hes << Mode::morphemes << "^is$" << "";
     QTest::newRow("lemmas: the stem") << running << Mode::lemmas << "^run$" << "run=1";
     QTest::newRow("lemmas: no code of the stem") << running << Mode::lemmas << "PROG" << "";
+    QTest::newRow("lemmas: no gloss") << "*CHI:\tyes .\n%mor:\tco|yes=oui ." << Mode::lemmas << "oui" << "";
 }
 
 void TestFreqCount::pattern_reads_the_item_as_written()
@@ -838,6 +841,69 @@ void TestFreqCount::pattern_reads_the_item_as_written()
     CountOptions o = ::mode(mode);
     o.pattern = pattern;
     QCOMPARE(show(frequency::freq(lines_of(text), o, "eng").counts), expected);
+}
+
+// In Morphemes mode the pattern sees each part of a %mor item whole, as the
+// tier writes it: its gloss, parentheses, brackets and dots included. What
+// the part counts as stays what its cleaned text reads as. Each written
+// item is paired with the cleaned item it gave, also where the clean-up
+// took other items away, and the pattern never reaches over a join or a
+// blank into the next part.
+void TestFreqCount::pattern_reads_the_whole_item_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+
+    const QString oui = "*CHI:\toui maman .\n%mor:\tco|oui=yes n|maman=mommy .";
+    const QString bir = "*CHI:\tbir ev .\n%mor:\tART:INDEF|bi(r) n|ev .";
+    const QString cest = "*CHI:\tc'est l'ami .\n%mor:\tpro:dem|ce=this$v|\u00eatre&PRES&3s=be "
+                         "det|le=the$n|ami=friend .";
+    QTest::newRow("a gloss") << "fra" << oui << "=yes" << "oui=1";
+    QTest::newRow("a stem and its gloss") << "fra" << oui << "oui=yes" << "oui=1";
+    QTest::newRow("the whole item") << "fra" << oui << "^n\\|maman=mommy$" << "maman=1";
+    QTest::newRow("every glossed item") << "fra" << oui << "=" << "oui=1 maman=1";
+    QTest::newRow("parentheses") << "tur" << bir << "\\(r\\)" << "bir=1";
+    QTest::newRow("parentheses, the whole item") << "tur" << bir << "^ART:INDEF\\|bi\\(r\\)$" << "bir=1";
+    QTest::newRow("dots inside an item") << "eng" << "*CHI:\tat a.m. .\n%mor:\tprep|at n|a.m. ." << "\\."
+                                         << "am=1";
+    // French elisions and their glosses: each part alone; a verb counts as
+    // spoken.
+    QTest::newRow("an elided word's gloss") << "fra" << cest << "=this$" << "ce=1";
+    QTest::newRow("a verb's gloss, the word as spoken") << "fra" << cest << "^v\\|\u00eatre&PRES&3s=be$" << "est=1";
+    QTest::newRow("the part after the elision") << "fra" << cest << "^n\\|ami=friend$" << "ami=1";
+    // English clitics: the clitic's own item.
+    QTest::newRow("a clitic's gloss") << "eng" << "*CHI:\the's (a)way .\n%mor:\tpro|he~aux|be&3S=is adv|(a)way ."
+                                      << "^aux\\|be&3S=is$" << "is=1";
+    QTest::newRow("parentheses after a clitic")
+        << "eng" << "*CHI:\the's (a)way .\n%mor:\tpro|he~aux|be&3S=is adv|(a)way ." << "\\(a\\)" << "away=1";
+    QTest::newRow("a compound's gloss")
+        << "eng" << "*CHI:\ticecream .\n%mor:\tn|+n|ice+n|cream=icecream ." << "=icecream$" << "ice+cream=1";
+    // The items that the clean-up takes away leave the pairing right.
+    QTest::newRow("after a linker") << "fra" << "*CHI:\t+< oui maman .\n%mor:\t+< co|oui=yes n|maman=mommy ."
+                                    << "^co\\|oui=yes$" << "oui=1";
+    QTest::newRow("after a punctuation item")
+        << "fra" << "*CHI:\toui , maman .\n%mor:\tco|oui=yes cm|cm n|maman=mommy ." << "=mommy" << "maman=1";
+    QTest::newRow("after a code with an item like a later one")
+        << "eng" << "*CHI:\tdog cat .\n%mor:\tn|dog [+ n|cat] n|cat=chat ." << "=chat$" << "cat=1";
+    QTest::newRow("a pause's item is none, the next one is")
+        << "eng" << "*CHI:\tdog (.) cat .\n%mor:\tn|dog (.) n|(c)at ." << "\\(c\\)" << "cat=1";
+    QTest::newRow("a tier continued on the next line")
+        << "fra" << "*CHI:\toui maman .\n%mor:\tco|oui=yes\n\tn|maman=mommy ." << "^n\\|maman=mommy$" << "maman=1";
+}
+
+void TestFreqCount::pattern_reads_the_whole_item()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    CountOptions o = mode(Mode::morphemes);
+    o.pattern = pattern;
+    // As a file gives the lines, and as the Input tab does.
+    QCOMPARE(show(frequency::freq(chat::file_lines(text + '\n'), o, lang).counts), expected);
+    QCOMPARE(show(frequency::freq(chat::input_lines(text), o, lang).counts), expected);
 }
 
 QTEST_APPLESS_MAIN(TestFreqCount)

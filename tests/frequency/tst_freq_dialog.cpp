@@ -127,6 +127,8 @@ private slots:
     void commas_that_end_a_word();
     void pattern_reads_the_item_as_written_data();
     void pattern_reads_the_item_as_written();
+    void pattern_reads_the_whole_item_data();
+    void pattern_reads_the_whole_item();
 };
 
 void TestFreqDialog::form_layout()
@@ -1147,6 +1149,38 @@ void TestFreqDialog::pattern_reads_the_item_as_written()
         QCOMPARE(rig.console(), QStringList({"File: " + path, "No results"}) + summary({"No results"}));
     else
         QCOMPARE(rig.console(), listed(path, entries, "") + summary(entries));
+    QVERIFY(ui::shown_messages().isEmpty());
+}
+
+// Morphemes mode on a French transcript whose %mor items carry glosses and
+// parentheses: the pattern finds them in each part as the tier writes it,
+// after a linker and a punctuation item, over a continuation line, past a code
+// that holds an item; the items count as before, a verb as spoken.
+void TestFreqDialog::pattern_reads_the_whole_item_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("a gloss, also on a continuation line") << "=yes" << QStringList{"oui: 2"};
+    QTest::newRow("a verb after an elision") << "^v\\|\u00eatre&PRES&3s=be$" << QStringList{"est: 1"};
+    QTest::newRow("parentheses") << "\\(a\\)mi=friend" << QStringList{"ami: 1"};
+    QTest::newRow("the item after a code") << "=cat$" << QStringList{"chat: 1"};
+    QTest::newRow("every glossed part")
+        << "=" << QStringList{"oui: 2", "ami: 1", "ce: 1", "chat: 1", "est: 1", "le: 1", "maman: 1"};
+}
+
+void TestFreqDialog::pattern_reads_the_whole_item()
+{
+    TestEnv env;
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, entries);
+    Rig rig;
+    const QString path = copy_fixture(env, "freq_whole_items.cha");
+    rig.choose_files({path});
+    rig.form.morph_button->setChecked(true);
+    rig.form.pat_box->setChecked(true);
+    rig.form.pat_edit->setText(pattern);
+    QVERIFY(rig.go());
+    QCOMPARE(rig.console(), listed(path, entries, "") + summary(entries));
     QVERIFY(ui::shown_messages().isEmpty());
 }
 

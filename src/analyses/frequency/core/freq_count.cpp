@@ -95,11 +95,13 @@ const Patterns &patterns()
 
 const QString NOTHING;
 
+// Asked of every counted line: `chars` are a few, compared one by one.
 bool has_any_of(const QString &text, QStringView chars)
 {
     for (QChar c : text)
-        if (chars.contains(c))
-            return true;
+        for (QChar x : chars)
+            if (c == x)
+                return true;
     return false;
 }
 
@@ -232,8 +234,9 @@ struct Token {
     // codes as the older ones, without its colons; or the word that an
     // English clitic stands for.
     QString text;
-    // The item as the transcript writes it, in which a pattern is searched
-    // in Morphemes mode; kept only while a pattern looks at it.
+    // The part as the transcript writes it, gloss, parentheses and dots
+    // included, in which a pattern is searched in Morphemes mode; kept only
+    // while a pattern looks at it.
     QString written;
     // A verb, auxiliary or copula item, on its category as tagged (asked
     // only when the verbs take their words as spoken).
@@ -315,28 +318,14 @@ QString drop_bracket_codes(const QString &line)
     return out;
 }
 
-// The tokens of one counted line, without their colons, into `out`. A %mor
-// item is split at each of its joins, "~" (a clitic, "pro|it~aux|be&3S") and
-// "$" (an elided word and its host, "pro:dem|ce$v:aux|être&PRES&3s"),
-// however many it holds; the glosses ("co|oui=yes") go first. Each part of
-// an English item is read with the later tagger's codes as the older ones
-// they replaced; in Morphemes mode a pattern reads the part as written.
-// `verbs`: mark the verb tokens.
-void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOptions &o, const QString &lang,
-                    bool verbs, Tokens &out)
+// The text of a counted line, cleaned, that its tokens are split from at
+// its blanks; `line` is read without the line ends inside it. The glosses
+// ("co|oui=yes") go first on a %mor line; retraced words go with their
+// codes, as in every other count.
+QString cleaned_text(const QString &line, const PyRegex &tier_re, const CountOptions &o, const QString &lang)
 {
     const Patterns &p = patterns();
-    out.clear();
-    // A tier continued on further lines is read without the line ends
-    // inside it, as the Input tab gives it, so that the cut at its
-    // terminator reaches over its continuation lines from a file too (the
-    // line end that ends it changes nothing). Retraced words go first, with
-    // their codes, as in every other count.
-    const qsizetype lf = line.indexOf(QLatin1Char('\n'));
-    const bool wrapped = lf >= 0 && lf < line.size() - 1;
-    QString s = wrapped ? chat::unwrapped_line(line) : line;
-    if (o.on_mor())
-        s = chat::drop_mor_glosses(s);
+    QString s = o.on_mor() ? chat::drop_mor_glosses(line) : line;
     s = drop_bracket_codes(chat::resolve_retracings(s));
     if (has_any_of(s, u".?!"))
         s = p.terminator.sub(NOTHING, s);
@@ -346,8 +335,84 @@ void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOpti
     if (s.contains(QLatin1Char('_')))
         s = p.time_code.sub(NOTHING, s);
     // The pauses go whole before their parentheses and full stops do.
-    s = chat::normalize_line(drop_marks(chat::without_pauses(s)), lang, false,
-                             o.on_mor() ? chat::Tier::by_label : chat::Tier::main);
+    return chat::normalize_line(drop_marks(chat::without_pauses(s)), lang, false,
+                                o.on_mor() ? chat::Tier::by_label : chat::Tier::main);
+}
+
+// The items of a %mor line as the tier writes them, each paired with the
+// cleaned item it gave, for a pattern to be searched in. The clean-up only
+// takes characters away within an item, or items away whole: the items of
+// a code ("[+ ...]"), of a retraced group, those after the terminator, and
+// the items that are no words, such as a linker ("+<") or a pause ("(.)").
+// So the cleaned items are some of the written ones cleaned each on its own,
+// in their order. The codes and retraced groups go first, since an item in
+// one may clean to the same text as an item that stays. An item cleaned
+// differently in its line than on its own (a code opened in one item and
+// closed in another) is paired with none.
+class WrittenItems {
+public:
+    WrittenItems(const QString &line, const PyRegex &tier_re, const CountOptions &o, const QString &lang)
+        : m_tier_re(tier_re), m_o(o), m_lang(lang),
+          m_text(has_any_of(line, u"[<>") ? drop_bracket_codes(chat::resolve_retracings(line)) : line),
+          // The items follow the tier label, which ends at the line's first
+          // colon ("%mor:").
+          m_at(m_text.indexOf(QLatin1Char(':')) + 1)
+    {
+    }
+
+    // The written item that the cleaned item `cleaned`, the next one of the
+    // line, came from; a null view when none did.
+    QStringView item_of(const QString &cleaned)
+    {
+        if (cleaned.isEmpty())
+            return {}; // a line without items
+        const QStringView text(m_text);
+        const qsizetype n = text.size();
+        for (qsizetype at = m_at;;) {
+            while (at < n && pystr::is_space(text[at]))
+                ++at;
+            if (at == n)
+                return {};
+            qsizetype end = at + 1;
+            while (end < n && !pystr::is_space(text[end]))
+                ++end;
+            const QStringView item = text.sliced(at, end - at);
+            // Most items are written as they are read.
+            if (item == cleaned || cleaned_text(item.toString(), m_tier_re, m_o, m_lang) == cleaned) {
+                m_at = end;
+                return item;
+            }
+            at = end;
+        }
+    }
+
+private:
+    const PyRegex &m_tier_re;
+    const CountOptions &m_o;
+    const QString &m_lang;
+    const QString m_text;
+    qsizetype m_at; // where the next item is looked for
+};
+
+// The tokens of one counted line, without their colons, into `out`. A %mor
+// item is split at each of its joins, "~" (a clitic, "pro|it~aux|be&3S") and
+// "$" (an elided word and its host, "pro:dem|ce$v:aux|être&PRES&3s"),
+// however many it holds. Each part of an English item is read with the
+// later tagger's codes as the older ones they replaced; in Morphemes mode a
+// pattern reads the part as the tier writes it, its gloss, parentheses and
+// dots included. `verbs`: mark the verb tokens.
+void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOptions &o, const QString &lang,
+                    bool verbs, Tokens &out)
+{
+    out.clear();
+    // A tier continued on further lines is read without the line ends
+    // inside it, as the Input tab gives it, so that the cut at its
+    // terminator reaches over its continuation lines from a file too (the
+    // line end that ends it changes nothing).
+    const qsizetype lf = line.indexOf(QLatin1Char('\n'));
+    const bool wrapped = lf >= 0 && lf < line.size() - 1;
+    const QString unwrapped = wrapped ? chat::unwrapped_line(line) : line;
+    QString s = cleaned_text(unwrapped, tier_re, o, lang);
     if (!o.on_mor()) {
         // No category to read on a main line.
         drop_colons(s);
@@ -361,18 +426,21 @@ void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOpti
     const bool english = lang == QLatin1String("eng");
     // The written words stand for English clitics.
     const bool english_words = english && !o.use_lemmas;
-    const bool keep_written = o.pattern && !o.use_lemmas;
+    std::optional<WrittenItems> written_items;
+    if (o.pattern && !o.use_lemmas)
+        written_items.emplace(unwrapped, tier_re, o, lang);
     out.reserve(tokens.size() + 4);
-    const auto add = [&](QString &&item, bool clitic, bool takes_place) {
-        QString written;
-        if (keep_written)
-            written = item;
+    // `written`: the part as written where it is not the part as read.
+    const auto add = [&](QString &&item, const QStringView *written, bool clitic, bool takes_place) {
+        QString as_written;
+        if (written_items)
+            as_written = written ? written->toString() : item;
         if (english)
             item = chat::older_english_codes(item);
         if (clitic && english_words) {
             if (const QString *word = spoken_form(item)) {
                 // A word as spoken, no item to read.
-                out.append({*word, std::move(written), false, false});
+                out.append({*word, std::move(as_written), false, false});
                 return;
             }
         }
@@ -381,16 +449,34 @@ void counted_tokens(const QString &line, const PyRegex &tier_re, const CountOpti
         const bool verb = verbs && takes_place && is_verb(item);
         if (colons)
             drop_colons(item);
-        out.append({std::move(item), std::move(written), verb, takes_place});
+        out.append({std::move(item), std::move(as_written), verb, takes_place});
     };
+    QList<QStringView> written_parts;
     for (QString &t : tokens) {
+        // The parts of the written item, each for the part of the cleaned
+        // one at its place, where the clean-up changed the item; where it
+        // took a join away too, the cleaned parts stand for themselves.
+        bool rewritten = false;
+        if (written_items) {
+            const QStringView item = written_items->item_of(t);
+            if (!item.isNull() && item != t) {
+                written_parts.clear();
+                chat::for_each_mor_part(item, [&](chat::MorPart part) { written_parts.append(part.text); });
+                qsizetype parts = 0;
+                chat::for_each_mor_part(t, [&](chat::MorPart) { ++parts; });
+                rewritten = written_parts.size() == parts;
+            }
+        }
+        qsizetype k = 0;
         chat::for_each_mor_part(t, [&](chat::MorPart part) {
+            const QStringView *written = rewritten ? &written_parts[k] : nullptr;
+            ++k;
             // A token without a join is its only part, and the last: it is
             // taken whole.
             if (part.text.size() == t.size())
-                add(std::move(t), part.clitic(), part.takes_place());
+                add(std::move(t), written, part.clitic(), part.takes_place());
             else
-                add(part.text.toString(), part.clitic(), part.takes_place());
+                add(part.text.toString(), written, part.clitic(), part.takes_place());
         });
     }
 }
@@ -479,9 +565,10 @@ struct Counting {
     bool english;
     bool lemma_rules;
     bool french_pairing;
-    // In Morphemes mode the pattern is searched in the item as the
-    // transcript writes it (the later tagger's codes as they stand, the
-    // colons kept); in Lemmas mode in the stem, in Words mode in the word.
+    // In Morphemes mode the pattern is searched in each part of an item as
+    // the transcript writes it (the later tagger's codes as they stand, the
+    // colons, the gloss, the parentheses and the dots kept); in Lemmas mode
+    // in the stem, in Words mode in the word.
     bool pattern_reads_items;
 };
 

@@ -28,8 +28,10 @@ struct CountOptions {
     bool use_lemmas = false;
     // A Python regular expression searched (case-sensitively) in each word:
     // the word (Words), the stem in English and the %mor token in other
-    // languages (Lemmas), the %mor item as the transcript writes it
-    // (Morphemes); words without a match are not counted.
+    // languages (Lemmas), each part of a %mor item as the transcript writes
+    // it, gloss, parentheses and dots included ("co|oui=yes", the clitic
+    // "aux|be&3S" of "pro|he~aux|be&3S"; Morphemes); words without a match
+    // are not counted.
     std::optional<QString> pattern;
     // Only keys in the list are counted; in effect when it holds an entry.
     std::optional<QStringList> word_list;
