@@ -161,6 +161,40 @@ BENCHMARK(BM_ReplaceAllTranscriptMany)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// Times Find Next (state.range(1) 0) or Replace All (1) of `pattern` by
+// `replacement` over `text` in the Input tab, from its start, until the
+// command ends; the box that a stopped search opens is answered at once,
+// without a window, and counted in "box". True when the command changed
+// the text.
+bool pattern_command(benchmark::State &state, const QString &text, const QString &pattern,
+                     const QString &replacement)
+{
+    ui::set_scripted(true);
+    Controller c;
+    BenchApp app(&c);
+    c.set_cur_tab(app.input);
+    app.open_console();
+    FindDialog find(&c);
+    find.find_field->setText(pattern);
+    find.replace_field->setText(replacement);
+    find.regex_button->setChecked(true);
+    QPushButton *button = state.range(1) == 0 ? find.find_button : find.repl_all_button;
+    bool changed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.input->setPlainText(text);
+        app.input->moveCursor(QTextCursor::Start);
+        ui::shown_messages().clear();
+        state.ResumeTiming();
+        button->click();
+        state.PauseTiming();
+        changed = changed || app.input->toPlainText() != text;
+        state.ResumeTiming();
+    }
+    state.counters["box"] = double(ui::shown_messages().size());
+    return changed;
+}
+
 // Find Next (command 0) and Replace All (command 1) of a pattern that takes
 // millions of steps at every word start, \b(?=(\w+\w+)+!), on `kb`
 // kilobytes of 22-letter words: the time until the command ends, with the
@@ -171,33 +205,9 @@ void BM_PassThatBacktracksEverywhere(benchmark::State &state)
     const int bytes = int(state.range(0)) * 1000;
     const QString word = QStringLiteral("abcdefghijklmnopqrstuv ");
     const QString text = word.repeated(bytes / int(word.size()));
-    // The box is answered at once, without a window.
-    ui::set_scripted(true);
-    Controller c;
-    BenchApp app(&c);
-    c.set_cur_tab(app.input);
-    app.open_console();
-    FindDialog find(&c);
-    find.find_field->setText(QStringLiteral("\\b(?=(\\w+\\w+)+!)"));
-    find.replace_field->setText(QStringLiteral("x"));
-    find.regex_button->setChecked(true);
-    QPushButton *button = state.range(1) == 0 ? find.find_button : find.repl_all_button;
-    bool kept = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        app.input->setPlainText(text);
-        app.input->moveCursor(QTextCursor::Start);
-        ui::shown_messages().clear();
-        state.ResumeTiming();
-        button->click();
-        state.PauseTiming();
-        kept = kept && app.input->toPlainText() == text;
-        state.ResumeTiming();
-    }
-    if (!kept)
+    if (pattern_command(state, text, QStringLiteral("\\b(?=(\\w+\\w+)+!)"), QStringLiteral("x")))
         state.SkipWithError("the command changed the text");
     state.counters["KB"] = double(text.size()) / 1000;
-    state.counters["box"] = double(ui::shown_messages().size());
 }
 BENCHMARK(BM_PassThatBacktracksEverywhere)
     ->ArgNames({"KB", "command"})
@@ -243,29 +253,7 @@ void BM_PassOverLongLines(benchmark::State &state)
         line.truncate(lengths[what]);
         text += line + u'\n';
     }
-    ui::set_scripted(true);
-    Controller c;
-    BenchApp app(&c);
-    c.set_cur_tab(app.input);
-    app.open_console();
-    FindDialog find(&c);
-    find.find_field->setText(QString::fromLatin1(patterns[what]));
-    find.replace_field->setText(QStringLiteral("#"));
-    find.regex_button->setChecked(true);
-    QPushButton *button = state.range(1) == 0 ? find.find_button : find.repl_all_button;
-    bool changed = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        app.input->setPlainText(text);
-        app.input->moveCursor(QTextCursor::Start);
-        ui::shown_messages().clear();
-        state.ResumeTiming();
-        button->click();
-        state.PauseTiming();
-        changed = app.input->toPlainText() != text;
-        state.ResumeTiming();
-    }
-    state.counters["box"] = double(ui::shown_messages().size());
+    const bool changed = pattern_command(state, text, QString::fromLatin1(patterns[what]), QStringLiteral("#"));
     state.counters["changed"] = changed ? 1 : 0;
 }
 BENCHMARK(BM_PassOverLongLines)

@@ -46,6 +46,25 @@ QString show_match(const PyMatch &m)
     return QStringLiteral("%1,%2:%3").arg(m.start()).arg(m.end()).arg(m.group());
 }
 
+// What the calls of a pass give for `re` over `text`: every match with its
+// groups, a replacement of them all, a search, match and full match, and a
+// step over the text less its last two units, closed and open.
+QStringList calls_of(const PyRegex &re, const QString &text)
+{
+    QStringList out;
+    for (const PyMatch &m : re.finditer(text))
+        out << QStringLiteral("%1-%2:%3").arg(m.start()).arg(m.end()).arg(m.groups().join('|'));
+    out << re.sub(QStringLiteral("<\\g<0>>"), text);
+    out << show_match(re.search(text, 3)) << show_match(re.match(text)) << show_match(re.fullmatch(text));
+    const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+    for (bool open : {false, true}) {
+        qsizetype start = -1, end = -1;
+        const PyRegex::Step step = re.next_in_units(units, 0, text.size() - 2, open, 0, false, 0, &start, &end);
+        out << QStringLiteral("%1 %2-%3").arg(int(step)).arg(start).arg(end);
+    }
+    return out;
+}
+
 void row(const char *name, const char *op, const char16_t *pattern, bool icase, const char16_t *text,
          const char16_t *arg, int pos, const char16_t *expected)
 {
@@ -957,25 +976,10 @@ private slots:
         QFETCH(QString, text);
         for (bool icase : {false, true}) {
             const PyRegex re(pattern, icase);
-            auto calls = [&] {
-                QStringList out;
-                for (const PyMatch &m : re.finditer(text))
-                    out << QStringLiteral("%1-%2:%3").arg(m.start()).arg(m.end()).arg(m.groups().join('|'));
-                out << re.sub(QStringLiteral("<\\g<0>>"), text);
-                out << show_match(re.search(text, 3)) << show_match(re.match(text)) << show_match(re.fullmatch(text));
-                const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
-                for (bool open : {false, true}) {
-                    qsizetype start = -1, end = -1;
-                    const PyRegex::Step step =
-                        re.next_in_units(units, 0, text.size() - 2, open, 0, false, 0, &start, &end);
-                    out << QStringLiteral("%1 %2-%3").arg(int(step)).arg(start).arg(end);
-                }
-                return out;
-            };
-            const QStringList outside = calls();
+            const QStringList outside = calls_of(re, text);
             RegexBudget budget(text.size());
             const RegexBudget::Scope scope(budget);
-            QCOMPARE(calls(), outside);
+            QCOMPARE(calls_of(re, text), outside);
             QVERIFY(budget.steps() - budget.left() > 10 * text.size());
         }
     }
@@ -1055,10 +1059,12 @@ private slots:
         QCOMPARE(inside, found);
     }
 
-    // Under a budget a repeat of one character is matched as a repeat of a
-    // group of it: lazy, possessive and counted repeats, classes, escapes,
-    // surrogate pairs, comments of the verbose mode between a character and
-    // its repeat, all give what they give outside a budget.
+    // Under a budget a repeat of one character in a pattern that repeats more
+    // than one item is matched as a repeat of a group of it, and a text
+    // longer than 2,048 units by the interpreter: lazy, possessive and
+    // counted repeats, classes, escapes, surrogate pairs, comments of the
+    // verbose mode between a character and its repeat, all give what they
+    // give outside a budget.
     void budget_repeats_match_the_same_data()
     {
         QTest::addColumn<QString>("pattern");
@@ -1068,14 +1074,18 @@ private slots:
         QTest::newRow("lazy") << "a+?b*?" << text;
         QTest::newRow("possessive") << "a*+b|\\w++" << text;
         QTest::newRow("counted") << "b{2,}|\\d{2}|a{,1}b{1,2}?" << text;
-        QTest::newRow("a brace that is a character") << "\\{2}|a{|b{x" << text;
+        QTest::newRow("a brace that is a character") << "\\{2}+|a{+|b{x" << text;
         QTest::newRow("classes") << "[ab]+\\s*|[^\\s]{3}|\\S+?!" << text;
         QTest::newRow("escapes") << "\\x61+\\u0062*|\\.?\\*+b" << text;
         QTest::newRow("surrogate pairs") << "\U0001F642+!|\U0001F642{2}" << text;
         QTest::newRow("groups around") << "(a*)(b+)|(?:\u00e9)+" << text;
-        QTest::newRow("verbose") << "(?x) a # a comment\n * b \\ ?" << text;
+        QTest::newRow("verbose") << "(?x) a # a comment\n * b \\ +" << text;
         QTest::newRow("dot across lines") << "(?s)b.+a|b.*$" << text;
-        QTest::newRow("back-reference") << "(b)\\1+|(a)\\2*" << text;
+        QTest::newRow("back-reference") << "(b)\\1+a*|(a)\\2*" << text;
+        // A longer text is matched by the interpreter, one repeat or more.
+        const QString words = QStringLiteral("going, seeing and a doing; ").repeated(100);
+        QTest::newRow("one repeat, long text") << "(\\w+)ing\\b" << words;
+        QTest::newRow("repeats, long text") << "(?=\\w*d)(\\w+)ing\\b|;\\s*" << words;
     }
     void budget_repeats_match_the_same()
     {
@@ -1084,17 +1094,10 @@ private slots:
         QFETCH(QString, text);
         for (bool icase : {false, true}) {
             const PyRegex re(pattern, icase);
-            auto calls = [&] {
-                QStringList out;
-                for (const PyMatch &m : re.finditer(text))
-                    out << QStringLiteral("%1-%2:%3").arg(m.start()).arg(m.end()).arg(m.groups().join('|'));
-                out << show_match(re.match(text, 1)) << show_match(re.fullmatch(text, text.size() - 2));
-                return out;
-            };
-            const QStringList outside = calls();
+            const QStringList outside = calls_of(re, text);
             RegexBudget budget(text.size());
             const RegexBudget::Scope scope(budget);
-            QCOMPARE(calls(), outside);
+            QCOMPARE(calls_of(re, text), outside);
         }
     }
 
