@@ -955,32 +955,59 @@ private slots:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("costly"); // the pass makes costly attempts
         // "(?:a|aa)+c" takes some ten thousand steps at the start of a run of
         // twenty a's that no c follows.
         const QString run = QString(20, QLatin1Char('a'));
-        QTest::newRow("costly places, then a match") << "(?:a|aa)+c" << "xy " + run + "b aac " + run + "c";
-        QTest::newRow("groups") << "((?:a|aa)+)(c)|(b)" << "x" + run + "b" + run + "b aac";
-        QTest::newRow("no match") << "(?:a|aa)+c" << run + "b " + run;
-        QTest::newRow("costly at the start only") << "^(?:a|aa)+c|b" << run + "bab";
-        QTest::newRow("empty matches") << "(?=(?:a|aa)+c)|b*" << run + "b aac b";
-        QTest::newRow("look-behind") << "(?<=b)(?:a|aa)+c|(?<=x)a" << "b" + run + "xab" + run + "c";
+        QTest::newRow("costly places, then a match") << "(?:a|aa)+c" << "xy " + run + "b aac " + run + "c" << true;
+        QTest::newRow("groups") << "((?:a|aa)+)(c)|(b)" << "x" + run + "b" + run + "b aac" << true;
+        QTest::newRow("no match") << "(?:a|aa)+c" << run + "b " + run << true;
+        QTest::newRow("costly at the start only") << "^(?:a|aa)+c|b" << run + "bab" << true;
+        QTest::newRow("empty matches") << "(?=(?:a|aa)+c)|b*" << run + "b aac b" << true;
+        QTest::newRow("look-behind") << "(?<=b)(?:a|aa)+c|(?<=x)a" << "b" + run + "xab" + run + "c" << true;
         const QString smile = QString::fromUtf16(u"\U0001F642");
-        QTest::newRow("surrogate pairs") << "(?:a|aa|\U0001F642)+c" << smile + run + smile + "b" + smile + "c";
+        QTest::newRow("surrogate pairs") << "(?:a|aa|\U0001F642)+c" << smile + run + smile + "b" + smile + "c" << true;
         QTest::newRow("a word after costly places") << "\\b(?=(\\w+\\w+)+!)|\\bd\\w+"
-                                                     << "abcdefghijklmnopqr dog abcdefghijklmnopqr dig";
+                                                     << "abcdefghijklmnopqr dog abcdefghijklmnopqr dig" << true;
+
+        // A repeat of one character in a pattern that repeats more than one
+        // item is matched as a repeat of a group of it, and a text longer
+        // than 2,048 units by the interpreter: lazy, possessive and counted
+        // repeats, classes, escapes, surrogate pairs, comments of the verbose
+        // mode between a character and its repeat give what they give
+        // outside a budget.
+        const QString repeats = QStringLiteral("aab abbb b\u00e9\u00e9 x1234y {2} a*b \U0001F642\U0001F642! ab\nab");
+        QTest::newRow("greedy") << "a*b+" << repeats << false;
+        QTest::newRow("lazy") << "a+?b*?" << repeats << false;
+        QTest::newRow("possessive") << "a*+b|\\w++" << repeats << false;
+        QTest::newRow("counted") << "b{2,}|\\d{2}|a{,1}b{1,2}?" << repeats << false;
+        QTest::newRow("a brace that is a character") << "\\{2}+|a{+|b{x" << repeats << false;
+        QTest::newRow("classes") << "[ab]+\\s*|[^\\s]{3}|\\S+?!" << repeats << false;
+        QTest::newRow("escapes") << "\\x61+\\u0062*|\\.?\\*+b" << repeats << false;
+        QTest::newRow("surrogate pairs, repeated") << "\U0001F642+!|\U0001F642{2}" << repeats << false;
+        QTest::newRow("groups around") << "(a*)(b+)|(?:\u00e9)+" << repeats << false;
+        QTest::newRow("verbose") << "(?x) a # a comment\n * b \\ +" << repeats << false;
+        QTest::newRow("dot across lines") << "(?s)b.+a|b.*$" << repeats << false;
+        QTest::newRow("back-reference") << "(b)\\1+a*|(a)\\2*" << repeats << false;
+        // A longer text is matched by the interpreter, one repeat or more.
+        const QString words = QStringLiteral("going, seeing and a doing; ").repeated(100);
+        QTest::newRow("one repeat, long text") << "(\\w+)ing\\b" << words << false;
+        QTest::newRow("repeats, long text") << "(?=\\w*d)(\\w+)ing\\b|;\\s*" << words << false;
     }
     void budget_keeps_the_results()
     {
         TestEnv env;
         QFETCH(QString, pattern);
         QFETCH(QString, text);
+        QFETCH(bool, costly);
         for (bool icase : {false, true}) {
             const PyRegex re(pattern, icase);
             const QStringList outside = calls_of(re, text);
             RegexBudget budget(text.size());
             const RegexBudget::Scope scope(budget);
             QCOMPARE(calls_of(re, text), outside);
-            QVERIFY(budget.steps() - budget.left() > 10 * text.size());
+            if (costly)
+                QVERIFY(budget.steps() - budget.left() > 10 * text.size());
         }
     }
 
@@ -1057,48 +1084,6 @@ private slots:
         int inside = -1;
         QCOMPARE(re.subn(QStringLiteral("#"), text, &inside), expected);
         QCOMPARE(inside, found);
-    }
-
-    // Under a budget a repeat of one character in a pattern that repeats more
-    // than one item is matched as a repeat of a group of it, and a text
-    // longer than 2,048 units by the interpreter: lazy, possessive and
-    // counted repeats, classes, escapes, surrogate pairs, comments of the
-    // verbose mode between a character and its repeat, all give what they
-    // give outside a budget.
-    void budget_repeats_match_the_same_data()
-    {
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<QString>("text");
-        const QString text = QStringLiteral("aab abbb b\u00e9\u00e9 x1234y {2} a*b \U0001F642\U0001F642! ab\nab");
-        QTest::newRow("greedy") << "a*b+" << text;
-        QTest::newRow("lazy") << "a+?b*?" << text;
-        QTest::newRow("possessive") << "a*+b|\\w++" << text;
-        QTest::newRow("counted") << "b{2,}|\\d{2}|a{,1}b{1,2}?" << text;
-        QTest::newRow("a brace that is a character") << "\\{2}+|a{+|b{x" << text;
-        QTest::newRow("classes") << "[ab]+\\s*|[^\\s]{3}|\\S+?!" << text;
-        QTest::newRow("escapes") << "\\x61+\\u0062*|\\.?\\*+b" << text;
-        QTest::newRow("surrogate pairs") << "\U0001F642+!|\U0001F642{2}" << text;
-        QTest::newRow("groups around") << "(a*)(b+)|(?:\u00e9)+" << text;
-        QTest::newRow("verbose") << "(?x) a # a comment\n * b \\ +" << text;
-        QTest::newRow("dot across lines") << "(?s)b.+a|b.*$" << text;
-        QTest::newRow("back-reference") << "(b)\\1+a*|(a)\\2*" << text;
-        // A longer text is matched by the interpreter, one repeat or more.
-        const QString words = QStringLiteral("going, seeing and a doing; ").repeated(100);
-        QTest::newRow("one repeat, long text") << "(\\w+)ing\\b" << words;
-        QTest::newRow("repeats, long text") << "(?=\\w*d)(\\w+)ing\\b|;\\s*" << words;
-    }
-    void budget_repeats_match_the_same()
-    {
-        TestEnv env;
-        QFETCH(QString, pattern);
-        QFETCH(QString, text);
-        for (bool icase : {false, true}) {
-            const PyRegex re(pattern, icase);
-            const QStringList outside = calls_of(re, text);
-            RegexBudget budget(text.size());
-            const RegexBudget::Scope scope(budget);
-            QCOMPARE(calls_of(re, text), outside);
-        }
     }
 
     // One step of the chain of matches over a stretch whose end may not be

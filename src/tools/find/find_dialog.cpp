@@ -361,7 +361,8 @@ bool FindDialog::do_find(bool beep_on_failure)
             }
             // A search from the very start (backward: the very end) has
             // gone over the whole text: the wrap would make it again.
-            const bool whole = !after_empty && (search.backward ? position >= doc->characterCount() - 1 : position == 0);
+            const bool whole =
+                !after_empty && (search.backward ? position >= doc->characterCount() - 1 : position == 0);
             if (search.wrap && !wrapped && !whole) {
                 QTextCursor restart = area->textCursor();
                 restart.movePosition(search.backward ? QTextCursor::End : QTextCursor::Start);
