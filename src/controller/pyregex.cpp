@@ -312,6 +312,7 @@ struct BudgetedCall {
     }
     void draw(qint64 steps) const
     {
+        budget.check_stop();
         if (!budget.take(steps))
             match_failed(PCRE2_ERROR_MATCHLIMIT, pattern);
     }
@@ -508,6 +509,11 @@ RegexLimitError::RegexLimitError(const QString &pattern_, const QString &reason_
                      .arg(pattern_, reason_)
                      .toStdString(),
                  pattern_, reason_)
+{
+}
+
+RegexStopped::RegexStopped()
+    : RegexLimitError(QString(), QStringLiteral("the search was stopped"))
 {
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -70,6 +71,15 @@ public:
     RegexLimitError(const QString &pattern, const QString &reason);
 };
 
+// A pass that was asked to stop while it ran (see RegexBudget::set_stop):
+// thrown by the next call that draws on its budget, and by
+// RegexBudget::check_stop(). It says nothing of the pattern: the pass ends
+// because the user asked, with nothing to tell.
+class RegexStopped : public RegexLimitError {
+public:
+    RegexStopped();
+};
+
 // The work that the engine may do over one pass through a text: a search
 // of a document, a Replace All, a form's count over one transcript. While a
 // RegexBudget::Scope lives, every match made on its thread draws on the
@@ -114,6 +124,21 @@ public:
         return true;
     }
 
+    // Once *flag is true, the pass ends: the next call that draws on this
+    // budget, or the next check_stop(), throws RegexStopped. A call over a
+    // long text draws on it in stretches, so the pass ends soon after the
+    // flag is set, whatever the length of its lines. The flag may be set
+    // from another thread; null: never stopped.
+    void set_stop(const std::atomic<bool> *flag) { m_stop = flag; }
+    bool stop_requested() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
+    // Throws RegexStopped when the pass was asked to stop: for the work of a
+    // pass that calls no pattern (a plain text's search).
+    void check_stop() const
+    {
+        if (stop_requested())
+            throw RegexStopped();
+    }
+
     // Makes `budget` the one that the matches made on this thread draw on,
     // until the scope ends (then the budget of the scope around it, if any).
     class Scope {
@@ -132,6 +157,7 @@ public:
 private:
     qint64 m_steps = 0;
     qint64 m_left = 0;
+    const std::atomic<bool> *m_stop = nullptr;
 };
 
 // A text whose lone-surrogate check is done once, for a chain of calls on
