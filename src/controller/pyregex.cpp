@@ -196,6 +196,28 @@ QString engine_message(int code)
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), n);
 }
 
+// Why a pattern does not compile. Python's re compiles a pattern however
+// large; the engine has limits of its own (the size of its compiled code,
+// the depth of its groups, the bounds of a repeat), which say so.
+QString compile_message(int code)
+{
+    switch (code) {
+    case PCRE2_ERROR_QUANTIFIER_TOO_BIG:
+    case PCRE2_ERROR_PARENTHESES_NEST_TOO_DEEP:
+    case PCRE2_ERROR_PATTERN_TOO_LARGE:
+    case PCRE2_ERROR_HEAP_FAILED:
+    case PCRE2_ERROR_TOO_MANY_NAMED_SUBPATTERNS:
+    case PCRE2_ERROR_SUBPATTERN_NUMBER_TOO_BIG:
+    case PCRE2_ERROR_PATTERN_TOO_COMPLICATED:
+    case PCRE2_ERROR_PATTERN_STRING_TOO_LONG:
+    case PCRE2_ERROR_TOO_MANY_CAPTURES:
+        return QStringLiteral("the pattern is too large for the regular-expression engine (%1)")
+            .arg(engine_message(code));
+    default:
+        return engine_message(code);
+    }
+}
+
 [[noreturn]] void match_failed(int code, const QString &pattern)
 {
     QString reason;
@@ -257,25 +279,74 @@ int outcome(ThreadEngine &engine, int rc, uint32_t pairs, size_t size, const QSt
 // it is (about one and a half times as many again).
 constexpr qint64 BUDGET_FLOOR = 4 * qint64(MATCH_LIMIT_FLOOR);
 
-// Under a budget, an attempt is first given as many steps as one pass over
-// its text (a line) takes, at least this many and at most
-// COUNTED_SCAN_UNITS; one that needs more is given twice as many, and so
-// on, each time drawing on the budget. The attempts of the program's
-// patterns and of ordinary typed ones take a few dozen steps at the most; a
-// look-ahead such as "(?=.*dog)" goes once over the rest of its line.
-constexpr uint32_t CHEAP_ATTEMPT_STEPS = 1000;
+// ---- The budget's rule ---------------------------------------------------------
+//
+// What a pass under a RegexBudget is charged, and which compiled form makes
+// each attempt, is decided here and nowhere else.
+//
+// The engine's compiled code counts a step each time it takes an item of a
+// repeat or a group, or comes back to one, but none for the characters that
+// a repeat of one character goes over forward, nor for those it passes over
+// while it looks for the character that follows it. So an attempt costs
+// about its steps, and the length of its line once or twice more, unless it
+// goes over a repeat of one character again and again: one that a repeat
+// before it gives back to ("b*" in "a*b*x"), or one in a repeated group.
+// Translation::counted is the pattern with each such repeat made a repeat
+// of a group, whose every character the engine counts.
+//
+// - What an attempt costs: its steps in the usual form; but when the pattern
+//   has such repeats and its search tries every place of the text (it is not
+//   anchored at the start, nor at the line starts as ".*x" is), an attempt
+//   that takes more than PROBE_STEPS is made again in the counted form, and
+//   its steps there are what it costs.
+// - An attempt that costs at most free_steps() -- FREE_STEPS_PER_UNIT steps
+//   for each unit from its place to the end of its text, and at least
+//   FREE_STEPS_FLOOR -- is free: it goes over the rest of its line a few
+//   times, as "(?=.*dog)" does, which Python's re does as well. A costlier
+//   attempt is charged all its steps, found by giving it twice as many
+//   again until it ends.
+// - Each place that a call passes over costs one step.
+// - A call over a long text tries its places in stretches, each an engine
+//   call of its own that goes on for a short while at the most; the
+//   budget's stop flag is read between them.
+namespace rule {
 
-// Under a budget every repeat of one character is matched as a repeat of a
-// group (see Translation::counted), and the compiled code counts a step
-// each time it backtracks into a repeated group; the places that a repeat
-// goes over without coming back to them it does not count: an attempt that
-// runs a repeat to the end of its text and succeeds there costs the text's
-// length and may be counted as one step. The interpreter counts a step for
-// each time a group is taken. So a text longer than this is matched by the
-// interpreter when the pattern repeats something, and what is not counted
-// stays below a line's length for each place, whatever the length of the
-// text.
-constexpr size_t COUNTED_SCAN_UNITS = 2048;
+constexpr uint32_t FREE_STEPS_FLOOR = 1000;
+constexpr uint32_t FREE_STEPS_PER_UNIT = 4;
+constexpr uint32_t PROBE_STEPS = 32;
+// About the characters an engine call may go over before the next one: a
+// few hundredths of a second.
+constexpr uint64_t STRETCH_WORK = 20'000'000;
+constexpr size_t STRETCH_MIN_PLACES = 16;
+
+// The steps of an attempt with `rest` units from its place to the end of its
+// text that cost nothing; at most `cap`, the most an attempt may take.
+uint32_t free_steps(size_t rest, uint32_t cap)
+{
+    const uint64_t steps = std::max<uint64_t>(FREE_STEPS_FLOOR, uint64_t(rest) * FREE_STEPS_PER_UNIT);
+    return uint32_t(std::min<uint64_t>(steps, cap));
+}
+
+// The steps that each attempt of a call first gets: past them, an attempt
+// is looked at alone (made again in the counted form when `recount`).
+uint32_t first_limit(bool recount, size_t rest, uint32_t cap)
+{
+    const uint32_t free = free_steps(rest, cap);
+    return recount ? std::min(PROBE_STEPS, free) : free;
+}
+
+// How many places one call tries, at most, when `rest` units follow the
+// first of them: each attempt goes over up to `rest` units about as many
+// times as its first limit allows, when it is recounted (the usual form may
+// go over the rest of the line for each of its steps), or a few times
+// (there each repeat of one character is gone over once).
+size_t stretch_places(bool recount, uint32_t first, size_t rest)
+{
+    const uint64_t per_place = recount ? uint64_t(first + 1) * (rest + 1) : uint64_t(first) + 2 * uint64_t(rest);
+    return std::max<size_t>(STRETCH_MIN_PLACES, size_t(STRETCH_WORK / std::max<uint64_t>(per_place, 1)));
+}
+
+} // namespace rule
 
 // `at`, or the next offset when `at` lies between the halves of a surrogate
 // pair.
@@ -285,11 +356,17 @@ size_t character_start(const char16_t *data, size_t size, size_t at)
                                                                                                           : at;
 }
 
-// A call of the engine that draws on a budget (see RegexBudget).
+// A call of the engine that draws on a budget, as the rule above says.
+// `Forms` gives the pattern's other compiled forms when they are needed:
+// places_code() the usual search code that takes an offset limit,
+// recount_code() the counted form's, to be run with recount_options (null when the usual form's steps are what an attempt
+// costs).
+template <class Forms>
 struct BudgetedCall {
     ThreadEngine &engine;
     RegexBudget &budget;
-    const pcre2_code *code;
+    Forms &forms;
+    const pcre2_code *code; // the usual form's code of the call
     uint32_t pairs;
     const char16_t *data;
     size_t size;
@@ -297,82 +374,86 @@ struct BudgetedCall {
     uint32_t options;
     uint32_t cap; // the most steps of one attempt
     const QString &pattern;
-    uint32_t engine_options; // PCRE2_NO_JIT: the interpreter makes every call
 
-    // The steps of an attempt that the budget is not charged with.
-    uint32_t cheap() const
-    {
-        const uint32_t line = uint32_t(std::clamp<size_t>(2 * size, CHEAP_ATTEMPT_STEPS, COUNTED_SCAN_UNITS));
-        return std::min(line, cap);
-    }
     // An empty match is refused at the call's start only.
-    uint32_t options_at(size_t at) const
-    {
-        return (at == start ? options : options & ~PCRE2_NOTEMPTY_ATSTART) | engine_options;
-    }
+    uint32_t options_at(size_t at) const { return at == start ? options : options & ~PCRE2_NOTEMPTY_ATSTART; }
     void draw(qint64 steps) const
     {
         budget.check_stop();
         if (!budget.take(steps))
             match_failed(PCRE2_ERROR_MATCHLIMIT, pattern);
     }
-    // Draws one step for each place that a call from `from`, which gave
-    // `result` (see outcome), passed over: up to the match, or to the end.
-    void draw_places(int result, size_t from, bool anchored) const
+    int call(const pcre2_code *c, size_t at, uint32_t limit, size_t offset_limit = PCRE2_UNSET,
+             uint32_t engine_options = 0) const
     {
-        const size_t last = anchored ? from : result == 0 ? size : engine.ovector()[0];
-        draw(qint64(last > from ? last - from : 0) + 1);
+        return engine_call(engine, c, pairs, data, size, at, options_at(at) | engine_options, limit, offset_limit);
     }
 
-    // The call from `from` with cheap attempts; -2 when one of them needed
-    // more steps.
-    int cheap_run(size_t from, bool anchored) const
+    // The one attempt of an anchored code at `start`.
+    int anchored() const
     {
-        const int rc = engine_call(engine, code, pairs, data, size, from, options_at(from), cheap());
-        if (rc == PCRE2_ERROR_MATCHLIMIT && cheap() < cap)
-            return -2;
+        const uint32_t first = rule::free_steps(size - start, cap);
+        const int rc = call(code, start, first);
+        if (rc == PCRE2_ERROR_MATCHLIMIT && first < cap)
+            return attempt(code, start, PCRE2_UNSET, first);
         const int result = outcome(engine, rc, pairs, size, pattern);
-        draw_places(result, from, anchored);
+        draw(1);
         return result;
     }
 
-    // After a cheap call that met a costly attempt: each costly attempt is
-    // found (with `places`, the search code that takes an offset limit; null
-    // when `code` is anchored) and made again with more steps; the search
-    // goes on after one that does not match.
-    int costly_run(const pcre2_code *places) const
+    // The search from `start`: stretch by stretch, each attempt with its
+    // first limit; one that needs more is found and made alone.
+    int search() const
     {
+        const pcre2_code *recount = forms.recount_code();
         size_t from = start;
         for (;;) {
-            size_t at = from;
-            if (places) {
-                int result = 0;
-                if (!costly_place(places, from, &at, &result))
+            const size_t rest = size - from;
+            const uint32_t first = rule::first_limit(recount != nullptr, rest, cap);
+            const size_t places = rule::stretch_places(recount != nullptr, first, rest);
+            // The last place of this call's stretch; `size` when it goes to
+            // the end.
+            const size_t last = places <= rest ? from + places - 1 : size;
+            const pcre2_code *c = last < size ? forms.places_code() : code;
+            const int rc = call(c, from, first, last < size ? last : PCRE2_UNSET);
+            int result = 0;
+            if (rc == PCRE2_ERROR_MATCHLIMIT && first < cap) {
+                size_t at = from;
+                if (!costly_place(from, last, first, &at, &result)) {
+                    if (result != 0 || last >= size)
+                        return result;
+                    from = character_start(data, size, last + 1);
+                    continue;
+                }
+                result = recount ? attempt(recount, at, at, 0, true) : attempt(forms.places_code(), at, at, first);
+                if (result != 0)
                     return result;
+                from = character_start(data, size, at + 1);
+            } else {
+                result = outcome(engine, rc, pairs, size, pattern);
+                const size_t passed = result == 0 ? std::min(last, size) : engine.ovector()[0];
+                draw(qint64(passed - from) + 1);
+                if (result != 0 || last >= size)
+                    return result;
+                from = character_start(data, size, last + 1);
             }
-            const int result = attempt(places ? places : code, at, places ? at : PCRE2_UNSET);
-            if (result != 0 || !places)
-                return result;
-            from = character_start(data, size, at + 1);
             if (from > size)
                 return 0;
-            const int next = cheap_run(from, false);
-            if (next != -2)
-                return next;
         }
     }
 
-    // The first place from `from` on whose attempt takes more than the
-    // cheap steps, looked for with the offset limit of `places`: true with
-    // *at set; false with *result set when the attempts before it give a
-    // result (a match, or none up to the end).
-    bool costly_place(const pcre2_code *places, size_t from, size_t *at, int *result) const
+    // The first place from `from` to `last` whose attempt takes more than
+    // `first` steps, looked for with the offset limit of the places code:
+    // true with *at set; false with *result set when the attempts before it
+    // give a result (a match, or none up to `last`).
+    bool costly_place(size_t from, size_t last, uint32_t first, size_t *at, int *result) const
     {
-        // Tries the places from `first` to `last`; true when one of them
-        // takes more than the cheap steps.
-        auto costly = [&](size_t first, size_t last) {
-            const int rc = engine_call(engine, places, pairs, data, size, first, options_at(first), cheap(), last);
-            draw(qint64(last - first) + 1);
+        const pcre2_code *places = forms.places_code();
+        // Tries the places from `lo` to `hi`; true when one of them takes
+        // more than the first steps.
+        auto costly = [&](size_t lo, size_t hi) {
+            const int rc = call(places, lo, first, hi);
+            draw(qint64(hi - lo) + 1);
             if (rc == PCRE2_ERROR_MATCHLIMIT)
                 return true;
             *result = outcome(engine, rc, pairs, size, pattern);
@@ -380,13 +461,14 @@ struct BudgetedCall {
         };
         // Stretches that double from `from` on, then halves of the one that
         // holds the costly place.
+        const size_t end = std::min(last, size);
         size_t lo = from;
         size_t hi = from;
         for (size_t length = 1;; length *= 2) {
-            hi = std::min(size, lo + length - 1);
+            hi = std::min(end, lo + length - 1);
             if (costly(lo, hi))
                 break;
-            if (*result != 0 || hi >= size)
+            if (*result != 0 || hi >= end)
                 return false;
             lo = character_start(data, size, hi + 1);
         }
@@ -404,60 +486,61 @@ struct BudgetedCall {
         return true;
     }
 
-    // The attempt at `at` alone (with `code`, anchored, or taking the
-    // offset limit), given twice the steps it needed more than, until it
-    // ends, reaches the most steps of one attempt, or the budget is spent.
-    int attempt(const pcre2_code *attempt_code, size_t at, size_t offset_limit) const
+    // The attempt at `at` alone (with `c`, anchored, or taking the offset
+    // limit `offset_limit`), known to take more than `more_than` steps (0:
+    // not known). Its free steps are tried first, then twice as many as it
+    // took more than, until it ends, reaches the most steps of one attempt,
+    // or the budget is spent; a costly attempt is charged what it took. In
+    // the counted form (`counted`) an attempt counts more steps than in the
+    // usual one for the same work: the budget alone bounds it.
+    int attempt(const pcre2_code *c, size_t at, size_t offset_limit, uint32_t more_than, bool counted = false) const
     {
-        uint32_t needs_more = cheap();
+        const qint64 most = counted ? qint64(UINT32_MAX) : qint64(cap);
+        const uint32_t free = rule::free_steps(size - at, uint32_t(most));
+        uint32_t limit =
+            more_than < free ? free : uint32_t(std::min<qint64>({2 * qint64(more_than), most, budget.left()}));
         for (;;) {
-            const uint32_t limit =
-                uint32_t(std::min<qint64>({2 * qint64(needs_more), qint64(cap), budget.left()}));
-            if (limit <= needs_more)
+            if (limit <= more_than) {
+                // The attempt needs more than one attempt may take, or than
+                // the budget has left: the pass is over.
+                if (limit == budget.left())
+                    budget.take(limit);
                 match_failed(PCRE2_ERROR_MATCHLIMIT, pattern);
-            const int rc = engine_call(engine, attempt_code, pairs, data, size, at, options_at(at), limit,
-                                       offset_limit);
+            }
+            const int rc = call(c, at, limit, offset_limit, counted ? forms.recount_options : 0);
             if (rc != PCRE2_ERROR_MATCHLIMIT) {
-                // It took more steps than needs_more, and at most `limit`.
-                draw(needs_more);
+                // It took more steps than more_than, and at most `limit`.
+                draw(more_than >= free ? qint64(more_than) : 1);
                 return outcome(engine, rc, pairs, size, pattern);
             }
             draw(limit);
-            needs_more = limit;
+            more_than = limit;
+            limit = uint32_t(std::min<qint64>({2 * qint64(limit), most, budget.left()}));
         }
     }
 };
 
-// Runs the engine over data[0, size) from `start`; gives the number of
-// pairs set, 0 for no match, -1 for a partial match (PCRE2_PARTIAL_HARD in
-// the options: the outcome could change with text after the end). With
+// Runs the engine over data[0, size) from `start` with a code of `forms`
+// (`anchored`: the one attempt at `start`); gives the number of pairs set,
+// 0 for no match, -1 for a partial match (PCRE2_PARTIAL_HARD in the
+// options: the outcome could change with text after the end). With
 // PCRE2_PARTIAL_HARD, 0 means that no match starts before the end. An
 // attempt may take the steps of the match limit of a text of
-// `limit_length` units; under a budget, it draws on the budget too, and
-// `places()` gives the search code that takes an offset limit (for a code
-// that is not `anchored`); `repeats`: the pattern repeats an item. Throws
-// RegexLimitError when a limit is reached.
-template <class Places>
-int run_engine(const pcre2_code *code, bool anchored, Places &&places, uint32_t pairs, const char16_t *data,
-               size_t size, size_t start, uint32_t options, size_t limit_length, const QString &pattern,
-               bool repeats)
+// `limit_length` units; under a budget, the call draws on it as the rule
+// above says. Throws RegexLimitError when a limit is reached.
+template <class Forms>
+int run_engine(Forms &forms, const pcre2_code *code, bool anchored, const char16_t *data, size_t size,
+               size_t start, uint32_t options, size_t limit_length, const QString &pattern)
 {
     const uint32_t cap = match_limit(limit_length);
     ThreadEngine &engine = t_engine;
     if (!engine.budget)
-        return outcome(engine, engine_call(engine, code, pairs, data, size, start, options, cap), pairs, size,
-                       pattern);
-    const uint32_t engine_options = repeats && size > COUNTED_SCAN_UNITS ? PCRE2_NO_JIT : 0;
-    const BudgetedCall call{engine, *engine.budget, code,    pairs,  data,
-                            size,   start,          options, cap,    pattern, engine_options};
-    const int result = call.cheap_run(start, anchored);
-    if (result != -2)
-        return result;
-    return call.costly_run(anchored ? nullptr : places());
+        return outcome(engine, engine_call(engine, code, forms.pairs, data, size, start, options, cap), forms.pairs,
+                       size, pattern);
+    const BudgetedCall<Forms> call{engine, *engine.budget, forms, code, forms.pairs, data,
+                                   size,   start,          options, cap, pattern};
+    return anchored ? call.anchored() : call.search();
 }
-
-// For a code that is anchored: no other place to try.
-const pcre2_code *no_places() { return nullptr; }
 
 pcre2_code *compile(const QString &pattern, bool ignore_case, uint32_t extra, int *error,
                     PCRE2_SIZE *offset)
@@ -679,6 +762,7 @@ struct PyRegex::Impl {
         pcre2_code_free(anchored);
         pcre2_code_free(full);
         pcre2_code_free(places);
+        pcre2_code_free(counted);
     }
     // The code and the match options of an anchored match (at an offset,
     // or the whole rest of the text). The JIT code fills groups that took
@@ -709,19 +793,16 @@ struct PyRegex::Impl {
         std::call_once(full_once, [this, at_compile] {
             int error = 0;
             PCRE2_SIZE offset = 0;
-            full = compile(NEWLINE_VERB + "(?:" + body + ")\\z", ignore_case, at_compile, &error, &offset);
-            // In verbose mode a comment at the end would swallow the closing
-            // parenthesis; a line feed ends the comment (and is ignored there).
-            if (!full)
-                full = compile(NEWLINE_VERB + "(?:" + body + "\n)\\z", ignore_case, at_compile, &error,
-                               &offset);
+            full = compile(NEWLINE_VERB + body, ignore_case, at_compile | PCRE2_ENDANCHORED, &error, &offset);
             if (!full)
                 throw std::bad_alloc();
         });
         return {full, PCRE2_ANCHORED & ~at_compile};
     }
-    // The search code that takes an offset limit: a call under a budget
-    // tries the places of a stretch with it, or one place alone.
+
+    // What a call under a budget needs of the pattern (see BudgetedCall).
+    // The search code that takes an offset limit: a call tries the places of
+    // a stretch with it, or one place alone.
     const pcre2_code *places_code()
     {
         std::call_once(places_once, [this] {
@@ -733,38 +814,22 @@ struct PyRegex::Impl {
         });
         return places;
     }
-    // What run_engine calls for it.
-    auto places_of() { return [this] { return places_code(); }; }
-    int repeats = 0; // of items that may be taken more than once
-
-    // The form whose codes a call over a text of `size` units runs: under a
-    // budget, the one in which every repeat of one character is a repeat of
-    // a group (see Translation::counted), whose steps the engine counts, so
-    // that what a pass is charged is what it costs; elsewhere this one. On
-    // a text of at most COUNTED_SCAN_UNITS, a pattern whose one repeat is
-    // that of a character keeps this form: each attempt goes over the text
-    // with it a few times at the most, as the budget lets an attempt do
-    // uncounted.
-    Impl &engine_form(size_t size)
+    // The counted form's code that takes an offset limit, which makes a
+    // costly attempt again; null when the usual form's steps are what an
+    // attempt costs: the pattern has no repeat that the search goes over
+    // again, its search does not try every place, or the counted form is
+    // too large for the engine (then the usual one serves).
+    const pcre2_code *recount_code()
     {
-        if (counted_body.isEmpty() || !t_engine.budget || (repeats == 1 && size <= COUNTED_SCAN_UNITS))
-            return *this;
+        if (counted_body.isEmpty() || !every_place)
+            return nullptr;
         std::call_once(counted_once, [this] {
-            auto c = std::make_unique<Impl>();
-            c->body = counted_body;
-            c->ignore_case = ignore_case;
-            c->pairs = pairs;
-            c->repeats = repeats;
             int error = 0;
             PCRE2_SIZE offset = 0;
-            c->code = compile(NEWLINE_VERB + counted_body, ignore_case, 0, &error, &offset);
-            if (!c->code)
-                throw std::bad_alloc();
-            counted = std::move(c);
+            counted = compile(NEWLINE_VERB + counted_body, ignore_case, PCRE2_USE_OFFSET_LIMIT, &error, &offset);
         });
-        return *counted;
+        return counted;
     }
-
     QString body; // the translated pattern without the newline verb
     bool ignore_case = false;
     uint32_t pairs = 1; // groups + 1
@@ -774,10 +839,12 @@ struct PyRegex::Impl {
     std::once_flag full_once;
     pcre2_code *full = nullptr; // full matches
     std::once_flag places_once;
-    pcre2_code *places = nullptr; // searches under a budget that look at a costly attempt
-    QString counted_body; // empty: the same as `body`
+    pcre2_code *places = nullptr; // searches under a budget, in stretches or at one place
+    QString counted_body; // empty: the pattern has no repeat that is gone over again
+    bool every_place = true; // the search tries every place (not anchored, nor at line starts only)
     std::once_flag counted_once;
-    std::unique_ptr<Impl> counted; // the form with counted repeats, made at first use
+    pcre2_code *counted = nullptr; // the counted form, made at first use (null: none)
+    uint32_t recount_options = 0;  // PCRE2_NO_JIT: the interpreter counts what the counted form takes
     // Plain characters every match starts with (case-sensitive patterns only).
     QString prefix;
     bool literal = false; // the pattern is the prefix and nothing else
@@ -807,8 +874,7 @@ public:
     int run(Impl &d, const pcre2_code *code, bool anchored, size_t start, uint32_t options,
             const QString &pattern) const
     {
-        return run_engine(code, anchored, d.places_of(), d.pairs, data, size, start, options, size - start,
-                          pattern, d.repeats > 0);
+        return run_engine(d, code, anchored, data, size, start, options, size - start, pattern);
     }
     static const size_t *ovector() { return pcre2_get_ovector_pointer(t_engine.data(0)); }
     // An offset between the two halves of a surrogate pair starts no match
@@ -832,15 +898,22 @@ PyRegex::PyRegex(const QString &pattern, bool ignore_case)
     Impl &d = *m_impl;
     d.body = tr.body;
     d.counted_body = tr.counted;
-    d.repeats = tr.repeats;
+    d.recount_options = tr.counted_by_interpreter ? PCRE2_NO_JIT : 0;
     d.ignore_case = ignore_case;
     int error = 0;
     PCRE2_SIZE offset = 0;
     d.code = compile(NEWLINE_VERB + d.body, ignore_case, 0, &error, &offset);
     if (!d.code) {
         const qsizetype off = qsizetype(offset) - NEWLINE_VERB.size();
-        throw RegexError(pattern, engine_message(error), off < 0 ? 0 : tr.original_offset(off));
+        throw RegexError(pattern, compile_message(error), off < 0 ? 0 : tr.original_offset(off));
     }
+    // A search that tries only the start of the text, or of each line (a
+    // pattern that begins with ".*"), makes one attempt a line.
+    uint32_t first_type = 0;
+    uint32_t all_options = 0;
+    pcre2_pattern_info(d.code, PCRE2_INFO_FIRSTCODETYPE, &first_type);
+    pcre2_pattern_info(d.code, PCRE2_INFO_ALLOPTIONS, &all_options);
+    d.every_place = first_type != 2 && (all_options & PCRE2_ANCHORED) == 0;
     m_groups = int(capture_count(d.code));
     d.pairs = uint32_t(m_groups) + 1;
     if (!ignore_case)
@@ -907,7 +980,7 @@ bool PyRegex::test(const QString &text, bool at_start) const
             return true;
     }
     const Subject s(text, -1);
-    Impl &e = m_impl->engine_form(size_t(text.size()));
+    Impl &e = *m_impl;
     if (!at_start)
         return s.run(e, e.code, false, 0, 0, m_pattern) > 0;
     const Impl::Anchored a = e.anchored_code();
@@ -929,7 +1002,7 @@ PyMatch PyRegex::one(const QString &text, qsizetype pos, Mode mode, int well_for
     const Subject s(text, well_formed_);
     if (s.inside_pair(size_t(pos)))
         return make_match(text, nullptr, 0);
-    Impl &e = m_impl->engine_form(s.size);
+    Impl &e = *m_impl;
     const Impl::Anchored a = mode == Mode::Search ? Impl::Anchored{e.code, 0}
                              : mode == Mode::Match ? e.anchored_code()
                                                    : e.full_code();
@@ -1006,13 +1079,12 @@ int PyRegex::max_lookbehind() const
 int PyRegex::chain_step(const char16_t *data, size_t size, size_t offset, bool previous_empty, uint32_t partial,
                         size_t limit_length) const
 {
-    Impl &d = m_impl->engine_form(size);
+    Impl &d = *m_impl;
     if (!previous_empty)
-        return run_engine(d.code, false, d.places_of(), d.pairs, data, size, offset, partial, limit_length,
-                          m_pattern, d.repeats > 0);
+        return run_engine(d, d.code, false, data, size, offset, partial, limit_length, m_pattern);
     const Impl::Anchored a = d.anchored_code();
-    const int rc = run_engine(a.code, true, no_places, d.pairs, data, size, offset,
-                              a.options | PCRE2_NOTEMPTY_ATSTART | partial, limit_length, m_pattern, d.repeats > 0);
+    const int rc = run_engine(d, a.code, true, data, size, offset, a.options | PCRE2_NOTEMPTY_ATSTART | partial,
+                              limit_length, m_pattern);
     if (rc != 0)
         return rc;
     ++offset;
@@ -1020,8 +1092,7 @@ int PyRegex::chain_step(const char16_t *data, size_t size, size_t offset, bool p
         return 0;
     if (offset < size && QChar::isLowSurrogate(data[offset]))
         ++offset;
-    return run_engine(d.code, false, d.places_of(), d.pairs, data, size, offset, partial, limit_length, m_pattern,
-                      d.repeats > 0);
+    return run_engine(d, d.code, false, data, size, offset, partial, limit_length, m_pattern);
 }
 
 // Calls f(ovector, pairs) for every non-overlapping match from pos on, left
@@ -1263,9 +1334,9 @@ bool PyRegex::expand_in_units(const Replacement &replacement, const char16_t *un
     uint32_t options = open ? PCRE2_PARTIAL_HARD : 0;
     if (match_end > match_start)
         options |= PCRE2_NOTEMPTY_ATSTART;
-    Impl &e = m_impl->engine_form(size);
-    const int rc = run_engine(e.code, false, e.places_of(), e.pairs, data, size, start, options,
-                              size_t(std::max(limit_length, qsizetype(size))), m_pattern, e.repeats > 0);
+    Impl &e = *m_impl;
+    const int rc = run_engine(e, e.code, false, data, size, start, options,
+                              size_t(std::max(limit_length, qsizetype(size))), m_pattern);
     if (rc <= 0)
         return false;
     const size_t *ov = Subject::ovector();

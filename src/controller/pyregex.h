@@ -83,26 +83,18 @@ public:
 // The work that the engine may do over one pass through a text: a search
 // of a document, a Replace All, a form's count over one transcript. While a
 // RegexBudget::Scope lives, every match made on its thread draws on the
-// budget: each attempt at one place of the text may take up to the engine's
-// limit for one attempt, as outside a scope, and the attempts of the pass
-// together take at most the budget, which is what one attempt over the
-// whole text may take: 100 steps a code unit of the pass's text, and never
-// fewer than 40 million (the longest attempt that a short text allows, with
-// the tries that find out how long it is). When it is spent, the call
-// throws RegexLimitError, as an attempt past its own limit does, so a
-// pattern that backtracks at every place ends the pass soon, where the
-// limit of each attempt alone let it run for the text's length times that
-// limit. The steps are what the attempts cost, whatever the length of the
-// lines: under a scope, in a pattern that repeats more than one item, a
-// repeat of one character is matched as a repeat of a group of it, whose
-// steps back the engine counts, and a text longer than 2,048 units is
-// matched by the engine's interpreter, which counts its steps forward too,
-// when the pattern repeats anything; so ".*.*x", which
-// goes over the rest of its line for each place it backtracks to, is
-// charged with each of those places. An attempt that ends within twice its
-// text's length in steps (at least 1,000, at most 2,048), as those of most
-// patterns and of a look-ahead such as "(?=.*dog)" do, is not counted step
-// by step: each place that a call passes over costs one step.
+// budget: 100 steps a code unit of the pass's text, and never fewer than 40
+// million (the longest attempt that a short text allows, with the tries
+// that find out how long it is). When it is spent, the call throws
+// RegexLimitError, as an attempt past the engine's limit for one attempt
+// does, so a pattern that backtracks at every place ends the pass soon.
+// An attempt at one place that goes over the rest of its text a few times,
+// as most patterns and a look-ahead such as "(?=.*dog)" do, costs nothing
+// but the place; one that costs more is charged what it costs, counted so
+// that a pattern such as ".*.*x", which goes over the rest of its line for
+// each place it backtracks to, is charged with each of those places. The
+// rule (what is charged, and which compiled form makes an attempt) stands
+// in one place, "The budget's rule" in pyregex.cpp.
 class RegexBudget {
 public:
     // A budget for a pass through a text of `length` code units.

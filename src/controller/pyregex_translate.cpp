@@ -227,6 +227,8 @@ private:
         f.has_last = true;
         f.last_one_char = one_char;
         f.last_start = last_put;
+        f.last_group_repeats = -1;
+        f.sent_back_before_last = f.sent_back;
         f.repeated = false;
         f.branch.lo = width_add(f.branch.lo, w.lo);
         f.branch.hi = width_add(f.branch.hi, w.hi);
@@ -244,7 +246,9 @@ private:
     void repeat(uint64_t min, uint64_t max, qsizetype at)
     {
         const qsizetype quantifier = last_put;
+        QChar mark;
         if (i < p.size() && (p[i] == u'?' || p[i] == u'+')) {
+            mark = p[i];
             put(QString(p[i]), i);
             ++i;
         }
@@ -255,10 +259,23 @@ private:
         f.repeated = true;
         if (!f.has_last)
             return; // the engine refuses it
-        if (max > 1)
-            ++repeats;
         if (f.last_one_char && max > 1)
-            one_char_repeats.push_back({f.last_start, quantifier});
+            one_char_repeats.push_back({f.last_start, quantifier, min, max, f.sent_back, mark == u'+'});
+        // A group repeated is gone through again, and so is every repeat
+        // and every look-around inside it.
+        if (f.last_group_repeats >= 0 && max > 1) {
+            for (size_t k = size_t(f.last_group_repeats); k < one_char_repeats.size(); ++k)
+                one_char_repeats[k].sent_back = true;
+            for (SealedGroup &g : sealed_groups)
+                if (g.first >= size_t(f.last_group_repeats))
+                    g.gone_through_again = true;
+        }
+        // What a repeat takes it may give back, and what follows it is then
+        // gone through again; a possessive repeat gives nothing back.
+        if (mark == u'+')
+            f.sent_back = f.sent_back_before_last;
+        else if (max > min)
+            f.sent_back = f.any_sent_back = true;
         const uint64_t lo = width_times(f.last.lo, min);
         const uint64_t hi = max == Width::unbounded && f.last.hi ? Width::unbounded : width_times(f.last.hi, max);
         f.branch.lo = width_add(f.before_last.lo, lo);
@@ -274,6 +291,8 @@ private:
         f.branch = Width();
         f.has_last = false;
         f.repeated = false;
+        // Another alternative is another way from the group's start.
+        f.sent_back = f.sent_back_at_open;
         // Global flags stand in the first alternative only.
         top_items = true;
         put(QStringLiteral("|"), i);
@@ -369,16 +388,21 @@ private:
                 fail(QStringLiteral("unexpected end of pattern"), n);
             fail(QStringLiteral("unknown extension ?P%1").arg(p[at + 3]), at + 1);
         case ':':
+            open_frame(Kind::plain, 0, QString(), 3);
+            return;
         case '>':
             open_frame(Kind::plain, 0, QString(), 3);
+            frames.back().sealed = true;
             return;
         case '=':
         case '!':
             open_frame(Kind::lookahead, 0, QString(), 3);
+            frames.back().sealed = true;
             return;
         case '<':
             if (next(at + 3) == u'=' || next(at + 3) == u'!') {
                 open_frame(Kind::lookbehind, 0, QString(), 4);
+                frames.back().sealed = true;
                 return;
             }
             if (at + 3 >= n)
@@ -431,6 +455,7 @@ private:
         put(put_as, at);
         i = end + 1;
         frames.emplace_back();
+        enter();
         Frame &f = frames.back();
         f.kind = Kind::conditional;
         f.at = at;
@@ -514,6 +539,7 @@ private:
         put(p.mid(at, length), at);
         i = at + length;
         frames.emplace_back();
+        enter();
         Frame &f = frames.back();
         f.kind = kind;
         f.number = number;
@@ -523,6 +549,16 @@ private:
         f.outer_lookbehind = lookbehind_groups;
         if (kind == Kind::lookbehind && lookbehind_groups < 0)
             lookbehind_groups = opened;
+    }
+
+    // A group opens inside the one that now holds it (frames' second last):
+    // what comes before the group may send the search back into it.
+    void enter()
+    {
+        Frame &inner = frames.back();
+        const Frame &outer = frames[frames.size() - 2];
+        inner.sent_back = inner.sent_back_at_open = outer.sent_back;
+        inner.first_repeat = one_char_repeats.size();
     }
 
     void close_group()
@@ -557,7 +593,16 @@ private:
         put(QStringLiteral(")"), i);
         ++i;
         const bool assertion = f.kind == Kind::lookahead || f.kind == Kind::lookbehind;
+        if (f.sealed)
+            sealed_groups.push_back({f.first_repeat, one_char_repeats.size(), f.sent_back_at_open});
         atom(assertion ? Width() : w);
+        Frame &outer = frames.back();
+        outer.last_group_repeats = qsizetype(f.first_repeat);
+        // Once a look-around or an atomic group has matched, nothing in it
+        // is tried again; any other group may give back what its repeats
+        // took.
+        if (!f.sealed && f.any_sent_back)
+            outer.sent_back = outer.any_sent_back = true;
     }
 
     int number_of(const QString &name) const
@@ -787,13 +832,41 @@ private:
         bool last_one_char = false; // the last item is one character
         qsizetype last_start = 0;   // where the last item begins in `out`
         bool repeated = false; // the last item is a repeat
+        // What can send the search back into what follows: a repeat before
+        // this point of the alternative (or before the group) that may give
+        // back what it took, and is not sealed in a look-around, an atomic
+        // group or a possessive repeat.
+        bool sealed = false; // a look-around or an atomic group
+        bool sent_back = false;
+        bool sent_back_at_open = false;
+        bool sent_back_before_last = false; // before the last item
+        bool any_sent_back = false;         // in any alternative of the group
+        size_t first_repeat = 0;            // the first of one_char_repeats inside the group
+        qsizetype last_group_repeats = -1;  // the last item is a group: its first_repeat
     };
 
 public:
     // Each repeat of one character that may take more than one: where the
-    // character begins in the engine's form, and where its repeat begins.
-    std::vector<std::pair<qsizetype, qsizetype>> one_char_repeats;
-    int repeats = 0; // of items that may be taken more than once
+    // character begins in the engine's form, where its repeat begins, its
+    // bounds, and whether the search may come back to it from further on
+    // and go over its stretch again.
+    struct OneCharRepeat {
+        qsizetype item;
+        qsizetype quantifier;
+        uint64_t min;
+        uint64_t max;
+        bool sent_back;
+        bool possessive;
+    };
+    std::vector<OneCharRepeat> one_char_repeats;
+    // Each look-around and atomic group: the one_char_repeats inside it
+    // ([first, last)), and whether the search may go through it again.
+    struct SealedGroup {
+        size_t first;
+        size_t last;
+        bool gone_through_again;
+    };
+    std::vector<SealedGroup> sealed_groups;
 
 private:
     const QString &p;
@@ -823,21 +896,34 @@ Translation translate(const QString &pattern)
     t.body = tr.run();
     t.origins = tr.take_origins();
     t.pattern_size = pattern.size();
-    t.repeats = tr.repeats;
-    if (!tr.one_char_repeats.empty()) {
-        // Each repeated character becomes a group of its own, repeated.
-        QString &c = t.counted;
-        c.reserve(t.body.size() + 4 * qsizetype(tr.one_char_repeats.size()));
-        qsizetype from = 0;
-        for (const auto &[item, quantifier] : tr.one_char_repeats) {
-            c += QStringView(t.body).sliced(from, item - from);
-            c += QStringLiteral("(?:");
-            c += QStringView(t.body).sliced(item, quantifier - item);
-            c += QChar(u')');
-            from = quantifier;
-        }
-        c += QStringView(t.body).sliced(from);
+    // Each repeated character that the search may go over again becomes a
+    // group of its own, repeated. A repeat of fixed length, and one whose
+    // bounds are large, stay as they are: the engine would write the group
+    // out once for each time it may be taken.
+    constexpr uint64_t counted_bound = 16;
+    QString &c = t.counted;
+    qsizetype from = 0;
+    for (size_t k = 0; k < tr.one_char_repeats.size(); ++k) {
+        const auto &r = tr.one_char_repeats[k];
+        const bool bounded = r.max != Width::unbounded;
+        if (!r.sent_back || r.min == r.max || (bounded ? r.max : r.min) > counted_bound)
+            continue;
+        c += QStringView(t.body).sliced(from, r.item - from);
+        c += QStringLiteral("(?:");
+        c += QStringView(t.body).sliced(r.item, r.quantifier - r.item);
+        c += QChar(u')');
+        from = r.quantifier;
+        // The compiled code counts the times a repeated group is taken
+        // only as it comes back to them: a possessive repeat, or one in a
+        // look-around or an atomic group that the search goes through again
+        // and that matches, goes forward uncounted.
+        bool forward_only = r.possessive;
+        for (const auto &g : tr.sealed_groups)
+            forward_only = forward_only || (g.gone_through_again && g.first <= k && k < g.last);
+        t.counted_by_interpreter = t.counted_by_interpreter || forward_only;
     }
+    if (from > 0)
+        c += QStringView(t.body).sliced(from);
     return t;
 }
 

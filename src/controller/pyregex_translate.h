@@ -23,15 +23,20 @@ inline bool is_oct_digit(QChar c) { return c.unicode() >= '0' && c.unicode() <= 
 struct Translation {
     QString body; // without the newline verb
     // The same pattern with each repeat of one character ("x*", ".+",
-    // "[a-z]{2,}", "\\w*?") made a repeat of a group of that character
-    // ("(?:x)*"), which matches the same; empty when the pattern has none.
-    // The engine's compiled code counts a step for each time it backtracks
-    // into a repeated group, and none inside a repeat of one character, so
-    // under a budget this form makes every step of such a repeat count.
+    // "[a-z]{2,}", "\\w*?") that the search may go over again made a repeat
+    // of a group of that character ("(?:x)*"), which matches the same;
+    // empty when the pattern has none. A repeat is gone over again when a
+    // repeat before it gives back what it took ("b*" in "a*b*x"), or when
+    // it lies in a repeated group. The engine counts a step for each time
+    // it takes a repeated group, and none for the characters that a repeat
+    // of one character goes over, so in this form a pass's steps tell what
+    // the pass costs.
     QString counted;
-    // The number of repeats that may take their item (of one character or a
-    // group) more than once.
-    int repeats = 0;
+    // In `counted` a repeat that the search goes over again lies in a
+    // look-around or an atomic group that it goes through again, or is
+    // possessive: such a repeat goes forward and is not come back to, and
+    // only the engine's interpreter counts the times it is taken.
+    bool counted_by_interpreter = false;
     // For each character of `body`, the offset of the pattern's character
     // it came from.
     std::vector<qsizetype> origins;

@@ -914,7 +914,8 @@ private slots:
     // Repeats of single characters inside one another backtrack a line's
     // length for every step that the compiled code counts: the budget counts
     // each of their places, so a pass over long lines stops as soon as over
-    // any other text, where it ran for minutes.
+    // any other text, where it ran for minutes. Such an attempt, made again
+    // with each place counted, is bounded by the budget alone.
     void budget_counts_nested_repeats()
     {
         TestEnv env;
@@ -924,8 +925,7 @@ private slots:
         RegexBudget budget(line.size());
         const RegexBudget::Scope scope(budget);
         QVERIFY_THROWS_EXCEPTION(RegexLimitError, re.sub(QStringLiteral("#"), line));
-        // The first costly attempt alone takes more than one attempt may.
-        QVERIFY(budget.left() > 0);
+        QCOMPARE(budget.left(), qint64(0));
     }
 
     // A pattern whose attempts take a few steps each draws about one step a
@@ -970,12 +970,10 @@ private slots:
         QTest::newRow("a word after costly places") << "\\b(?=(\\w+\\w+)+!)|\\bd\\w+"
                                                      << "abcdefghijklmnopqr dog abcdefghijklmnopqr dig" << true;
 
-        // A repeat of one character in a pattern that repeats more than one
-        // item is matched as a repeat of a group of it, and a text longer
-        // than 2,048 units by the interpreter: lazy, possessive and counted
-        // repeats, classes, escapes, surrogate pairs, comments of the verbose
-        // mode between a character and its repeat give what they give
-        // outside a budget.
+        // Lazy, possessive and counted repeats, classes, escapes, surrogate
+        // pairs, comments of the verbose mode between a character and its
+        // repeat give what they give outside a budget, on a short text and
+        // on a long one.
         const QString repeats = QStringLiteral("aab abbb b\u00e9\u00e9 x1234y {2} a*b \U0001F642\U0001F642! ab\nab");
         QTest::newRow("greedy") << "a*b+" << repeats << false;
         QTest::newRow("lazy") << "a+?b*?" << repeats << false;
@@ -989,10 +987,30 @@ private slots:
         QTest::newRow("verbose") << "(?x) a # a comment\n * b \\ +" << repeats << false;
         QTest::newRow("dot across lines") << "(?s)b.+a|b.*$" << repeats << false;
         QTest::newRow("back-reference") << "(b)\\1+a*|(a)\\2*" << repeats << false;
-        // A longer text is matched by the interpreter, one repeat or more.
         const QString words = QStringLiteral("going, seeing and a doing; ").repeated(100);
         QTest::newRow("one repeat, long text") << "(\\w+)ing\\b" << words << false;
         QTest::newRow("repeats, long text") << "(?=\\w*d)(\\w+)ing\\b|;\\s*" << words << false;
+
+        // An attempt that takes more than a few dozen steps, of a pattern
+        // that goes over a repeat of one character again (one that a repeat
+        // before it gives back to, or one in a repeated group), is made
+        // again with that repeat a repeat of a group of its character,
+        // whose places the engine counts: the same match, the same groups.
+        const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(3);
+        const QString smiles = QStringLiteral("\U0001F642").repeated(40);
+        const QString long_words =
+            (letters + u' ' + letters + QStringLiteral("! ") + letters + QStringLiteral(" x ") + smiles + "z\n").repeated(8);
+        QTest::newRow("made again: groups") << "(\\w+)(\\w*)!|(\\w+)\\s*(\\w*)x" << long_words << false;
+        QTest::newRow("made again: lazy") << "(\\w+?)(\\w*?)!" << long_words << false;
+        QTest::newRow("made again: possessive") << "(\\w*)\\w*+!|\\w+\\w++" << long_words << false;
+        QTest::newRow("made again: counted") << "\\w{2,}\\w{1,5}!|[a-z]{3,}[a-z]{,4}x" << long_words << false;
+        QTest::newRow("made again: classes") << "[a-z]+[^\\s]*!|\\S*\\S+z" << long_words << false;
+        QTest::newRow("made again: surrogate pairs") << "(?:\U0001F642|a)+\U0001F642*z" << long_words << false;
+        QTest::newRow("made again: verbose") << "(?x) (\\w +) # a comment\n (\\w *) k" << long_words << false;
+        QTest::newRow("made again: dot across lines") << "(?s).+.*z|x.*.*j" << long_words << false;
+        QTest::newRow("made again: back-reference") << "(\\w)(\\w*)\\1(\\w*)k" << long_words << false;
+        QTest::newRow("made again: in a repeated group") << "(?:(\\w)\\w*k)+\\w*!" << long_words << false;
+        QTest::newRow("made again: empty matches") << "\\w*\\w*k|x*?" << long_words << false;
     }
     void budget_keeps_the_results()
     {
@@ -1014,46 +1032,49 @@ private slots:
     // Under a budget a pass is charged with what its attempts cost, whatever
     // the length of its lines: a repeat inside a repeat of single characters
     // costs each place of the rest of its line for each place it backtracks
-    // to, while the compiled code counts a step or two; a repeat that runs to
-    // the end of a long line and stops there for good costs that line's
-    // length. Each pass below takes about a second outside a budget, and
+    // to, while the compiled code counts a step or two; so does a look-ahead
+    // that goes to the end of its line for each time a repeat around it is
+    // taken. Each pass below, over its lines one call at a time as the find
+    // window and the forms make them, takes seconds outside a budget, and
     // minutes on a text a hundred times as long; under a budget it stops
     // after a few of its lines.
     void budget_counts_what_attempts_cost_data()
     {
         QTest::addColumn<QString>("pattern");
-        QTest::addColumn<QString>("text");
-        const QString words = QStringLiteral("the dog saw a cat and ran off, ");
-        auto lines = [&](int count, int length) {
-            const QString line = words.repeated(length / int(words.size()) + 1).left(length) + u'\n';
-            return line.repeated(count);
-        };
-        QTest::newRow("repeat in a repeat") << "(?=.*.*Q)" << lines(40, 500);
-        QTest::newRow("repeat in a repeat, a word") << "(?=.*.*zzqq)" << lines(120, 300);
-        QTest::newRow("repeat, letter, repeat") << "(?=.*a.*Q)" << lines(12, 1000);
-        QTest::newRow("lazy repeats") << "(?=.*?.*?Q)" << lines(40, 500);
-        QTest::newRow("classes") << "(?=[^Q]*\\S*Q)" << lines(40, 500);
-        QTest::newRow("one long line") << "(?=.*Q)" << lines(1, 40'000);
-        QTest::newRow("one long line, found at its end") << "(?=.*dog)" << lines(1, 40'000) + "dog";
-        QTest::newRow("one long line, possessive") << "(?=.*+Q)" << lines(1, 40'000);
-        QTest::newRow("one long line, no backtracking") << "(?=[^Q]*Q)" << lines(1, 40'000);
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("length");
+        QTest::newRow("repeat in a repeat") << "(?=.*.*Q)" << 40 << 500;
+        QTest::newRow("repeat in a repeat, a word") << "(?=.*.*zzqq)" << 120 << 300;
+        QTest::newRow("repeat, letter, repeat") << "(?=.*a.*Q)" << 12 << 1000;
+        QTest::newRow("lazy repeats") << "(?=.*?.*?Q)" << 40 << 500;
+        QTest::newRow("classes") << "(?=[^Q]*[^Q]*Q)" << 40 << 500;
+        QTest::newRow("three repeats, long lines") << "(?=.*.*.*Q)" << 4 << 3000;
+        QTest::newRow("look-ahead in a repeat") << "(?:(?=[^\\d]*$).)*\\d" << 20 << 1000;
     }
     void budget_counts_what_attempts_cost()
     {
         TestEnv env;
         QFETCH(QString, pattern);
-        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(int, length);
+        const QString words = QStringLiteral("the dog saw a cat and ran off, ");
+        const QString line = words.repeated(length / int(words.size()) + 1).left(length);
         const PyRegex re(pattern, true);
-        RegexBudget budget(text.size());
+        RegexBudget budget(qsizetype(count) * (line.size() + 1));
         const RegexBudget::Scope scope(budget);
-        QVERIFY_THROWS_EXCEPTION(RegexLimitError, re.sub(QStringLiteral("#"), text));
+        QVERIFY_THROWS_EXCEPTION(RegexLimitError, {
+            for (int k = 0; k < count; ++k)
+                re.sub(QStringLiteral("#"), line);
+        });
         QVERIFY(budget.left() < budget.steps() / 100);
     }
 
     // Look-aheads that go once over the rest of their line at each place,
     // as a user may well type them, end with their result under a budget,
-    // on lines of a few hundred characters (one speaker's turn of a long
-    // conversation) and on the short lines of a transcript.
+    // on lines of any length (one speaker's turn of a long conversation, a
+    // text pasted as one line) and on the short lines of a transcript; so do
+    // patterns that begin with ".*", which the engine tries at the start of
+    // each line only, and a repeat that goes to the end of a long line.
     void budget_lets_look_aheads_end_data()
     {
         QTest::addColumn<QString>("pattern");
@@ -1064,6 +1085,15 @@ private slots:
         QTest::newRow("two words, short lines") << "(?=.*dog)(?=.*cat)" << 60 << 36 * 40;
         QTest::newRow("whole words, none") << "(?=.*\\bsaw\\b)(?=.*\\bzebra\\b)" << 500 << 0;
         QTest::newRow("whole words, 1000") << "(?=.*\\bsaw\\b)(?=.*\\bzebra\\b)" << 1000 << 0;
+        QTest::newRow("whole words, 3000") << "(?=.*\\bsaw\\b)(?=.*\\bzebra\\b)" << 3000 << 0;
+        QTest::newRow("one word, 3000") << "(?=.*\\bthe\\b)" << 3000 << 2977 * 40;
+        QTest::newRow("a digit ahead, 3000") << "(?=.*\\d)" << 3000 << 0;
+        QTest::newRow("letters then a digit, 3000") << "[a-z\u00e0-\u00ff ]*\\d" << 3000 << 0;
+        QTest::newRow("possessive, 3000") << "(?=.*+Q)" << 3000 << 0;
+        QTest::newRow("no backtracking, 3000") << "(?=[^Q\\n]*Q)" << 3000 << 0;
+        QTest::newRow("from the line start, 3000") << ".*\\bran\\b.*\\boff\\b.*" << 3000 << 40;
+        QTest::newRow("from the line start, none") << ".*ne.*pas.*" << 3000 << 0;
+        QTest::newRow("a word at the end, 3000") << ".*ing\\b" << 3000 << 0;
         QTest::newRow("repeats in repeats, short lines") << "(?=.*.*Q)" << 40 << 0;
     }
     void budget_lets_look_aheads_end()
@@ -1084,6 +1114,86 @@ private slots:
         int inside = -1;
         QCOMPARE(re.subn(QStringLiteral("#"), text, &inside), expected);
         QCOMPARE(inside, found);
+    }
+
+    // A pattern that compiles is matched under a budget as outside one,
+    // however large it is: long bounded repeats, many nested groups, a word
+    // list pasted as alternatives, on short lines and on lines of thousands
+    // of characters. (The form that counts what an attempt costs may be
+    // more than the engine takes: the usual form then serves.)
+    void large_patterns_under_a_budget_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        const QString words = QStringLiteral("the dog saw a cat and ran off, ");
+        const QString long_line = words.repeated(100) + QString(9000, u'x') + u' ' + words;
+        const QString lines = (words.repeated(3) + u'\n').repeated(20);
+        QTest::newRow("bounded repeat, then a repeat") << "[^\\s]{1,1500}\\s+" << lines;
+        QTest::newRow("bounded repeat, long line") << "[^\\s]{1,1500}\\s+" << long_line;
+        QTest::newRow("long fixed repeat") << "a{20000}b*" << lines + long_line;
+        QTest::newRow("fixed repeat of a class, long line") << "\\S{1700}" << long_line;
+        QTest::newRow("fixed repeat of letters, long line") << "[a-z]{8000}" << long_line;
+        const QString nested = QString(250, u'(') + QStringLiteral("a*b*") + QString(250, u')');
+        QTest::newRow("250 nested groups") << nested << QStringLiteral("aab ab ba") + lines;
+        // Attempts that cost more than a few dozen steps, whose pattern
+        // goes over a repeat again, at the engine's depth of groups.
+        const QString nested_costly = QStringLiteral("(?:").repeated(249) + QStringLiteral("a*a*c") + QString(249, u')');
+        QTest::newRow("nested groups, costly attempts") << nested_costly << QString(100, u'a') + QStringLiteral(" aac");
+        QStringList list;
+        uint32_t seed = 5;
+        while (list.size() < 3500) {
+            QString w;
+            for (int k = 0; k < 3 + int(seed % 7); ++k) {
+                seed = seed * 1664525u + 1013904223u;
+                w += QChar(u'a' + (seed >> 16) % 26);
+            }
+            list << w;
+        }
+        list.removeDuplicates();
+        QTest::newRow("word list") << "\\b(?:" + list.join(u'|') + ")\\b"
+                                   << lines + list.mid(100, 50).join(u' ') + long_line;
+        QTest::newRow("word list, repeated") << "(?:\\b(?:" + list.join(u'|') + ")\\b\\s*)+"
+                                             << lines + list.mid(100, 50).join(u' ') + long_line;
+    }
+    void large_patterns_under_a_budget()
+    {
+        TestEnv env;
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        const PyRegex re(pattern, true);
+        const QStringList outside = calls_of(re, text);
+        RegexBudget budget(text.size());
+        const RegexBudget::Scope scope(budget);
+        QCOMPARE(calls_of(re, text), outside);
+        for (const QString &line : text.split(u'\n'))
+            QCOMPARE(re.sub(QStringLiteral("#"), line), re.sub(QStringLiteral("#"), line));
+    }
+
+    // A pattern that Python's re takes and that is too large for the engine
+    // in every form is refused as too large, with the engine's reason.
+    void too_large_for_the_engine_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QStringList list;
+        for (int k = 0; k < 30000; ++k)
+            list << QStringLiteral("w%1x").arg(k);
+        QTest::newRow("word list") << "\\b(?:" + list.join(u'|') + ")\\b";
+        QTest::newRow("repeat bound") << "a{70000}";
+        QTest::newRow("nested groups") << QString(300, u'(') + QStringLiteral("a*b*") + QString(300, u')');
+    }
+    void too_large_for_the_engine()
+    {
+        TestEnv env;
+        QFETCH(QString, pattern);
+        try {
+            PyRegex re(pattern);
+            QFAIL("compiled");
+        } catch (const RegexError &e) {
+            const QString what = QString::fromStdString(e.what());
+            QVERIFY2(e.reason.startsWith(QStringLiteral("the pattern is too large for the regular-expression engine (")),
+                     qPrintable(e.reason));
+            QVERIFY(what.startsWith(QStringLiteral("invalid pattern '")));
+        }
     }
 
     // One step of the chain of matches over a stretch whose end may not be
