@@ -129,6 +129,8 @@ private slots:
     void pattern_reads_the_item_as_written();
     void pattern_reads_the_whole_item_data();
     void pattern_reads_the_whole_item();
+    void large_patterns_data();
+    void large_patterns();
 };
 
 void TestFreqDialog::form_layout()
@@ -1182,6 +1184,56 @@ void TestFreqDialog::pattern_reads_the_whole_item()
     QVERIFY(rig.go());
     QCOMPARE(rig.console(), listed(path, entries, "") + summary(entries));
     QVERIFY(ui::shown_messages().isEmpty());
+}
+
+// Patterns that Python's re compiles however large they are count as they
+// read: long bounded repeats, a fixed repeat longer than the line it
+// matches on, many nested groups, a word list pasted as alternatives. The
+// engine's form of them that counts the steps of a costly search may be too
+// large for it; the run never ends with the engine's failure.
+void TestFreqDialog::large_patterns_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("entries");
+    const QString long_word(3000, u'x');
+    QTest::newRow("bounded repeat, then a repeat") << "[^\\s]{1,1500}\\s+" << QStringList{};
+    QTest::newRow("long fixed repeat, then a repeat") << "a{20000}b*" << QStringList{};
+    QTest::newRow("fixed repeat of a class, a long word") << "\\S{1700}" << QStringList{long_word + ": 1"};
+    QTest::newRow("fixed repeat of letters, a long word") << "[a-z]{2900}" << QStringList{long_word + ": 1"};
+    QTest::newRow("250 nested groups") << QString(250, u'(') + "o*g+" + QString(250, u')')
+                                       << QStringList{"dog: 3", "big: 1", "doggie: 1", "dogs: 1", "goes: 1"};
+    QStringList list;
+    uint32_t seed = 11;
+    while (list.size() < 3500) {
+        QString w;
+        for (int k = 0; k < 5 + int(seed % 5); ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            w += QChar(u'a' + (seed >> 16) % 26);
+        }
+        list << w;
+    }
+    list << "dog" << "look";
+    QTest::newRow("word list") << "\\b(?:" + list.join(u'|') + ")\\b" << QStringList{"dog: 3", "look: 1"};
+}
+
+void TestFreqDialog::large_patterns()
+{
+    TestEnv env;
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, entries);
+    Rig rig;
+    rig.use_input_tab(text_of("freq_eng.cha").replace("*CHI:\tdog dogs xxx .",
+                                                      "*CHI:\tdog dogs xxx .\n*MOT:\t" + QString(3000, u'x') + " ."));
+    // All speakers: the long word is the mother's.
+    rig.form.tier_combo->setCurrentIndex(7);
+    rig.form.pat_box->setChecked(true);
+    rig.form.pat_edit->setText(pattern);
+    QVERIFY(rig.go());
+    QVERIFY(ui::shown_messages().isEmpty());
+    const QStringList console = rig.console();
+    const QStringList expected = entries.isEmpty() ? QStringList{"File: Input tab", "No results"}
+                                                   : listed("Input tab", entries, "");
+    QCOMPARE(console.mid(console.size() - expected.size()), expected);
 }
 
 QTEST_MAIN(TestFreqDialog)
