@@ -566,10 +566,25 @@ uint32_t capture_count(const pcre2_code *code)
 
 // ---- RegexError -------------------------------------------------------------
 
+// A pattern as a message shows it: a long one (a word list pasted as
+// alternatives) by its start and its end, so that a box stays readable.
+static QString as_shown(const QString &pattern)
+{
+    constexpr qsizetype head = 100, tail = 40;
+    if (pattern.size() <= head + tail + 20)
+        return pattern;
+    qsizetype h = head, t = pattern.size() - tail;
+    if (pattern[h].isLowSurrogate())
+        --h;
+    if (pattern[t].isLowSurrogate())
+        ++t;
+    return pattern.left(h) + QStringLiteral(" ... ") + pattern.mid(t);
+}
+
 static std::string regex_error_text(const QString &pattern, const QString &reason,
                                     qsizetype position, const QString &kind)
 {
-    QString s = QStringLiteral("invalid %1 '%2': %3").arg(kind, pattern, reason);
+    QString s = QStringLiteral("invalid %1 '%2': %3").arg(kind, as_shown(pattern), reason);
     if (position >= 0)
         s += QStringLiteral(" at position %1").arg(position);
     return s.toStdString();
@@ -589,7 +604,7 @@ RegexError::RegexError(const std::string &what, const QString &pattern_, const Q
 
 RegexLimitError::RegexLimitError(const QString &pattern_, const QString &reason_)
     : RegexError(QStringLiteral("pattern '%1' cannot be matched against this text: %2")
-                     .arg(pattern_, reason_)
+                     .arg(as_shown(pattern_), reason_)
                      .toStdString(),
                  pattern_, reason_)
 {

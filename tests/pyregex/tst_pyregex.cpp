@@ -1192,7 +1192,10 @@ private slots:
             const QString what = QString::fromStdString(e.what());
             QVERIFY2(e.reason.startsWith(QStringLiteral("the pattern is too large for the regular-expression engine (")),
                      qPrintable(e.reason));
-            QVERIFY(what.startsWith(QStringLiteral("invalid pattern '")));
+            QCOMPARE(e.pattern, pattern);
+            // A long pattern is shown by its start and its end.
+            const QString shown = pattern.size() > 160 ? pattern.left(100) + " ... " + pattern.right(40) : pattern;
+            QVERIFY2(what.startsWith("invalid pattern '" + shown + "': " + e.reason), qPrintable(what));
         }
     }
 
