@@ -490,13 +490,12 @@ struct BudgetedCall {
     // limit `offset_limit`), known to take more than `more_than` steps (0:
     // not known). Its free steps are tried first, then twice as many as it
     // took more than, until it ends, reaches the most steps of one attempt,
-    // or the budget is spent; a costly attempt is charged what it took. In
-    // the counted form (`counted`) an attempt counts more steps than in the
-    // usual one for the same work: the budget alone bounds it.
+    // or the budget is spent; a costly attempt is charged what it took.
+    // `counted`: `c` is the counted form's.
     int attempt(const pcre2_code *c, size_t at, size_t offset_limit, uint32_t more_than, bool counted = false) const
     {
-        const qint64 most = counted ? qint64(UINT32_MAX) : qint64(cap);
-        const uint32_t free = rule::free_steps(size - at, uint32_t(most));
+        const qint64 most = cap;
+        const uint32_t free = rule::free_steps(size - at, cap);
         uint32_t limit =
             more_than < free ? free : uint32_t(std::min<qint64>({2 * qint64(more_than), most, budget.left()}));
         for (;;) {
