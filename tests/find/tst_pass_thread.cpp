@@ -134,24 +134,24 @@ private slots:
         const find_pass::Key key(pattern ? QStringLiteral("(?=.*\\bzebra\\b)") : QStringLiteral("zebra"), pattern,
                                  false, false);
         std::atomic<bool> searching{false};
-        std::atomic<int> searches{0};
+        std::atomic<bool> asked{false};
         bool stopped_inside = false;
         PassThread pass(text.size(), [&] {
             try {
-                for (;;) {
+                do {
                     searching = true;
-                    if (find_pass::find_in(key, text, 0, false).found())
-                        return;
-                    ++searches;
-                }
+                    find_pass::find_in(key, text, 0, false);
+                } while (!asked.load());
+                // Asked to stop: this search ends at once.
+                find_pass::find_in(key, text, 0, false);
             } catch (const RegexStopped &) {
                 stopped_inside = true;
                 throw;
             }
         });
-        QVERIFY(wait_until([&] { return searching.load() || pass.ended(); }));
-        QVERIFY(!pass.ended());
+        QVERIFY(wait_until([&] { return searching.load(); }));
         pass.stop();
+        asked = true;
         QVERIFY(pass.stop_asked());
         QVERIFY_THROWS_EXCEPTION(RegexStopped, pass.join());
         QVERIFY(stopped_inside);
@@ -174,15 +174,21 @@ private slots:
     void going_stops_and_waits()
     {
         std::atomic<bool> started{false};
+        bool stopped = false;
         bool left = false;
         {
             PassThread pass(10, [&] {
                 started = true;
-                for (;;)
-                    find_pass::gone_over(1);
+                try {
+                    for (qint64 i = 0; i < 2'000'000'000; ++i)
+                        find_pass::gone_over(1);
+                } catch (const RegexStopped &) {
+                    stopped = true;
+                }
             }, [&] { left = true; });
             QVERIFY(wait_until([&] { return started.load(); }));
         }
+        QVERIFY(stopped);
         QVERIFY(left);
     }
 
@@ -210,7 +216,8 @@ private slots:
         });
         pass.join();
         QVERIFY(!found);
-        QVERIFY2(pass.done() >= text.size() && pass.done() <= text.size() + 1, qPrintable(QString::number(pass.done())));
+        QVERIFY2(pass.done() >= text.size() && pass.done() <= text.size() + 1,
+                 qPrintable(QString::number(pass.done())));
     }
 
     // Outside a pass thread, gone_over() counts nothing and only reads the

@@ -306,7 +306,7 @@ private slots:
             // Steps that find a match at once each time, and never draw on
             // the budget.
             find_pass::Steps steps;
-            steps.find = [](int from) { return Span{from, from + 1}; };
+            steps.find = [&](int from) { return from < text.size() ? Span{from, from + 1} : Span{}; };
             steps.replace = [](const Span &) { return 1; };
             steps.end = [&] { return int(text.size()); };
             QVERIFY_THROWS_EXCEPTION(RegexStopped, find_pass::replace_all(0, false, false, steps));
