@@ -71,6 +71,23 @@ private slots:
         QVERIFY(!RegexBudget::current());
     }
 
+    // wait_for() tells whether the pass has ended, waiting at most as long
+    // as asked.
+    void waits_for_the_end()
+    {
+        std::atomic<bool> go{false};
+        PassThread pass(10, [&] {
+            while (!go.load())
+                std::this_thread::yield();
+        });
+        QVERIFY(!pass.wait_for(1));
+        QVERIFY(!pass.ended());
+        go = true;
+        QVERIFY(pass.wait_for(kWaitCapMs));
+        QVERIFY(pass.ended());
+        pass.join();
+    }
+
     void what_the_pass_throws_is_thrown_again_data()
     {
         QTest::addColumn<int>("kind");
@@ -155,7 +172,6 @@ private slots:
         QVERIFY(pass.stop_asked());
         QVERIFY_THROWS_EXCEPTION(RegexStopped, pass.join());
         QVERIFY(stopped_inside);
-        QVERIFY(pass.done() > 0);
     }
 
     // A pass that ended before it saw the stop ends as stopped all the

@@ -40,6 +40,9 @@ const QString kFailedCommand = QStringLiteral("The command could not be finished
 // The titles of the progress box.
 const QString kSearching = QStringLiteral("Searching");
 const QString kReplacing = QStringLiteral("Replacing");
+// Most passes end at once: the window's thread waits this long for the end
+// before it goes on handling events.
+constexpr int kQuickPassMs = 2;
 // A pass that has run this long shows the progress box; the box follows
 // the pass this often.
 constexpr int kBoxDelayMs = 500;
@@ -400,19 +403,23 @@ bool FindDialog::run_pass(const QString &title, QTextDocument *doc, const QStrin
         thread.join();
         return true;
     }
-    // Posted events still run while the pass does (an analysis run appends
-    // its lines to the Console tab): a change of the text is noted.
-    const QPointer<QTextDocument> watched(doc);
-    bool changed = false;
-    QObject watch;
-    connect(doc, &QTextDocument::contentsChange, &watch, [&changed] { changed = true; });
-
     QEventLoop loop;
     // The end of the pass wakes the loop; the thread is joined before the
     // loop goes.
     find_pass::PassThread thread(length, pass, [&loop] {
         QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
+    if (thread.wait_for(kQuickPassMs)) {
+        thread.join();
+        return true;
+    }
+
+    // Posted events run while the pass goes on (an analysis run appends its
+    // lines to the Console tab): a change of the text is noted.
+    const QPointer<QTextDocument> watched(doc);
+    bool changed = false;
+    QObject watch;
+    connect(doc, &QTextDocument::contentsChange, &watch, [&changed] { changed = true; });
     bool show_box = false;
     QTimer delay;
     delay.setSingleShot(true);

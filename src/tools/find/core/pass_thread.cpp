@@ -48,9 +48,19 @@ void PassThread::run(qsizetype length, const std::function<void()> &pass)
         m_error = std::current_exception();
     }
     t_done = nullptr;
-    m_ended.store(true, std::memory_order_release);
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_ended.store(true, std::memory_order_release);
+    }
+    m_end.notify_all();
     if (m_on_end)
         m_on_end();
+}
+
+bool PassThread::wait_for(int ms)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_end.wait_for(lock, std::chrono::milliseconds(ms), [this] { return ended(); });
 }
 
 void PassThread::join()

@@ -3,8 +3,10 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 // A pass of the find window run on a thread of its own, so that the window
@@ -46,6 +48,8 @@ public:
     bool ended() const { return m_ended.load(std::memory_order_acquire); }
     // The units of its text that the pass has gone over so far.
     qint64 done() const { return m_done.load(std::memory_order_relaxed); }
+    // Waits at most `ms` milliseconds for the pass to end; true when it has.
+    bool wait_for(int ms);
 
     // Waits for the pass's thread to end, then throws what the pass threw;
     // once the pass was asked to stop, RegexStopped, even when it ended
@@ -61,6 +65,8 @@ private:
     std::function<void()> m_pass;
     std::function<void()> m_on_end;
     std::exception_ptr m_error;
+    std::mutex m_mutex; // with m_end: the pass's end is told to wait_for()
+    std::condition_variable m_end;
     bool m_joined = false;
     std::thread m_thread; // last: started once the rest is ready
 };
