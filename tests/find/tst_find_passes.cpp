@@ -216,6 +216,9 @@ private slots:
         QTest::newRow("Replace All, close") << "all" << or_chat << "CAT" << Stop::close << "Replacing" << 0;
         QTest::newRow("Replace All backward, Stop")
             << "all back" << or_chat << "CAT" << Stop::button << "Replacing" << 0;
+        // A match before every place of a line up to its last "chat".
+        QTest::newRow("Replace All, matches everywhere, Stop")
+            << "all" << QStringLiteral("(?=.*\\bchat\\b)") << "#" << Stop::button << "Replacing" << 0;
         QTest::newRow("Replace All, nothing to put in, Stop")
             << "all" << QStringLiteral("(?=.*\\bzebra\\b)") << "" << Stop::button << "Replacing" << 0;
         // The replacement is refused (nothing is selected where no empty
