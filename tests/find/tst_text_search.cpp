@@ -3,7 +3,13 @@
 // whole text as it stands after each change gives.
 #include "text_search.h"
 
+#include "pass_thread.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
+
+#include <atomic>
 
 #include <memory>
 
@@ -192,11 +198,121 @@ QString replace_all_expanding(const Key &key, QString text, const QString &templ
     return text;
 }
 
+// A search of a document block by block, as the document's own search
+// goes: forward the first match at or after `from` (not an empty one there
+// when `after_empty`), backward the last match of a paragraph that begins
+// before it.
+Span document_find(QTextDocument *doc, const Key &key, int from, bool backward, bool after_empty)
+{
+    int pos = from;
+    if (backward && --pos < 0)
+        return {};
+    QTextBlock block = doc->findBlock(pos);
+    qsizetype offset = pos - block.position();
+    while (block.isValid()) {
+        const QString text = key.searched(block.text());
+        const Span m = key.in_paragraph(text, offset, backward, after_empty);
+        after_empty = false;
+        if (m.found())
+            return {int(block.position() + m.start), int(block.position() + m.end)};
+        block = backward ? block.previous() : block.next();
+        offset = backward ? block.length() - 1 : 0;
+    }
+    return {};
+}
+
 } // namespace
 
 class TestTextSearch : public QObject {
     Q_OBJECT
 private slots:
+    // Random texts and patterns: a search of a document's raw text finds
+    // what a search of the document's blocks finds, from every place, either
+    // way, after an empty match too.
+    void find_in_agrees_with_the_document()
+    {
+        const QStringList patterns = {"a", "ab|a", "a*", "b?", "\\w+", "a.*b", "a(?=.*c)", "(?<=b)a", "^a", "a$",
+                                      "^", "$", "\\b", "(?=a)", "\\s*$", "c|", "[é𝐚]+", "(?<=𝐚).", "\\u2028"};
+        const QStringList alphabet = {"a", "a", "b", "c", " ", "\n", "\u2028", "\r\n", "é", "𝐚", "\t"};
+        QRandomGenerator random(20261218);
+        for (int round = 0; round < 3000; ++round) {
+            QString text;
+            const int length = int(random.bounded(20));
+            for (int i = 0; i < length; ++i)
+                text += alphabet[random.bounded(int(alphabet.size()))];
+            const QString pattern = patterns[random.bounded(int(patterns.size()))];
+            const Key key(pattern, true, random.bounded(2) == 0, random.bounded(4) == 0);
+            QTextDocument doc;
+            doc.setPlainText(text);
+            const QString raw = doc.toRawText();
+            QCOMPARE(raw.size(), doc.characterCount() - 1);
+            for (int from = 0; from <= raw.size(); ++from) {
+                for (int way = 0; way < 3; ++way) {
+                    const bool backward = way == 1;
+                    const bool after_empty = way == 2;
+                    const Span got = find_pass::find_in(key, raw, from, backward, after_empty);
+                    const Span expected = document_find(&doc, key, from, backward, after_empty);
+                    if (got.start != expected.start || got.end != expected.end)
+                        qWarning() << "text" << text << "pattern" << pattern << "from" << from << "way" << way;
+                    QCOMPARE(got.start, expected.start);
+                    QCOMPARE(got.end, expected.end);
+                }
+            }
+        }
+    }
+
+    void a_stopped_pass_ends_in_every_loop_data()
+    {
+        QTest::addColumn<QString>("loop");
+        for (const char *loop : {"find_in", "find_in backward", "forward copy", "backward copy",
+                                 "backward pattern copy", "substitution", "replace_all"})
+            QTest::newRow(loop) << QString::fromLatin1(loop);
+    }
+
+    // Once a pass has been asked to stop, each loop of the passes ends at
+    // its next paragraph or step (RegexStopped), also with a plain text,
+    // whose search calls no pattern.
+    void a_stopped_pass_ends_in_every_loop()
+    {
+        QFETCH(QString, loop);
+        const QString text = raw(QStringLiteral("one two\nthree four\nfive six\n").repeated(100));
+        std::atomic<bool> stop{true};
+        RegexBudget budget(text.size());
+        budget.set_stop(&stop);
+        const RegexBudget::Scope scope(budget);
+        const Key plain(QStringLiteral("zebra"), false, false, false);
+        const Key pattern(QStringLiteral("zebra"), true, false, false);
+        if (loop == QLatin1String("find_in")) {
+            QVERIFY_THROWS_EXCEPTION(RegexStopped, find_pass::find_in(plain, text, 0, false));
+        } else if (loop == QLatin1String("find_in backward")) {
+            QVERIFY_THROWS_EXCEPTION(RegexStopped, find_pass::find_in(plain, text, int(text.size()), true));
+        } else if (loop == QLatin1String("forward copy")) {
+            find_pass::ForwardText copy(plain);
+            copy.reset(text);
+            QVERIFY_THROWS_EXCEPTION(RegexStopped, copy.find(0));
+        } else if (loop == QLatin1String("backward copy")) {
+            find_pass::BackwardText copy(plain);
+            copy.reset(text);
+            QVERIFY_THROWS_EXCEPTION(RegexStopped, copy.find(text.size()));
+        } else if (loop == QLatin1String("backward pattern copy")) {
+            find_pass::BackwardPatternText copy(pattern);
+            copy.reset(text);
+            QVERIFY_THROWS_EXCEPTION(RegexStopped, copy.find(text.size()));
+        } else if (loop == QLatin1String("substitution")) {
+            QVERIFY_THROWS_EXCEPTION(RegexStopped,
+                                     find_pass::each_sub_match(pattern, text, 0, false, text.size(), false,
+                                                               [](const find_pass::SubMatch &) {}));
+        } else {
+            // Steps that find a match at once each time, and never draw on
+            // the budget.
+            find_pass::Steps steps;
+            steps.find = [&](int from) { return from < text.size() ? Span{from, from + 1} : Span{}; };
+            steps.replace = [](const Span &) { return 1; };
+            steps.end = [&] { return int(text.size()); };
+            QVERIFY_THROWS_EXCEPTION(RegexStopped, find_pass::replace_all(0, false, false, steps));
+        }
+    }
+
     void copy_follows_the_changes_data()
     {
         QTest::addColumn<QString>("text");

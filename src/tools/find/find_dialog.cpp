@@ -4,6 +4,7 @@
 #include "edited_text.h"
 #include "help_dialog.h"
 #include "help_opener.h"
+#include "pass_thread.h"
 #include "pyregex.h"
 #include "replace_pass.h"
 #include "text_search.h"
@@ -11,13 +12,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -30,18 +34,108 @@ const QString kInvalidPattern = QStringLiteral("Invalid pattern in the Find fiel
 // the pass's budget.
 const QString kStoppedSearch = QStringLiteral("Search stopped: the pattern takes too long on this text.");
 const QString kInvalidReplacement = QStringLiteral("Invalid replacement in the Replace field.");
+// Anything else that went wrong in a command.
+const QString kFailedCommand = QStringLiteral("The command could not be finished.");
+
+// The titles of the progress box.
+const QString kSearching = QStringLiteral("Searching");
+const QString kReplacing = QStringLiteral("Replacing");
+// Most passes end at once: the window's thread waits this long for the end
+// before it goes on handling events.
+constexpr int kQuickPassMs = 2;
+// A pass that has run this long shows the progress box; the box follows
+// the pass this often.
+constexpr int kBoxDelayMs = 500;
+constexpr int kProgressMs = 100;
+// A pass whose text changed while it ran is made again on the text as it
+// then stands; after this many such passes, the last one holds the window
+// (its text cannot change under it).
+constexpr int kPassesOverAChangedText = 3;
 
 // Changed stretches of a Replace All closer than this are handed to the
 // document as one edit, the text between them put back as it was: one edit
 // costs about as much as putting back this many characters.
 constexpr qsizetype kJoinedGap = 256;
 
-// The wait cursor while an object of this type lives.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
+// The program's cursor has this shape while an object of this type lives.
+struct OverrideCursor {
+    explicit OverrideCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
+    ~OverrideCursor() { QApplication::restoreOverrideCursor(); }
+    OverrideCursor(const OverrideCursor &) = delete;
+    OverrideCursor &operator=(const OverrideCursor &) = delete;
+};
+
+struct WaitCursor : OverrideCursor {
+    WaitCursor() : OverrideCursor(Qt::WaitCursor) {}
+};
+
+// Hands `changes` (edits of the text from its position `base` on, as
+// EditedText::changes gives them) to the document as one edit block: one
+// undo step.
+void put_changes(QTextDocument *doc, int base, const std::vector<find_pass::EditedText::Change> &changes)
+{
+    if (changes.empty())
+        return;
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    for (const find_pass::EditedText::Change &change : changes) {
+        edit.setPosition(base + int(change.start));
+        edit.setPosition(base + int(change.start + change.removed), QTextCursor::KeepAnchor);
+        edit.removeSelectedText();
+        edit.insertText(change.text);
+    }
+    edit.endEditBlock();
+}
+
+// The box of a pass that runs long: how far it has come, and its one
+// button, "Stop". Escape and the box's close button do the same as Stop.
+// It stays until the pass has ended; while it shows, no other window of
+// the program takes input.
+class PassBox : public QDialog {
+public:
+    PassBox(const QString &title, std::function<void()> stop, QWidget *parent)
+        : QDialog(parent), m_stop(std::move(stop))
+    {
+        setObjectName(QStringLiteral("find_progress"));
+        setWindowTitle(title);
+        setWindowModality(Qt::ApplicationModal);
+        m_bar = new QProgressBar(this);
+        m_bar->setObjectName(QStringLiteral("progress_bar"));
+        m_bar->setRange(0, kSteps);
+        m_bar->setValue(0);
+        m_button = new QPushButton(QStringLiteral("Stop"), this);
+        m_button->setObjectName(QStringLiteral("stop_button"));
+        connect(m_button, &QPushButton::clicked, this, [this] { reject(); });
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(m_button);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(m_bar);
+        layout->addLayout(buttons);
+        setMinimumWidth(300);
+    }
+
+    // `done` of the `total` units that the pass may go over.
+    void show_progress(qint64 done, qint64 total)
+    {
+        const qint64 at = total > 0 ? std::min<qint64>(done, total) * kSteps / total : 0;
+        m_bar->setValue(int(at));
+    }
+
+    // Stop, Escape, the close button: the pass is asked to stop; the box
+    // goes once it has ended.
+    void reject() override
+    {
+        m_button->setEnabled(false);
+        if (m_stop)
+            m_stop();
+    }
+
+private:
+    static constexpr int kSteps = 1000;
+    std::function<void()> m_stop;
+    QProgressBar *m_bar = nullptr;
+    QPushButton *m_button = nullptr;
 };
 
 // The document's text from the start of the paragraph that holds `from`
@@ -116,19 +210,15 @@ public:
     // Hands the changes to the document, from its position `base` on, as one
     // edit block (one undo step), in a few edits: changed stretches close to
     // each other make one.
-    void put_into(QTextDocument *doc, int base) const
+    void put_into(QTextDocument *doc, int base) const { put_changes(doc, base, changes()); }
+
+    // The changes in a few edits (EditedText::changes): changed stretches
+    // close to each other make one.
+    std::vector<find_pass::EditedText::Change> changes() const
     {
         if (!m_text.changed())
-            return;
-        QTextCursor edit(doc);
-        edit.beginEditBlock();
-        for (const find_pass::EditedText::Change &change : m_text.changes(kJoinedGap)) {
-            edit.setPosition(base + int(change.start));
-            edit.setPosition(base + int(change.start + change.removed), QTextCursor::KeepAnchor);
-            edit.removeSelectedText();
-            edit.insertText(change.text);
-        }
-        edit.endEditBlock();
+            return {};
+        return m_text.changes(kJoinedGap);
     }
 
 private:
@@ -141,34 +231,6 @@ private:
     QString m_fixed_text;
     qsizetype m_shift = 0;
 };
-
-// A search for a pattern in the document, paragraph by paragraph, from
-// `from` as QTextDocument::find goes: forward the first match at or after
-// it (not an empty one at `from` when `after_empty`); backward, of a
-// paragraph's matches taken left to right, the last one that begins before
-// it (in an earlier paragraph the last one). Throws RegexLimitError.
-QTextCursor find_pattern(QTextDocument *doc, const find_pass::Key &key, int from, bool backward, bool after_empty)
-{
-    int pos = from;
-    if (backward && --pos < 0)
-        return {};
-    QTextBlock block = doc->findBlock(pos);
-    qsizetype offset = pos - block.position();
-    while (block.isValid()) {
-        const QString text = key.searched(block.text());
-        const find_pass::Span m = key.in_paragraph(text, offset, backward, after_empty);
-        after_empty = false;
-        if (m.found()) {
-            QTextCursor cursor(doc);
-            cursor.setPosition(block.position() + m.start);
-            cursor.setPosition(block.position() + m.end, QTextCursor::KeepAnchor);
-            return cursor;
-        }
-        block = backward ? block.previous() : block.next();
-        offset = backward ? block.length() - 1 : 0;
-    }
-    return {};
-}
 
 } // namespace
 
@@ -289,13 +351,6 @@ bool FindDialog::make_search(Search *search)
     return true;
 }
 
-QTextCursor FindDialog::search_from(const Search &search, QTextDocument *doc, int position, bool after_empty) const
-{
-    if (search.pattern)
-        return find_pattern(doc, *search.key, position, search.backward, after_empty);
-    return doc->find(search.text, position, search.flags);
-}
-
 void FindDialog::mark_empty_replaced(QTextDocument *doc, int start, int end)
 {
     forget_empty_replaced();
@@ -319,7 +374,91 @@ bool FindDialog::after_empty_replaced(const QTextCursor &cursor) const
            && cursor.position() == m_empty.end;
 }
 
+template <class Result, class Command>
+Result FindDialog::run_command(Result refused, Command &&command)
+{
+    if (m_running)
+        return refused;
+    m_running = true;
+    // A pass waits in an event loop, where the window may go.
+    const QPointer<FindDialog> alive(this);
+    Result result = refused;
+    try {
+        result = command();
+    } catch (const std::exception &e) {
+        tell(kFailedCommand, QString::fromUtf8(e.what()));
+    } catch (...) {
+        tell(kFailedCommand, QStringLiteral("unknown failure"));
+    }
+    if (alive)
+        m_running = false;
+    return result;
+}
+
+bool FindDialog::run_pass(const QString &title, QTextDocument *doc, const QString &raw, qsizetype length,
+                          qint64 total, const std::function<void()> &pass, bool hold)
+{
+    if (hold) {
+        find_pass::PassThread thread(length, pass);
+        thread.join();
+        return true;
+    }
+    QEventLoop loop;
+    // The end of the pass wakes the loop; the thread is joined before the
+    // loop goes.
+    find_pass::PassThread thread(length, pass, [&loop] {
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    if (thread.wait_for(kQuickPassMs)) {
+        thread.join();
+        return true;
+    }
+
+    // Posted events run while the pass goes on (an analysis run appends its
+    // lines to the Console tab): a change of the text is noted.
+    const QPointer<QTextDocument> watched(doc);
+    bool changed = false;
+    QObject watch;
+    connect(doc, &QTextDocument::contentsChange, &watch, [&changed] { changed = true; });
+    bool show_box = false;
+    QTimer delay;
+    delay.setSingleShot(true);
+    connect(&delay, &QTimer::timeout, &loop, [&] {
+        show_box = true;
+        loop.quit();
+    });
+    delay.start(kBoxDelayMs);
+    if (!thread.ended())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    delay.stop();
+    if (!thread.ended() && show_box) {
+        const QPointer<PassBox> box = new PassBox(title, [&thread] { thread.stop(); }, this);
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, box, [&] { box->show_progress(thread.done(), total); });
+        box->show_progress(thread.done(), total);
+        tick.start(kProgressMs);
+        const OverrideCursor arrow(Qt::ArrowCursor);
+        box->show();
+        box->activateWindow();
+        if (!thread.ended())
+            loop.exec();
+        tick.stop();
+        delete box.data();
+    }
+    // The wait may end before the pass does only when the program quits
+    // (its end ends every event loop): the pass is stopped then.
+    if (!thread.ended())
+        thread.stop();
+    thread.join();
+    return !changed || (watched && watched->toRawText() == raw);
+}
+
 bool FindDialog::do_find(bool beep_on_failure)
+{
+    return run_command(false, [&] { return find_next(beep_on_failure); });
+}
+
+bool FindDialog::find_next(bool beep_on_failure)
 {
     QTextEdit *area = controller ? controller->get_cur_tab() : nullptr;
     if (!area)
@@ -327,16 +466,11 @@ bool FindDialog::do_find(bool beep_on_failure)
     Search search;
     if (!make_search(&search))
         return false;
+    const QPointer<FindDialog> alive(this);
+    const QPointer<QTextEdit> held(area);
     QTextDocument *doc = area->document();
-    const QTextCursor before = area->textCursor();
     try {
-        // The whole search, wrap included, draws on one budget.
-        RegexBudget budget(doc->characterCount());
-        const RegexBudget::Scope scope(budget);
-        // At most twice: once from the cursor, once more from the other end
-        // of the text after a wrap.
-        bool first = true;
-        for (;;) {
+        for (int pass_count = 0;; ++pass_count) {
             QTextCursor from = area->textCursor();
             if (from.hasSelection())
                 from.setPosition(search.backward ? from.selectionStart() : from.selectionEnd());
@@ -344,42 +478,80 @@ bool FindDialog::do_find(bool beep_on_failure)
             // Just after the replacement of an empty match the search goes
             // on past its place.
             bool after_empty = false;
-            if (first && search.pattern && after_empty_replaced(from)) {
+            if (search.pattern && after_empty_replaced(from)) {
                 if (search.backward)
                     position = m_empty.start;
                 else
                     after_empty = true;
             }
-            first = false;
+            const int end = doc->characterCount() - 1;
+            // The search from the cursor wraps once to the other end of the
+            // text; one from the very start (backward: the very end) has
+            // gone over the whole text, and the wrap would make it again.
+            const bool whole = !after_empty && (search.backward ? position >= end : position == 0);
+            const bool may_wrap = search.wrap && !wrapped && !whole;
+            const int restart = search.backward ? end : 0;
 
-            const QTextCursor found = search_from(search, doc, position, after_empty);
+            QTextCursor found;
+            bool wrapped_round = false;
+            if (!search.pattern) {
+                // The document's own search goes once over the text: it
+                // needs no pass of its own.
+                found = doc->find(search.text, position, search.flags);
+                if (found.isNull() && may_wrap) {
+                    wrapped_round = true;
+                    found = doc->find(search.text, restart, search.flags);
+                }
+            } else {
+                const QString raw = doc->toRawText();
+                find_pass::Span match;
+                const auto pass = [&] {
+                    match = find_pass::find_in(*search.key, raw, position, search.backward, after_empty);
+                    if (!match.found() && may_wrap) {
+                        wrapped_round = true;
+                        match = find_pass::find_in(*search.key, raw, restart, search.backward);
+                    }
+                };
+                const qint64 total =
+                    (search.backward ? position : raw.size() - position) + (may_wrap ? raw.size() : 0);
+                // The whole search, wrap included, draws on one budget.
+                const bool held_text = run_pass(kSearching, doc, raw, doc->characterCount(), total, pass,
+                                                pass_count == kPassesOverAChangedText);
+                if (!alive || !held)
+                    return false;
+                if (!held_text)
+                    continue;
+                if (match.found()) {
+                    found = QTextCursor(doc);
+                    found.setPosition(match.start);
+                    found.setPosition(match.end, QTextCursor::KeepAnchor);
+                }
+            }
+
+            if (wrapped_round) {
+                QTextCursor start = area->textCursor();
+                start.movePosition(search.backward ? QTextCursor::End : QTextCursor::Start);
+                area->setTextCursor(start);
+            }
+            wrapped = false;
             if (!found.isNull()) {
                 area->setTextCursor(found);
                 area->ensureCursorVisible();
-                wrapped = false;
                 return true;
             }
-            // A search from the very start (backward: the very end) has
-            // gone over the whole text: the wrap would make it again.
-            const bool whole =
-                !after_empty && (search.backward ? position >= doc->characterCount() - 1 : position == 0);
-            if (search.wrap && !wrapped && !whole) {
-                QTextCursor restart = area->textCursor();
-                restart.movePosition(search.backward ? QTextCursor::End : QTextCursor::Start);
-                area->setTextCursor(restart);
-                wrapped = true;
-                continue;
-            }
-            wrapped = false;
             if (beep_on_failure)
                 beep();
             return false;
         }
+    } catch (const RegexStopped &) {
+        // Stopped: nothing has changed.
+        if (alive)
+            wrapped = false;
+        return false;
     } catch (const RegexLimitError &e) {
-        // A search that could not be finished is told; the cursor stays as
-        // it was before the command.
-        area->setTextCursor(before);
-        wrapped = false;
+        // A search that could not be finished is told; nothing has changed.
+        if (alive)
+            wrapped = false;
         tell(kStoppedSearch, QString::fromUtf8(e.what()));
         return false;
     }
@@ -487,17 +659,27 @@ FindDialog::Outcome FindDialog::replace_in(QTextCursor &cursor, bool beep_on_fai
 
 bool FindDialog::do_replace(bool beep_on_failure)
 {
-    QTextEdit *area = controller ? controller->get_cur_tab() : nullptr;
-    if (!area)
-        return false;
-    QTextCursor cursor = area->textCursor();
-    if (replace_in(cursor, beep_on_failure) != Outcome::replaced)
-        return false;
-    area->setTextCursor(cursor);
-    return true;
+    return run_command(false, [&] {
+        QTextEdit *area = controller ? controller->get_cur_tab() : nullptr;
+        if (!area)
+            return false;
+        QTextCursor cursor = area->textCursor();
+        if (replace_in(cursor, beep_on_failure) != Outcome::replaced)
+            return false;
+        area->setTextCursor(cursor);
+        return true;
+    });
 }
 
 void FindDialog::do_repl_next()
+{
+    run_command(false, [&] {
+        replace_next();
+        return true;
+    });
+}
+
+void FindDialog::replace_next()
 {
     QTextEdit *area = controller ? controller->get_cur_tab() : nullptr;
     if (!area)
@@ -508,82 +690,101 @@ void FindDialog::do_repl_next()
         return;
     if (outcome == Outcome::replaced)
         area->setTextCursor(cursor);
-    do_find(true);
+    find_next(true);
 }
 
 void FindDialog::substitute_all(QTextEdit *area, const Search &search, const PyRegex::Replacement &replacement)
 {
+    const QPointer<FindDialog> alive(this);
+    const QPointer<QTextEdit> held(area);
     QTextDocument *doc = area->document();
-    const QTextCursor cursor = area->textCursor();
-    int start_point = cursor.hasSelection() ? (search.backward ? cursor.selectionStart() : cursor.selectionEnd())
-                                            : cursor.position();
-    bool after_empty = false;
-    if (after_empty_replaced(cursor)) {
-        if (search.backward)
-            start_point = m_empty.start;
-        else
-            after_empty = true;
-    }
+    const WaitCursor wait;
+    for (int pass_count = 0;; ++pass_count) {
+        const QTextCursor cursor = area->textCursor();
+        int start_point = cursor.hasSelection() ? (search.backward ? cursor.selectionStart() : cursor.selectionEnd())
+                                                : cursor.position();
+        bool after_empty = false;
+        if (after_empty_replaced(cursor)) {
+            if (search.backward)
+                start_point = m_empty.start;
+            else
+                after_empty = true;
+        }
 
-    // The pass covers the text from the start point to the end (backward:
-    // the matches that begin before it), and with the wrap the whole text;
-    // it replaces what re.sub replaces there, each paragraph's matches
-    // taken from the text as it was. The cursor ends where the last step of
-    // the pass in its direction ends: forward after the last match before
-    // the start point (after the last one when none is before it), backward
-    // after the first match from the start point on (after the first one).
-    Substitution::Placed first, last, last_before, first_from;
-    QString limit; // why a search could not be finished
-    {
-        const WaitCursor wait;
+        // The pass covers the text from the start point to the end
+        // (backward: the matches that begin before it), and with the wrap
+        // the whole text; it replaces what re.sub replaces there, each
+        // paragraph's matches taken from the text as it was. The cursor ends
+        // where the last step of the pass in its direction ends: forward
+        // after the last match before the start point (after the last one
+        // when none is before it), backward after the first match from the
+        // start point on (after the first one).
+        Substitution::Placed first, last, last_before, first_from;
+        std::vector<find_pass::EditedText::Change> changes;
         const QString raw = doc->toRawText();
-        // The whole pass draws on one budget.
-        RegexBudget budget(raw.size());
-        const RegexBudget::Scope scope(budget);
-        Substitution sub(*search.key, replacement, raw);
-        auto placed = [&](const Substitution::Placed &p) {
-            if (!first.found())
-                first = p;
-            last = p;
-            if (p.was < start_point)
-                last_before = p;
-            else if (!first_from.found())
-                first_from = p;
-        };
-        try {
+        const auto pass = [&] {
+            Substitution sub(*search.key, replacement, raw);
+            auto placed = [&](const Substitution::Placed &p) {
+                if (!first.found())
+                    first = p;
+                last = p;
+                if (p.was < start_point)
+                    last_before = p;
+                else if (!first_from.found())
+                    first_from = p;
+            };
             if (search.wrap)
                 sub.run(0, false, raw.size(), false, placed);
             else if (search.backward)
                 sub.run(0, false, start_point, true, placed);
             else
                 sub.run(start_point, after_empty, raw.size(), false, placed);
-        } catch (const RegexLimitError &e) {
-            // A search that could not be finished: nothing changes.
-            limit = QString::fromUtf8(e.what());
-        }
-        if (limit.isNull())
-            sub.put_into(doc, 0);
-    }
-    if (!limit.isNull()) {
-        tell(kStoppedSearch, limit);
+            changes = sub.changes();
+        };
+        const qint64 total = search.wrap ? raw.size() : search.backward ? start_point : raw.size() - start_point;
+        // The whole pass draws on one budget; a search that could not be
+        // finished changes nothing.
+        const bool held_text =
+            run_pass(kReplacing, doc, raw, raw.size(), total, pass, pass_count == kPassesOverAChangedText);
+        if (!alive || !held)
+            return;
+        if (!held_text)
+            continue;
+        put_changes(doc, 0, changes);
+
+        Substitution::Placed shown;
+        if (!search.backward)
+            shown = search.wrap && last_before.found() ? last_before : last;
+        else
+            shown = search.wrap && first_from.found() ? first_from : first;
+        if (!shown.found())
+            return;
+        QTextCursor at(doc);
+        at.setPosition(int(shown.end));
+        area->setTextCursor(at);
+        area->ensureCursorVisible();
+        if (shown.empty)
+            mark_empty_replaced(doc, int(shown.start), int(shown.end));
         return;
     }
-    Substitution::Placed shown;
-    if (!search.backward)
-        shown = search.wrap && last_before.found() ? last_before : last;
-    else
-        shown = search.wrap && first_from.found() ? first_from : first;
-    if (!shown.found())
-        return;
-    QTextCursor at(doc);
-    at.setPosition(int(shown.end));
-    area->setTextCursor(at);
-    area->ensureCursorVisible();
-    if (shown.empty)
-        mark_empty_replaced(doc, int(shown.start), int(shown.end));
 }
 
 void FindDialog::do_repl_all()
+{
+    run_command(false, [&] {
+        try {
+            replace_all();
+        } catch (const RegexStopped &) {
+            // Stopped: nothing has changed.
+        } catch (const RegexLimitError &e) {
+            // A search that could not be finished: nothing has changed.
+            tell(kStoppedSearch, QString::fromUtf8(e.what()));
+        }
+        return true;
+    });
+}
+
+void FindDialog::replace_all()
 {
     QTextEdit *area = controller ? controller->get_cur_tab() : nullptr;
     if (!area)
@@ -609,87 +810,85 @@ void FindDialog::do_repl_all()
     // Plain text, or a pattern with nothing to put in (then the pass ends at
     // the first match, which it leaves selected).
     const QString fixed_text = find_pass::as_document_text(typed);
+    const QPointer<FindDialog> alive(this);
+    const QPointer<QTextEdit> held(area);
     QTextDocument *doc = area->document();
-    const QTextCursor start = area->textCursor();
-    const int start_point = start.hasSelection()
-                                ? (search.backward ? start.selectionStart() : start.selectionEnd())
-                                : start.position();
+    const WaitCursor wait;
+    for (int pass_count = 0;; ++pass_count) {
+        const QTextCursor start = area->textCursor();
+        const int start_point = start.hasSelection()
+                                    ? (search.backward ? start.selectionStart() : start.selectionEnd())
+                                    : start.position();
 
-    std::optional<find_pass::Span> last; // what the area shows afterwards
-    QString limit;                       // why a search could not be finished
-    {
-        const WaitCursor wait;
-        // The pass changes a text of its own, which it then hands to the
-        // document, and searches a copy that follows its changes; its
-        // searches draw on one budget.
+        std::optional<find_pass::Span> last; // what the area shows afterwards
+        std::vector<find_pass::EditedText::Change> changes;
         const QString raw = doc->toRawText();
-        RegexBudget budget(raw.size());
-        const RegexBudget::Scope scope(budget);
-        find_pass::EditedText text(raw, search.backward);
-        const std::unique_ptr<find_pass::PassText> copy = find_pass::pass_text(*search.key, search.backward);
-        bool ready = false;
+        const auto pass = [&] {
+            // The pass changes a text of its own, which is then handed to
+            // the document, and searches a copy that follows its changes.
+            find_pass::EditedText text(raw, search.backward);
+            const std::unique_ptr<find_pass::PassText> copy = find_pass::pass_text(*search.key, search.backward);
+            bool ready = false;
 
-        find_pass::Steps steps;
-        steps.find = [&](int from) {
-            // Never start a search between the halves of a surrogate pair.
-            if (!search.backward && from > 0 && from < text.size() && text.at(from).isLowSurrogate()
-                && text.at(from - 1).isHighSurrogate())
-                ++from;
-            // The wrap starts the copy afresh on the text as it now stands.
-            if (!ready || (search.backward ? from > copy->position() : from < copy->position())) {
-                copy->reset(text.changed() ? text.text() : raw);
-                ready = true;
-            }
-            return copy->find(from);
-        };
-        steps.replace = [&](const find_pass::Span &m) {
-            if (typed.isEmpty()) {
-                last = m;
-                return -1;
-            }
-            text.replace(m.start, m.end, fixed_text);
-            copy->replaced(m, fixed_text);
-            const int end = m.start + int(fixed_text.size());
-            last = find_pass::Span{end, end};
-            return int(fixed_text.size());
-        };
-        steps.end = [&] { return int(text.size()); };
-
-        try {
+            find_pass::Steps steps;
+            steps.find = [&](int from) {
+                // Never start a search between the halves of a surrogate
+                // pair.
+                if (!search.backward && from > 0 && from < text.size() && text.at(from).isLowSurrogate()
+                    && text.at(from - 1).isHighSurrogate())
+                    ++from;
+                // The wrap starts the copy afresh on the text as it now
+                // stands.
+                if (!ready || (search.backward ? from > copy->position() : from < copy->position())) {
+                    copy->reset(text.changed() ? text.text() : raw);
+                    ready = true;
+                }
+                return copy->find(from);
+            };
+            steps.replace = [&](const find_pass::Span &m) {
+                if (typed.isEmpty()) {
+                    last = m;
+                    return -1;
+                }
+                text.replace(m.start, m.end, fixed_text);
+                copy->replaced(m, fixed_text);
+                const int end = m.start + int(fixed_text.size());
+                last = find_pass::Span{end, end};
+                return int(fixed_text.size());
+            };
+            steps.end = [&] { return int(text.size()); };
             find_pass::replace_all(start_point, search.backward, search.wrap, steps);
-        } catch (const RegexLimitError &e) {
-            // A search that could not be finished: nothing changes.
-            limit = QString::fromUtf8(e.what());
+            if (text.changed())
+                changes = text.changes(kJoinedGap);
+        };
+        const qint64 total =
+            (search.backward ? start_point : raw.size() - start_point) + (search.wrap ? raw.size() : 0);
+        // The searches of the pass draw on one budget; a search that could
+        // not be finished changes nothing.
+        const bool held_text =
+            run_pass(kReplacing, doc, raw, raw.size(), total, pass, pass_count == kPassesOverAChangedText);
+        if (!alive || !held)
+            return;
+        if (!held_text)
+            continue;
+        // All the changes in one edit block (one undo step), in a few edits.
+        put_changes(doc, 0, changes);
+        if (last) {
+            QTextCursor shown(doc);
+            shown.setPosition(last->start);
+            shown.setPosition(last->end, QTextCursor::KeepAnchor);
+            area->setTextCursor(shown);
+            area->ensureCursorVisible();
         }
-        if (limit.isNull() && text.changed()) {
-            // All the changes in one edit block (one undo step), in a few
-            // edits: changed stretches close to each other make one.
-            QTextCursor edit(doc);
-            edit.beginEditBlock();
-            for (const find_pass::EditedText::Change &change : text.changes(kJoinedGap)) {
-                edit.setPosition(int(change.start));
-                edit.setPosition(int(change.start + change.removed), QTextCursor::KeepAnchor);
-                edit.removeSelectedText();
-                edit.insertText(change.text);
-            }
-            edit.endEditBlock();
-        }
-    }
-    if (!limit.isNull()) {
-        tell(kStoppedSearch, limit);
         return;
-    }
-    if (last) {
-        QTextCursor shown(doc);
-        shown.setPosition(last->start);
-        shown.setPosition(last->end, QTextCursor::KeepAnchor);
-        area->setTextCursor(shown);
-        area->ensureCursorVisible();
     }
 }
 
 void FindDialog::do_help()
 {
-    open_help(controller, help_doc, QStringLiteral("find"),
-              [](Controller *c) -> HelpViewer * { return new HelpDialog(c); });
+    run_command(false, [&] {
+        open_help(controller, help_doc, QStringLiteral("find"),
+                  [](Controller *c) -> HelpViewer * { return new HelpDialog(c); });
+        return true;
+    });
 }

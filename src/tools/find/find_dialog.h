@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTextDocument>
 
+#include <functional>
 #include <memory>
 
 class Controller;
@@ -30,6 +31,14 @@ class QVBoxLayout;
 // at a time; plain text is searched with the document's own search. A search
 // that cannot be finished (the pattern takes too long on the text) is told
 // as stopped, in a box of its own, and changes nothing.
+//
+// The passes of a pattern's Find Next and of Replace All run on a thread of
+// their own over a copy of the text, while the window's thread waits in an
+// event loop that takes no user input: the windows repaint, and a pass that
+// runs long shows a progress box whose "Stop" ends it with nothing changed.
+// What a pass found is put into the text on the window's thread once it has
+// ended, and only when the text is still the one it went over. Nothing that
+// a command throws leaves it: a failure is told in the "Find" box.
 class FindDialog : public QDialog {
     Q_OBJECT
 public:
@@ -77,24 +86,47 @@ public:
     QPushButton *help_button = nullptr;
     QPushButton *cancel_button = nullptr;
     HelpViewerRef help_doc;
-    // True only while the repeated search of a wrapping Find Next runs.
+    // A Find Next wraps once at most: its repeated search runs within its
+    // pass, and this stays false whenever no command runs.
     bool wrapped = false;
 
 private:
     enum class Outcome { replaced, refused, failed };
 
+    // Runs one command: none while another one runs (its pass waits in an
+    // event loop, where a queued click could start one), and whatever it
+    // throws is told in the "Find" box; `refused` is then its result.
+    template <class Result, class Command>
+    Result run_command(Result refused, Command &&command);
+    // The commands themselves.
+    bool find_next(bool beep);
+    void replace_next();
+    // Throws RegexLimitError (RegexStopped when stopped).
+    void replace_all();
+
+    // Runs `pass` over `raw`, the text of `doc` as it stands, on a thread
+    // of its own, drawing on a budget for a text of `length` units, while
+    // the window's thread waits; `total`: the units that the pass may go
+    // over, for the progress box titled `title`. With `hold`, the window's
+    // thread waits without handling any event. False when the text of `doc`
+    // changed while the pass ran: its result must not be put into it. Throws
+    // what the pass threw; RegexStopped when it was stopped.
+    bool run_pass(const QString &title, QTextDocument *doc, const QString &raw, qsizetype length, qint64 total,
+                  const std::function<void()> &pass, bool hold);
+    bool m_running = false; // a command runs
+
     // The search key and flags of the fields as they stand; false (after the
     // invalid-pattern box) when pattern mode holds an invalid pattern.
     struct Search;
     bool make_search(Search *search);
-    QTextCursor search_from(const Search &search, QTextDocument *doc, int position, bool after_empty) const;
 
     // Replace on the selection of `cursor` (a copy of the area's cursor),
     // which then stands right after the inserted text.
     Outcome replace_in(QTextCursor &cursor, bool beep);
     // Replace in pattern mode.
     Outcome replace_pattern_in(QTextCursor &cursor, bool beep);
-    // Replace All in pattern mode with a replacement text.
+    // Replace All in pattern mode with a replacement text. Throws
+    // RegexLimitError (RegexStopped when stopped).
     void substitute_all(QTextEdit *area, const Search &search, const PyRegex::Replacement &replacement);
 
     // The replacement of an empty match, last put in [start, end) of `doc`:
@@ -115,5 +147,5 @@ private:
     EmptyReplaced m_empty;
 
     void beep();
-    void tell(const QString &first_line, const QString &error);
+    static void tell(const QString &first_line, const QString &error);
 };

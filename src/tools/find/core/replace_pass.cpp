@@ -1,5 +1,7 @@
 #include "replace_pass.h"
 
+#include "pass_thread.h"
+
 #include <climits>
 
 namespace find_pass {
@@ -25,6 +27,11 @@ int shifted(int position, const Span &m, int inserted)
 int replace_all(int start_point, bool backward, bool wrap, const Steps &steps)
 {
     int replaced = 0;
+    // Each search is a step at which the pass may be stopped.
+    auto find = [&](int from) {
+        check_stop();
+        return steps.find(from);
+    };
     // One replacement; false when the pass must end.
     auto replace = [&](const Span &m, int *inserted) {
         *inserted = steps.replace(m);
@@ -39,7 +46,7 @@ int replace_all(int start_point, bool backward, bool wrap, const Steps &steps)
         // text just inserted.
         int from = start_point;
         int first_change = no_limit;
-        for (Span m = steps.find(from); m.found(); m = steps.find(from)) {
+        for (Span m = find(from); m.found(); m = find(from)) {
             int inserted = 0;
             if (!replace(m, &inserted))
                 return replaced;
@@ -55,7 +62,7 @@ int replace_all(int start_point, bool backward, bool wrap, const Steps &steps)
         int stop = start_point;
         int limit = first_change;
         from = 0;
-        for (Span m = steps.find(from); m.found() && m.start < stop; m = steps.find(from)) {
+        for (Span m = find(from); m.found() && m.start < stop; m = find(from)) {
             if (m.end > limit) {
                 from = m.start + 1;
                 continue;
@@ -77,7 +84,7 @@ int replace_all(int start_point, bool backward, bool wrap, const Steps &steps)
     int from = start_point;
     int limit = no_limit;
     int stop = start_point;
-    for (Span m = steps.find(from); m.found(); m = steps.find(from)) {
+    for (Span m = find(from); m.found(); m = find(from)) {
         from = m.start;
         if (m.end > limit)
             continue;
@@ -93,7 +100,7 @@ int replace_all(int start_point, bool backward, bool wrap, const Steps &steps)
     // From the end of the text back to the start point as shifted.
     from = steps.end();
     limit = no_limit;
-    for (Span m = steps.find(from); m.found() && m.start >= stop; m = steps.find(from)) {
+    for (Span m = find(from); m.found() && m.start >= stop; m = find(from)) {
         from = m.start;
         if (m.end > limit)
             continue;

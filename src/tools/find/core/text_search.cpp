@@ -1,5 +1,7 @@
 #include "text_search.h"
 
+#include "pass_thread.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -89,6 +91,48 @@ Span Key::in_paragraph(QStringView paragraph, qsizetype offset, bool backward, b
     return {};
 }
 
+Span find_in(const Key &key, QStringView text, qsizetype from, bool backward, bool after_empty)
+{
+    const qsizetype size = text.size();
+    const QChar sep(paragraph_separator);
+    qsizetype pos = from;
+    if (backward && --pos < 0)
+        return {};
+    if (pos < 0 || pos > size)
+        return {};
+    // The paragraph that holds `pos` (a separator belongs to the paragraph
+    // it ends): [begin, end), end its separator or the end of the text.
+    qsizetype begin = pos > 0 ? text.lastIndexOf(sep, pos - 1) + 1 : 0;
+    qsizetype end = text.indexOf(sep, pos);
+    if (end < 0)
+        end = size;
+    qsizetype offset = pos - begin;
+    for (;;) {
+        const QString paragraph = key.searched(text.mid(begin, end - begin).toString());
+        const Span m = key.in_paragraph(paragraph, offset, backward, after_empty);
+        after_empty = false;
+        if (m.found())
+            return {int(begin + m.start), int(begin + m.end)};
+        if (backward) {
+            gone_over(offset + 1);
+            if (begin == 0)
+                return {};
+            end = begin - 1;
+            begin = end > 0 ? text.lastIndexOf(sep, end - 1) + 1 : 0;
+            offset = end - begin;
+        } else {
+            gone_over(end + 1 - (begin + offset));
+            if (end >= size)
+                return {};
+            begin = end + 1;
+            end = text.indexOf(sep, begin);
+            if (end < 0)
+                end = size;
+            offset = 0;
+        }
+    }
+}
+
 void each_sub_match(const Key &key, QStringView text, qsizetype from, bool after_empty, qsizetype to, bool by_start,
                     const std::function<void(const SubMatch &)> &take)
 {
@@ -108,6 +152,7 @@ void each_sub_match(const Key &key, QStringView text, qsizetype from, bool after
         qsizetype end = text.indexOf(sep, pos);
         if (end < 0)
             end = size;
+        const qsizetype counted = pos;
         for (;;) {
             qsizetype start = 0;
             qsizetype stop = 0;
@@ -121,6 +166,7 @@ void each_sub_match(const Key &key, QStringView text, qsizetype from, bool after
             pos = stop;
             after_empty = start == stop;
         }
+        gone_over(end + 1 - counted);
         // The next paragraph, while a match in it can still be taken.
         if (end >= size || (by_start ? end + 1 >= to : end + 1 > to))
             return;
@@ -169,6 +215,7 @@ Span ForwardText::find(qsizetype from)
     }
     qsizetype end = m_next_sep;
     qsizetype offset = m_rest - begin;
+    qsizetype counted = m_rest; // the units before it are counted as gone over
     for (;;) {
         const Span m = m_key.in_paragraph(QStringView(units + begin, end - begin), offset, false);
         if (m.found()) {
@@ -177,9 +224,10 @@ Span ForwardText::find(qsizetype from)
             const qsizetype shift = m_cur - m_rest + begin;
             return {int(shift + m.start), int(shift + m.end)};
         }
+        gone_over(end + 1 - counted);
         if (end >= size)
             return {};
-        begin = end + 1;
+        begin = counted = end + 1;
         end = m_buf.indexOf(sep, begin);
         if (end < 0)
             end = size;
@@ -271,6 +319,7 @@ Span BackwardText::find(qsizetype from)
         const Span m = m_key.in_paragraph(QStringView(units + m_begin, end - m_begin), offset, true);
         if (m.found())
             return {int(m_begin + m.start), int(m_begin + m.end)};
+        gone_over(offset + 1);
         if (m_begin == 0)
             return {};
         // The paragraph before: the separator at m_begin - 1 ends it.
@@ -425,6 +474,7 @@ Span BackwardPatternText::find(qsizetype from)
                 return {int(it->start), int(it->end)};
             }
         }
+        gone_over(pos + 1 - m_begin);
         if (m_begin == 0)
             return {};
         pos = m_begin - 1;

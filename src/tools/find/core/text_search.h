@@ -70,6 +70,16 @@ private:
     qsizetype m_context = 2;
 };
 
+// The match that a search for `key` from `from` finds in `text`, a
+// document's raw text, paragraph by paragraph as the document's own search
+// goes: forward the first match at or after `from` (not an empty one at
+// `from` when `after_empty`), in its paragraph or a later one; backward, of
+// a paragraph's matches, the last one that begins before `from` (in an
+// earlier paragraph the last one). An unfound Span when there is none.
+// Counts each paragraph it leaves behind (gone_over). Throws
+// RegexLimitError.
+Span find_in(const Key &key, QStringView text, qsizetype from, bool backward, bool after_empty = false);
+
 // A match of a substitution, in positions of the text it was found in, with
 // the paragraph that holds it.
 struct SubMatch {
