@@ -386,6 +386,91 @@ private slots:
         QCOMPARE(r.app.beeps, 0);
     }
 
+    void large_patterns_are_matched_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Span>("found"); // by Find Next from the start
+        QTest::addColumn<QString>("replaced"); // by Replace All with "#"
+        const QString turn = QStringLiteral("*CHI:\t") + QString(9000, u'x') + QStringLiteral(" .");
+        QTest::newRow("bounded repeat, then a repeat")
+            << "[^\\s]{1,1500}\\s+" << "the dog ran home" << Span{0, 4} << "###home";
+        const QString run = QStringLiteral("x") + QString(20000, u'a') + QStringLiteral("bb y");
+        QTest::newRow("long fixed repeat, then a repeat")
+            << "a{20000}b*" << run << Span{1, 20003} << QStringLiteral("x# y");
+        QTest::newRow("fixed repeat of a class, a long line")
+            << "\\S{1700}" << turn << Span{6, 1706}
+            << QStringLiteral("*CHI:\t#####") + QString(9000 - 5 * 1700, u'x') + QStringLiteral(" .");
+        QTest::newRow("fixed repeat of letters, a long line")
+            << "[a-z]{8000}" << turn << Span{6, 8006}
+            << QStringLiteral("*CHI:\t#") + QString(1000, u'x') + QStringLiteral(" .");
+        QTest::newRow("250 nested groups")
+            << QString(250, u'(') + QStringLiteral("a*b*") + QString(250, u')') << "aabc" << Span{0, 3} << "##c#";
+        QStringList list;
+        for (int k = 0; k < 3500; ++k)
+            list << QStringLiteral("w%1q").arg(k);
+        list.insert(1700, QStringLiteral("dog"));
+        QTest::newRow("word list") << "\\b(?:" + list.join(u'|') + ")\\b" << "the dog saw dogs and a dog"
+                                   << Span{4, 7} << "the # saw dogs and a #";
+    }
+
+    // Patterns that Python's re compiles however large they are, and that
+    // the engine once failed on (the program ended, the text with it), are
+    // matched as they read by Find Next and Replace All, with no box.
+    void large_patterns_are_matched()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(Span, found);
+        QFETCH(QString, replaced);
+        Rig r;
+        r.set_text(text);
+        r.options(QStringLiteral("p"));
+        r.keys(pattern, QStringLiteral("#"));
+        r.find_next();
+        QVERIFY(ui::shown_messages().isEmpty());
+        QCOMPARE(r.selection(), found);
+        r.place(0);
+        r.replace_all();
+        QVERIFY(ui::shown_messages().isEmpty());
+        QCOMPARE(r.text(), replaced);
+        QCOMPARE(r.app.beeps, 0);
+    }
+
+    void too_large_a_pattern_is_told_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("repeat bound") << "a{70000}";
+        QTest::newRow("nested groups") << QString(300, u'(') + QStringLiteral("a*b*") + QString(300, u')');
+    }
+
+    // A pattern too large for the engine in every form is told in the
+    // invalid-pattern box as too large, before anything runs.
+    void too_large_a_pattern_is_told()
+    {
+        QFETCH(QString, pattern);
+        Rig r;
+        r.set_text(QStringLiteral("aab"));
+        r.options(QStringLiteral("p"));
+        r.keys(pattern, QStringLiteral("#"));
+        for (QPushButton *button : {r.find->find_button, r.find->repl_next_button, r.find->repl_all_button}) {
+            ui::shown_messages().clear();
+            r.select(0, 1);
+            r.click(button);
+            QCOMPARE(ui::shown_messages().size(), 1);
+            const ui::ShownMessage box = ui::shown_messages().first();
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            QVERIFY2(box.text.startsWith(kInvalid + QStringLiteral("invalid pattern '")), qPrintable(box.text));
+            QVERIFY2(box.text.contains(QStringLiteral("': the pattern is too large for the regular-expression "
+                                                      "engine (")),
+                     qPrintable(box.text));
+            QCOMPARE(r.text(), QStringLiteral("aab"));
+            QCOMPARE(r.selection(), (Span{0, 1}));
+        }
+        QCOMPARE(r.app.beeps, 0);
+        QVERIFY(!r.area()->document()->isUndoAvailable());
+    }
+
     // Replace All of "|(?0)" on a two-letter text, the cursor at its start,
     // used to run for ever: it is refused, and nothing changes.
     void replace_all_of_a_recursion_ends()

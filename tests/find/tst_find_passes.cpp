@@ -47,8 +47,6 @@ constexpr int kMedium = 150; // lines of a pass that runs about half a second
 // The time a pass runs before its box shows.
 constexpr qint64 kBoxDelayMs = 500;
 
-const QString kFailed = QStringLiteral("The command could not be finished.\nError: ");
-
 // The progress box of a pass, while it shows.
 QDialog *progress_box()
 {
@@ -477,43 +475,33 @@ private slots:
         QCOMPARE(r.app.beeps, 0);
     }
 
-    void a_failing_pass_is_told_data()
+    void a_pattern_longer_than_every_line_data()
     {
         QTest::addColumn<bool>("replace_all");
         QTest::newRow("Find Next") << false;
         QTest::newRow("Replace All") << true;
     }
 
-    // A pass that fails in a way of its own (the regex layer gives up on
-    // a counted repeat this long over a long line, and runs out of memory)
-    // does not end the program: the failure is told in the "Find" box, and
-    // the text, the selection and the undo history are kept. A pattern that
-    // the layer can match instead gives its ordinary result.
-    void a_failing_pass_is_told()
+    // A pattern whose counted form the engine once could not make (a fixed
+    // repeat longer than any line, then repeats) ended the program, its
+    // text with it: it is searched as it reads, finds nothing, and the
+    // text, the selection and the undo history are kept.
+    void a_pattern_longer_than_every_line()
     {
         QFETCH(bool, replace_all);
         Rig r;
         long_text_with_history(r, 3);
-        r.options(QStringLiteral("p"));
+        // Without the wrap, which would put the cursor at the start.
+        r.options(QStringLiteral("pn"));
         r.keys(QStringLiteral("x{20000}y*z*"), QStringLiteral("w"));
         const AreaState before(r.area());
         if (replace_all)
             r.replace_all();
         else
             r.find_next();
-        if (ui::shown_messages().isEmpty()) {
-            // Nothing found.
-            QCOMPARE(r.text(), before.text);
-            QCOMPARE(r.app.beeps, replace_all ? 0 : 1);
-            return;
-        }
-        QCOMPARE(ui::shown_messages().size(), 1);
-        const ui::ShownMessage box = ui::shown_messages().first();
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.title, QStringLiteral("Find"));
-        QVERIFY2(box.text.startsWith(kFailed), qPrintable(box.text));
+        QVERIFY(ui::shown_messages().isEmpty());
         QCOMPARE(AreaState(r.area()), before);
-        QCOMPARE(r.app.beeps, 0);
+        QCOMPARE(r.app.beeps, replace_all ? 0 : 1);
         QVERIFY(!QApplication::overrideCursor());
     }
 };

@@ -525,6 +525,7 @@ void TestFreqDialog::pattern_data()
     QTest::newRow("invalid") << true << "do(g" << QStringList{};
     QTest::newRow("invalid, box not checked") << false << "do(g" << all;
     QTest::newRow("global flag after the start, as Python refuses") << true << "d(?i)og" << QStringList{};
+    QTest::newRow("too large for the engine") << true << "do{70000}g" << QStringList{};
 }
 
 void TestFreqDialog::pattern()
@@ -550,6 +551,9 @@ void TestFreqDialog::pattern()
     QCOMPARE(m.title, QStringLiteral("Frequency"));
     QVERIFY2(m.text.contains("not a valid regular expression"), qPrintable(m.text));
     QVERIFY2(m.text.contains("'" + pattern + "'"), qPrintable(m.text));
+    if (pattern.contains(u'{'))
+        QVERIFY2(m.text.contains("': the pattern is too large for the regular-expression engine ("),
+                 qPrintable(m.text));
     QCOMPARE(rig.console(), QStringList{QString()});
 }
 
