@@ -622,6 +622,12 @@ RegexBudget::RegexBudget(qsizetype length)
 {
 }
 
+RegexBudget::RegexBudget(qsizetype length, qint64 most) : RegexBudget(length)
+{
+    m_steps = std::min(m_steps, std::max<qint64>(most, 0));
+    m_left = m_steps;
+}
+
 RegexBudget *RegexBudget::current()
 {
     return t_engine.budget;

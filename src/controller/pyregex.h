@@ -99,6 +99,9 @@ class RegexBudget {
 public:
     // A budget for a pass through a text of `length` code units.
     explicit RegexBudget(qsizetype length);
+    // The same, with at most `most` steps: for a look that must end at
+    // once, and leaves a text it cannot finish to a pass of its own.
+    RegexBudget(qsizetype length, qint64 most);
     RegexBudget(const RegexBudget &) = delete;
     RegexBudget &operator=(const RegexBudget &) = delete;
 

@@ -7,6 +7,7 @@
 #include "pyregex.h"
 #include "shell_test_util.h"
 #include "shown_format.h"
+#include "text_search.h"
 #include "ui_seams.h"
 
 #include "help_dialog.h"
@@ -128,6 +129,67 @@ private slots:
             QCOMPARE(r.area()->textCursor().selectedText().toLower(), QStringLiteral("cat"));
             QVERIFY(!r.find->wrapped);
         }
+        QCOMPARE(r.app.beeps, 0);
+    }
+
+    void find_next_over_a_long_text_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<bool>("one_line"); // the whole text one paragraph
+        for (const bool backward : {false, true}) {
+            const char *way = backward ? ", backward" : "";
+            QTest::newRow(qPrintable(QStringLiteral("a line's label%1").arg(way))) << "^\\*\\w+:" << backward << false;
+            QTest::newRow(qPrintable(QStringLiteral("a line's last word%1").arg(way))) << "\\w+\\s*$" << backward
+                                                                                     << false;
+            QTest::newRow(qPrintable(QStringLiteral("a line's end%1").arg(way))) << "$" << backward << false;
+            QTest::newRow(qPrintable(QStringLiteral("a rare word%1").arg(way))) << "\\bz\u00e8bre\\b" << backward
+                                                                               << false;
+            QTest::newRow(qPrintable(QStringLiteral("a rare word, one line%1").arg(way)))
+                << "\\bz\u00e8bre\\b" << backward << true;
+        }
+    }
+
+    // Over a long text, Find Next looks first in the paragraphs near its
+    // start: a walk either way, across the places where that look ends and
+    // round the wrap, selects what a search of the whole text finds.
+    void find_next_over_a_long_text()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, backward);
+        QFETCH(bool, one_line);
+        const QStringList words = {"le", "chat", "et", "la", "souris", "sont", "partis", "dans", "le", "jardin"};
+        QStringList lines;
+        int k = 0;
+        for (int i = 0; lines.join(u'\n').size() < 200'000 || i % 100 != 0; ++i) {
+            QString line = QStringLiteral("*PAR:\t");
+            const int length = 10 + (i * 37) % 190;
+            while (line.size() < length)
+                line += words[k++ % words.size()] + u' ';
+            if (i % 700 == 350)
+                line += QStringLiteral("z\u00e8bre ");
+            lines << (i % 50 == 7 ? QString() : line);
+        }
+        const QString text = lines.join(one_line ? u' ' : u'\n');
+        Rig r;
+        r.set_text(text);
+        r.options(backward ? QStringLiteral("pb") : QStringLiteral("p"));
+        r.keys(pattern);
+        const QString raw = r.area()->document()->toRawText();
+        const find_pass::Key key(pattern, true, false, false);
+        Span at{0, 0};
+        r.place(0);
+        for (int step = 0; step < 120; ++step) {
+            const int from = backward ? at.start : at.end;
+            find_pass::Span m = find_pass::find_in(key, raw, from, backward);
+            if (!m.found())
+                m = find_pass::find_in(key, raw, backward ? int(raw.size()) : 0, backward);
+            QVERIFY(m.found());
+            r.find_next();
+            at = Span{m.start, m.end};
+            QCOMPARE(r.selection(), at);
+        }
+        QVERIFY(ui::shown_messages().isEmpty());
         QCOMPARE(r.app.beeps, 0);
     }
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -137,6 +138,49 @@ private:
     QProgressBar *m_bar = nullptr;
     QPushButton *m_button = nullptr;
 };
+
+// Most searches find their match near where they start: a search first
+// looks for it on the window's thread, paragraph by paragraph from its
+// start, for about this long and drawing on at most this many steps of the
+// engine, in paragraphs of at most this many units (an attempt there goes
+// over a few thousand units at most), before the document's text is copied
+// for a pass of its own.
+constexpr qint64 kNearMs = 2;
+constexpr qint64 kNearSteps = 1'000'000;
+constexpr int kNearParagraph = 2048;
+
+// The match that a pattern search from `position` finds in the paragraphs
+// near it, when the look there (above) finds it; otherwise none, and the
+// search is made over the whole text, in a pass of its own. Forward, the
+// look begins in the paragraph that holds `position`, backward in the one
+// that holds the unit before it.
+std::optional<find_pass::Span> search_near(const find_pass::Key &key, QTextDocument *doc, int position, bool backward,
+                                           bool after_empty)
+{
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        RegexBudget budget(kNearParagraph, kNearSteps);
+        const RegexBudget::Scope scope(budget);
+        QTextBlock block = doc->findBlock(backward ? std::max(position - 1, 0) : position);
+        // Where the search starts in the paragraph: past the first one, at
+        // its start (backward: its end).
+        int from = position - block.position();
+        for (;;) {
+            if (!block.isValid() || block.length() > kNearParagraph || clock.elapsed() >= kNearMs)
+                return std::nullopt;
+            const find_pass::Span match = find_pass::find_in(key, block.text(), from, backward, after_empty);
+            if (match.found())
+                return find_pass::Span{block.position() + match.start, block.position() + match.end};
+            after_empty = false;
+            block = backward ? block.previous() : block.next();
+            from = backward ? block.length() : 0;
+        }
+    } catch (const RegexLimitError &) {
+        // Its pass tells how the search ends.
+        return std::nullopt;
+    }
+}
 
 // The document's text from the start of the paragraph that holds `from`
 // to the end of the one that holds `to`, paragraphs joined by U+2029 as in
@@ -502,6 +546,11 @@ bool FindDialog::find_next(bool beep_on_failure)
                     wrapped_round = true;
                     found = doc->find(search.text, restart, search.flags);
                 }
+            } else if (const std::optional<find_pass::Span> near =
+                           search_near(*search.key, doc, position, search.backward, after_empty)) {
+                found = QTextCursor(doc);
+                found.setPosition(near->start);
+                found.setPosition(near->end, QTextCursor::KeepAnchor);
             } else {
                 const QString raw = doc->toRawText();
                 find_pass::Span match;
