@@ -262,6 +262,143 @@ BENCHMARK(BM_PassOverLongLines)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// Texts that stand for what researchers search: conversations whose lines
+// hold whole turns (a few words to some thousands of characters), French
+// with its accents and English; a transcript of short child and mother
+// lines with %mor tiers; lines of ordinary words of one length. Each is
+// drawn the same way every time.
+namespace texts {
+
+const char *const kFrench[] = {
+    "je", "ne", "pas", "le", "la", "les", "de", "des", "un", "une", "et", "est", "à", "il", "elle", "on",
+    "nous", "vous", "ils", "que", "qui", "ça", "c'est", "mais", "oui", "non", "très", "été", "après", "là",
+    "où", "déjà", "français", "garçon", "enfant", "maman", "papa", "école", "maison", "voiture", "chien",
+    "chat", "mange", "fait", "dit", "veux", "peux", "sais", "crois", "pense", "parce", "quand", "comme",
+    "alors", "bien", "tout", "rien", "jamais", "plus", "encore", "toujours", "peut-être", "voilà",
+    "regarde", "écoute", "attends", "viens", "tiens", "bébé", "poupée", "jouet", "ballon", "thé", "café",
+    "gâteau", "fenêtre", "forêt", "élève", "frère", "sœur", "père", "mère", "noël", "naïf", "euh", "hein",
+    "bon", "ben", "donc", "voir", "avoir", "être", "aller", "faire", "petit", "grand", "beau", "belle",
+    "dans", "sur", "avec", "pour", "sans", "chez", "depuis", "pendant", "moi", "toi", "lui", "leur",
+    "ce", "cette", "ces", "mon", "ma", "mes", "ton", "ta", "son", "sa", "y", "en", "n'", "l'", "d'", "j'ai"};
+const char *const kEnglish[] = {
+    "the", "a", "dog", "cat", "saw", "and", "is", "it", "you", "that", "he", "was", "for", "on", "are",
+    "with", "as", "I", "his", "they", "be", "at", "one", "have", "this", "from", "or", "had", "by", "hot",
+    "but", "what", "some", "we", "can", "out", "other", "were", "all", "there", "when", "up", "your",
+    "how", "said", "an", "each", "she", "which", "do", "time", "if", "will", "way", "about", "many",
+    "then", "would", "like", "so", "her", "make", "see", "him", "two", "has", "look", "more", "day",
+    "could", "go", "come", "did", "no", "my", "over", "know", "water", "than", "call", "who", "may",
+    "down", "going", "playing", "ball", "mommy", "daddy", "yes", "okay", "thing", "nothing", "sing"};
+
+// A turn's length in characters: most are a sentence or a few, some go on
+// for thousands.
+int turn_length(bench::Rng &r)
+{
+    const int k = r.below(100);
+    return k < 30 ? 20 + r.below(80) : k < 80 ? 100 + r.below(900) : 1000 + r.below(4000);
+}
+
+// `bytes` of turns of `words` ("*PAR:\t", then words up to the turn's length).
+template <size_t N>
+QString conversation(const char *const (&words)[N], qsizetype bytes, uint64_t seed)
+{
+    bench::Rng r(seed);
+    QString text;
+    while (text.size() < bytes) {
+        QString line = QStringLiteral("*PAR:\t");
+        const int length = turn_length(r);
+        while (line.size() < length)
+            line += QString::fromUtf8(words[r.below(int(N))]) + u' ';
+        text += line + QStringLiteral(".\n");
+    }
+    return text;
+}
+
+// A transcript of short lines with %mor tiers, `bytes` long.
+QString transcript(qsizetype bytes, uint64_t seed)
+{
+    bench::Rng r(seed);
+    QString text;
+    while (text.size() < bytes) {
+        QString main = r.chance(50) ? QStringLiteral("*CHI:\t") : QStringLiteral("*MOT:\t");
+        QString mor = QStringLiteral("%mor:\t");
+        const int n = 1 + r.below(8);
+        for (int i = 0; i < n; ++i) {
+            const QString w = QString::fromLatin1(kEnglish[r.below(int(std::size(kEnglish)))]);
+            main += w + u' ';
+            mor += QStringLiteral("n|") + w + u' ';
+        }
+        text += main + QStringLiteral(".\n") + mor + QStringLiteral(".\n");
+    }
+    return text;
+}
+
+// `bytes` of lines of ordinary English words, each `length` characters.
+QString lines_of(int length, qsizetype bytes, uint64_t seed)
+{
+    bench::Rng r(seed);
+    QString text;
+    while (text.size() < bytes) {
+        QString line = QStringLiteral("*PAR:\t");
+        while (line.size() < length)
+            line += QString::fromLatin1(kEnglish[r.below(int(std::size(kEnglish)))]) + u' ';
+        line.truncate(length);
+        text += line + u'\n';
+    }
+    return text;
+}
+
+} // namespace texts
+
+// Find Next (command 0) and Replace All (command 1, by "#") of the patterns
+// that researchers type, over the texts above in the Input tab, until the
+// command ends; "box" 1 when it ended with the box that says the pattern
+// takes too long. The cases:
+//  0 .*ne.*pas.*                    French turns, 800 KB
+//  1 .*ing\b                        English turns, 800 KB
+//  2 .*\bthe\b.*                    a transcript of short lines, 5 MB
+//  3 [a-zà-ÿ ]*\d                   1 MB of lines of 2,048 characters
+//  4 [a-zà-ÿ ]*\d                   1 MB of lines of 2,049 characters
+//  5 (?=.*\d)                       1 MB of lines of 2,048 characters
+//  6 (?=.*\d)                       1 MB of lines of 2,049 characters
+//  7 (?=.*\bpas\b)(?=.*\bzèbre\b)   French turns, 800 KB
+//  8 (?=.*\bthe\b)                  French turns, 5 MB
+//  9 (?:(?=[^\d]*$).)*\d            1 MB of lines of 1,000 characters
+// 10 (?:(?=[^¤§]*$).)*[¤§]          French turns, 800 KB
+void BM_PatternsResearchersType(benchmark::State &state)
+{
+    struct Case {
+        const char16_t *pattern;
+        int text; // 0 French turns, 1 English turns, 2 transcript, else lines of this length
+        qsizetype bytes;
+    };
+    static const Case cases[] = {
+        {u".*ne.*pas.*", 0, 800'000},
+        {u".*ing\\b", 1, 800'000},
+        {u".*\\bthe\\b.*", 2, 5'000'000},
+        {u"[a-z\u00e0-\u00ff ]*\\d", 2048, 1'000'000},
+        {u"[a-z\u00e0-\u00ff ]*\\d", 2049, 1'000'000},
+        {u"(?=.*\\d)", 2048, 1'000'000},
+        {u"(?=.*\\d)", 2049, 1'000'000},
+        {u"(?=.*\\bpas\\b)(?=.*\\bz\u00e8bre\\b)", 0, 800'000},
+        {u"(?=.*\\bthe\\b)", 0, 5'000'000},
+        {u"(?:(?=[^\\d]*$).)*\\d", 1000, 1'000'000},
+        {u"(?:(?=[^\u00a4\u00a7]*$).)*[\u00a4\u00a7]", 0, 800'000},
+    };
+    const Case &c = cases[state.range(0)];
+    const QString text = c.text == 0   ? texts::conversation(texts::kFrench, c.bytes, 7)
+                         : c.text == 1 ? texts::conversation(texts::kEnglish, c.bytes, 8)
+                         : c.text == 2 ? texts::transcript(c.bytes, 9)
+                                       : texts::lines_of(c.text, c.bytes, 10);
+    const bool changed = pattern_command(state, text, QString::fromUtf16(c.pattern), QStringLiteral("#"));
+    state.counters["changed"] = changed ? 1 : 0;
+    state.counters["KB"] = double(text.size()) / 1000;
+}
+BENCHMARK(BM_PatternsResearchersType)
+    ->ArgNames({"case", "command"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // The searches and bookkeeping of a forward pass over one long line, with
 // the text that the pass leaves built alongside (no document).
 void BM_ForwardPassLongLine(benchmark::State &state)
