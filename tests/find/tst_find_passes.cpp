@@ -202,26 +202,37 @@ private slots:
         QTest::addColumn<Stop>("how");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("beeps");
+        // The bar moves as the pass leaves each paragraph behind.
+        QTest::addColumn<bool>("moves");
         const QString both = QStringLiteral("(?=.*\\bpas\\b)(?=.*\\bzèbre\\b)");
         // Replace All would replace every "chat" if it ran to its end.
         const QString or_chat = QStringLiteral("(?=.*\\bzebra\\b)|\\bchat\\b");
-        QTest::newRow("Find Next, Stop") << "find" << both << "" << Stop::button << "Searching" << 0;
-        QTest::newRow("Find Next, Escape") << "find" << both << "" << Stop::escape << "Searching" << 0;
-        QTest::newRow("Find Next, close") << "find" << both << "" << Stop::close << "Searching" << 0;
-        QTest::newRow("Find Next backward, Stop") << "find back" << both << "" << Stop::button << "Searching" << 0;
-        QTest::newRow("Replace All, Stop") << "all" << or_chat << "CAT" << Stop::button << "Replacing" << 0;
-        QTest::newRow("Replace All, Escape") << "all" << or_chat << "CAT" << Stop::escape << "Replacing" << 0;
-        QTest::newRow("Replace All, close") << "all" << or_chat << "CAT" << Stop::close << "Replacing" << 0;
+        QTest::newRow("Find Next, Stop") << "find" << both << "" << Stop::button << "Searching" << 0 << true;
+        QTest::newRow("Find Next, Escape") << "find" << both << "" << Stop::escape << "Searching" << 0 << true;
+        QTest::newRow("Find Next, close") << "find" << both << "" << Stop::close << "Searching" << 0 << true;
+        QTest::newRow("Find Next backward, Stop")
+            << "find back" << both << "" << Stop::button << "Searching" << 0 << true;
+        QTest::newRow("Replace All, Stop") << "all" << or_chat << "CAT" << Stop::button << "Replacing" << 0 << true;
+        QTest::newRow("Replace All, Escape") << "all" << or_chat << "CAT" << Stop::escape << "Replacing" << 0 << true;
+        QTest::newRow("Replace All, close") << "all" << or_chat << "CAT" << Stop::close << "Replacing" << 0 << true;
         QTest::newRow("Replace All backward, Stop")
-            << "all back" << or_chat << "CAT" << Stop::button << "Replacing" << 0;
+            << "all back" << or_chat << "CAT" << Stop::button << "Replacing" << 0 << true;
         // A match before every place of a line up to its last "chat".
         QTest::newRow("Replace All, matches everywhere, Stop")
-            << "all" << QStringLiteral("(?=.*\\bchat\\b)") << "#" << Stop::button << "Replacing" << 0;
+            << "all" << QStringLiteral("(?=.*\\bchat\\b)") << "#" << Stop::button << "Replacing" << 0 << true;
         QTest::newRow("Replace All, nothing to put in, Stop")
-            << "all" << QStringLiteral("(?=.*\\bzebra\\b)") << "" << Stop::button << "Replacing" << 0;
+            << "all" << QStringLiteral("(?=.*\\bzebra\\b)") << "" << Stop::button << "Replacing" << 0 << true;
+        // A look-ahead inside a repeat goes over the rest of its line for
+        // each character of each place: its first line may take the whole
+        // pass, which is stopped as soon as its box shows.
+        const QString in_repeat = QStringLiteral("(?:(?=[^\\d]*$).)*\\d");
+        QTest::newRow("Find Next, look-ahead in a repeat, Stop")
+            << "find" << in_repeat << "" << Stop::button << "Searching" << 0 << false;
+        QTest::newRow("Replace All, look-ahead in a repeat, Stop")
+            << "all" << in_repeat << "#" << Stop::button << "Replacing" << 0 << false;
         // The replacement is refused (nothing is selected where no empty
         // match stands) with a beep; the search goes on.
-        QTest::newRow("Replace/Next, Stop") << "next" << both << "x" << Stop::button << "Searching" << 1;
+        QTest::newRow("Replace/Next, Stop") << "next" << both << "x" << Stop::button << "Searching" << 1 << true;
     }
 
     // A pass that runs long shows its box, titled for what it does, with
@@ -237,6 +248,7 @@ private slots:
         QFETCH(Stop, how);
         QFETCH(QString, title);
         QFETCH(int, beeps);
+        QFETCH(bool, moves);
         Rig r;
         long_text_with_history(r, kLong);
         if (command == QLatin1String("next"))
@@ -246,10 +258,10 @@ private slots:
         const AreaState before(r.area());
         QCOMPARE(before.undo_steps, 1);
 
-        // Stopped once the bar shows that the pass goes on.
-        BoxWatch watch([how](QDialog *box) {
+        // Stopped once the bar shows that the pass goes on (or at once).
+        BoxWatch watch([how, moves](QDialog *box) {
             auto *bar = box->findChild<QProgressBar *>();
-            if (!bar || bar->value() <= bar->minimum())
+            if (moves && (!bar || bar->value() <= bar->minimum()))
                 return false;
             stop(box, how);
             return true;
@@ -265,7 +277,8 @@ private slots:
         QCOMPARE(watch.titles.first(), title);
         QVERIFY(watch.modal.first());
         QVERIFY(watch.with_stop.first());
-        QVERIFY(watch.progress_max.first() > 0);
+        if (moves)
+            QVERIFY(watch.progress_max.first() > 0);
         QCOMPARE(AreaState(r.area()), before);
         QCOMPARE(ui::shown_messages().size(), 0);
         QCOMPARE(r.app.beeps, beeps);
