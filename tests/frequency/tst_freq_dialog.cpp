@@ -3,6 +3,7 @@
 // field and the summary.
 #include "form_rig.h"
 #include "freq_dialog.h"
+#include "made_up_words.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -1206,16 +1207,7 @@ void TestFreqDialog::large_patterns_data()
     QTest::newRow("fixed repeat of letters, a long word") << "[a-z]{2900}" << QStringList{long_word + ": 1"};
     QTest::newRow("250 nested groups") << QString(250, u'(') + "o*g+" + QString(250, u')')
                                        << QStringList{"dog: 3", "big: 1", "doggie: 1", "dogs: 1", "goes: 1"};
-    QStringList list;
-    uint32_t seed = 11;
-    while (list.size() < 3500) {
-        QString w;
-        for (int k = 0; k < 5 + int(seed % 5); ++k) {
-            seed = seed * 1664525u + 1013904223u;
-            w += QChar(u'a' + (seed >> 16) % 26);
-        }
-        list << w;
-    }
+    QStringList list = made_up_words(3500, 11, 5, 5);
     list << "dog" << "look";
     QTest::newRow("word list") << "\\b(?:" + list.join(u'|') + ")\\b" << QStringList{"dog: 3", "look: 1"};
 }

@@ -1,5 +1,6 @@
 #include "pyregex.h"
 
+#include "made_up_words.h"
 #include "test_env.h"
 
 #include <QElapsedTimer>
@@ -1139,16 +1140,7 @@ private slots:
         // goes over a repeat again, at the engine's depth of groups.
         const QString nested_costly = QStringLiteral("(?:").repeated(249) + QStringLiteral("a*a*c") + QString(249, u')');
         QTest::newRow("nested groups, costly attempts") << nested_costly << QString(100, u'a') + QStringLiteral(" aac");
-        QStringList list;
-        uint32_t seed = 5;
-        while (list.size() < 3500) {
-            QString w;
-            for (int k = 0; k < 3 + int(seed % 7); ++k) {
-                seed = seed * 1664525u + 1013904223u;
-                w += QChar(u'a' + (seed >> 16) % 26);
-            }
-            list << w;
-        }
+        QStringList list = made_up_words(3500, 5, 3, 7);
         list.removeDuplicates();
         QTest::newRow("word list") << "\\b(?:" + list.join(u'|') + ")\\b"
                                    << lines + list.mid(100, 50).join(u' ') + long_line;
